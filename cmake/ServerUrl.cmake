@@ -1,0 +1,10 @@
+# The server root address must be https, or plain http on a loopback host only.
+function(ourlette_check_server_url url)
+    if(url MATCHES "^https://[^/]+")
+        return()
+    endif()
+    if(url MATCHES "^http://(127\\.[0-9]+\\.[0-9]+\\.[0-9]+|localhost|\\[::1\\])(:[0-9]+)?/?$")
+        return()
+    endif()
+    message(FATAL_ERROR "OURLETTE_SERVER_URL must be an https address (plain http only on loopback): ${url}")
+endfunction()

@@ -1,0 +1,27 @@
+#pragma once
+
+// Writing record fields back to JSON: absent values become null.
+
+#include <nlohmann/json.hpp>
+
+#include <QString>
+
+#include <optional>
+
+namespace json {
+
+inline nlohmann::ordered_json value(const std::optional<QString> &text)
+{
+    if (!text)
+        return nullptr;
+    return text->toStdString();
+}
+
+inline nlohmann::ordered_json value(const std::optional<int> &number)
+{
+    if (!number)
+        return nullptr;
+    return *number;
+}
+
+} // namespace json

@@ -1,0 +1,249 @@
+#include "services/api_core.h"
+
+#include "services/base_service.h"
+#include "services/signal_awaiter.h"
+
+#include <QHttpMultiPart>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStringDecoder>
+
+using namespace Qt::StringLiterals;
+
+namespace api {
+namespace {
+
+// Stores no cookie and offers none: the back-end is spoken to with the bearer token only.
+class NoCookieJar final : public QNetworkCookieJar
+{
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
+};
+
+QUrl &rootStorage()
+{
+    static QUrl root(QStringLiteral(OURLETTE_SERVER_URL));
+    return root;
+}
+
+class ExchangeError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+QByteArray charsetOf(const QByteArray &contentType)
+{
+    for (QByteArray parameter : contentType.split(';')) {
+        parameter = parameter.trimmed();
+        if (parameter.toLower().startsWith("charset=")) {
+            QByteArray value = parameter.mid(8).trimmed().toLower();
+            if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+                value = value.mid(1, value.size() - 2);
+            return value;
+        }
+    }
+    return {};
+}
+
+enum class Charset { Utf8, Latin1, Ascii };
+
+Charset charsetFor(const Answer &answer)
+{
+    if (answer.answerInUtf8)
+        return Charset::Utf8;
+    const QByteArray charset = charsetOf(answer.contentType);
+    if (charset.isEmpty()) {
+        const QByteArray mime = answer.contentType.split(';').constFirst().trimmed().toLower();
+        return mime == "application/json" ? Charset::Utf8 : Charset::Latin1;
+    }
+    if (charset == "utf-8" || charset == "utf8")
+        return Charset::Utf8;
+    if (charset == "us-ascii" || charset == "ascii")
+        return Charset::Ascii;
+    return Charset::Latin1;
+}
+
+} // namespace
+
+QUrl serverRoot()
+{
+    return rootStorage();
+}
+
+void setServerRoot(const QUrl &root)
+{
+    rootStorage() = root;
+}
+
+QString serverRootText()
+{
+    QString text = rootStorage().toString(QUrl::FullyEncoded);
+    while (text.endsWith(u'/'))
+        text.chop(1);
+    return text;
+}
+
+QUrl address(const QString &pathBelowApi)
+{
+    return QUrl(serverRootText() + u"/api"_s + pathBelowApi, QUrl::StrictMode);
+}
+
+QNetworkAccessManager &network()
+{
+    static QNetworkAccessManager *manager = [] {
+        auto *created = new QNetworkAccessManager();
+        created->setCookieJar(new NoCookieJar(created));
+        created->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+        created->setAutoDeleteReplies(false);
+        return created;
+    }();
+    return *manager;
+}
+
+HeaderList plainHeaders()
+{
+    return ApiResponseHeaders::setHeaders();
+}
+
+HeaderList tokenHeaders(const QString &token)
+{
+    return ApiResponseHeaders::setHeadersToken(token);
+}
+
+HeaderList jsonHeaders(const QString &token)
+{
+    return {{"Authorization"_ba, "Bearer "_ba + token.toUtf8()}, {"Content-Type"_ba, "application/json"_ba}};
+}
+
+HeaderList jsonHeadersWithAccept(const QString &token)
+{
+    HeaderList headers = jsonHeaders(token);
+    headers.append({"Accept"_ba, "application/json"_ba});
+    return headers;
+}
+
+HeaderList multipartHeaders(const QString &token)
+{
+    return {{"Accept"_ba, "application/json"_ba},
+            {"Authorization"_ba, "Bearer "_ba + token.toUtf8()},
+            {"Content-Type"_ba, "multipart/form-data"_ba}};
+}
+
+QByteArray encodeForm(const FormBody &form)
+{
+    QByteArray bytes;
+    for (const auto &[key, value] : form.fields) {
+        if (!bytes.isEmpty())
+            bytes += '&';
+        bytes += QUrl::toPercentEncoding(key);
+        bytes += '=';
+        bytes += QUrl::toPercentEncoding(value);
+    }
+    return bytes;
+}
+
+QCoro::Task<Answer> exchange(Needs needs, std::function<Request(const Session &)> build)
+{
+    Session session;
+    if (needs != Needs::Nothing)
+        session.token = co_await base_service::getToken();
+    if (needs == Needs::TokenAndAtelier)
+        session.atelierId = co_await base_service::getAtelierId();
+    const Request request = build(session);
+    if (!request.url.isValid())
+        throw ExchangeError("invalid address");
+
+    QNetworkRequest networkRequest(request.url);
+    networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    for (const auto &[name, value] : request.headers) {
+        // A JSON body goes out as UTF-8, and says so.
+        if (std::holds_alternative<JsonBody>(request.body) && name.compare("Content-Type", Qt::CaseInsensitive) == 0
+            && value == "application/json")
+            networkRequest.setRawHeader(name, "application/json; charset=utf-8"_ba);
+        else
+            networkRequest.setRawHeader(name, value);
+    }
+
+    QNetworkReply *reply = nullptr;
+    if (const auto *form = std::get_if<FormBody>(&request.body)) {
+        networkRequest.setRawHeader("Content-Type"_ba, "application/x-www-form-urlencoded; charset=utf-8"_ba);
+        reply = network().sendCustomRequest(networkRequest, request.verb, encodeForm(*form));
+    } else if (const auto *jsonBody = std::get_if<JsonBody>(&request.body)) {
+        const std::string text = jsonBody->object.dump();
+        reply = network().sendCustomRequest(networkRequest, request.verb, QByteArray::fromStdString(text));
+    } else if (const auto *multipart = std::get_if<MultipartBody>(&request.body)) {
+        networkRequest.setRawHeader("Content-Type"_ba,
+                                    "multipart/form-data; boundary="_ba + multipart->parts->boundary());
+        reply = network().sendCustomRequest(networkRequest, request.verb, multipart->parts.get());
+    } else {
+        reply = network().sendCustomRequest(networkRequest, request.verb);
+    }
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(reply, [](QNetworkReply *r) { r->deleteLater(); });
+    // The multipart body must live until the exchange is over.
+    const Body keepBody = request.body;
+
+    co_await nextEmission(reply, &QNetworkReply::finished, reply->isFinished());
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        throw ExchangeError("no answer");
+    Answer answer;
+    answer.status = status.toInt();
+    answer.contentType = reply->rawHeader("Content-Type"_ba);
+    answer.body = reply->readAll();
+    answer.answerInUtf8 = request.answerInUtf8;
+    co_return answer;
+}
+
+QByteArray answerUtf8(const Answer &answer)
+{
+    switch (charsetFor(answer)) {
+    case Charset::Utf8:
+        return answer.body; // the JSON reader validates UTF-8 itself
+    case Charset::Ascii:
+        for (char c : answer.body) {
+            if (static_cast<unsigned char>(c) > 0x7f)
+                throw ExchangeError("not ASCII");
+        }
+        return answer.body;
+    case Charset::Latin1:
+        break;
+    }
+    return QString::fromLatin1(answer.body).toUtf8();
+}
+
+QString textUnder(json::Object object, std::string_view key)
+{
+    auto text = json::readText(object, key);
+    return text ? *text : failure::generic;
+}
+
+QString firstFieldError(json::Object object)
+{
+    auto errors = json::readObjectValue(object, "errors");
+    if (!errors)
+        return failure::generic;
+    for (auto [key, messages] : *errors) {
+        (void)key;
+        simdjson::dom::array list;
+        if (messages.get_array().get(list) != simdjson::SUCCESS)
+            throw json::Error("list of texts expected");
+        for (json::Element first : list) {
+            std::string_view text;
+            if (first.get_string().get(text) != simdjson::SUCCESS)
+                throw json::Error("text expected");
+            return json::toQString(text);
+        }
+        break;
+    }
+    return failure::generic;
+}
+
+} // namespace api

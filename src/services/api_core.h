@@ -1,0 +1,174 @@
+#pragma once
+
+// The one road of every request to the workshop's back-end: the address, the header set, the body, one
+// exchange, and the dispatch of the answer's status onto the operation's table.
+
+#include "models/api_response.h"
+#include "models/json_reading.h"
+
+#include <QCoroTask>
+#include <QNetworkAccessManager>
+#include <QUrl>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <variant>
+
+class QHttpMultiPart;
+
+namespace api {
+
+// The server's root address (the build setting, unless a test points the core elsewhere).
+QUrl serverRoot();
+void setServerRoot(const QUrl &root);
+// The root address as text, to which picture and logo paths are appended as they are.
+QString serverRootText();
+// The address of a REST path below "/api", for example address(u"/customers/3").
+QUrl address(const QString &pathBelowApi);
+
+// The application-wide network access manager: no cookie store, no cache, redirects only within one origin.
+QNetworkAccessManager &network();
+
+// The header sets.
+HeaderList plainHeaders();
+HeaderList tokenHeaders(const QString &token);
+HeaderList jsonHeaders(const QString &token);
+HeaderList jsonHeadersWithAccept(const QString &token);
+HeaderList multipartHeaders(const QString &token);
+
+// The body kinds.
+struct FormBody
+{
+    QList<std::pair<QString, QString>> fields; // in the order sent
+};
+struct JsonBody
+{
+    nlohmann::ordered_json object;
+};
+struct MultipartBody
+{
+    std::shared_ptr<QHttpMultiPart> parts;
+};
+using Body = std::variant<std::monostate, FormBody, JsonBody, MultipartBody>;
+
+// Form bytes: every key and value percent-encoded ("+" and "&" arrive intact).
+QByteArray encodeForm(const FormBody &form);
+
+struct Request
+{
+    QByteArray verb; // "GET", "POST", "PUT", "DELETE"
+    QUrl url;
+    HeaderList headers;
+    Body body;
+    bool answerInUtf8 = false; // decode the answer as UTF-8 whatever its content type says
+};
+
+struct Answer
+{
+    int status = 0;
+    QByteArray contentType;
+    QByteArray body;
+    bool answerInUtf8 = false;
+};
+
+// The stored sign-in state an operation needs.
+struct Session
+{
+    QString token;
+    int atelierId = 0;
+};
+enum class Needs { Nothing, Token, TokenAndAtelier };
+
+// Reads the session, builds the request and performs the one exchange. Throws on any failure before an answer
+// with a status arrives.
+QCoro::Task<Answer> exchange(Needs needs, std::function<Request(const Session &)> build);
+
+// The answer's text as UTF-8 bytes, decoded by the charset its content type names (UTF-8, Latin-1, ASCII);
+// without one, UTF-8 for "application/json" and Latin-1 otherwise. Throws when the bytes do not decode.
+QByteArray answerUtf8(const Answer &answer);
+
+// Texts of failure answers. Each throws json::Error on a value of the wrong kind; a key that is absent or null
+// gives the generic text, so that a failure is never taken for a success.
+QString textUnder(json::Object object, std::string_view key);
+QString firstFieldError(json::Object object);
+
+// One row of an operation's status table.
+template<typename T>
+struct Row
+{
+    int status;
+    // Leaves `response` as it should be for this status; reads the answer's object only when given one.
+    std::function<void(ApiResponse<T> &response, json::Object answer)> handle;
+    bool readsBody = true;
+};
+template<typename T>
+using StatusTable = std::vector<Row<T>>;
+
+// A status that always gives one fixed failure text.
+template<typename T>
+Row<T> fixedFailure(int status, const QString &text)
+{
+    return {status, [text](ApiResponse<T> &response, json::Object) { response.error = text; }, false};
+}
+// A status whose failure text is the answer's `key`, read as text.
+template<typename T>
+Row<T> failureText(int status, std::string_view key)
+{
+    return {status, [key](ApiResponse<T> &response, json::Object answer) { response.error = textUnder(answer, key); }};
+}
+// A status whose failure text is the first text of the first field of the answer's "errors" object.
+template<typename T>
+Row<T> fieldFailure(int status)
+{
+    return {status, [](ApiResponse<T> &response, json::Object answer) { response.error = firstFieldError(answer); }};
+}
+// A success: the data first, then the answer's "message" when it is there.
+template<typename T>
+Row<T> success(int status, std::function<T(json::Object)> read, bool readsMessage = true)
+{
+    return {status, [read, readsMessage](ApiResponse<T> &response, json::Object answer) {
+                if (read)
+                    response.data = read(answer);
+                if (readsMessage) {
+                    if (auto message = json::readText(answer, "message"))
+                        response.message = *message;
+                }
+            }};
+}
+
+// Dispatches an answer onto the table (unlisted statuses give the generic text).
+template<typename T>
+void dispatch(ApiResponse<T> &response, const Answer &answer, const StatusTable<T> &table)
+{
+    for (const Row<T> &row : table) {
+        if (row.status != answer.status)
+            continue;
+        if (!row.readsBody) {
+            row.handle(response, {});
+            return;
+        }
+        const QByteArray text = answerUtf8(answer);
+        const json::Document document(std::string_view(text.constData(), std::size_t(text.size())));
+        row.handle(response, document.object());
+        return;
+    }
+    response.error = failure::generic;
+}
+
+// The whole operation: never throws, always returns its own envelope.
+template<typename T>
+QCoro::Task<ApiResponse<T>> perform(Needs needs, std::function<Request(const Session &)> build, StatusTable<T> table)
+{
+    ApiResponse<T> response;
+    try {
+        const Answer answer = co_await exchange(needs, std::move(build));
+        dispatch(response, answer, table);
+    } catch (...) {
+        response.error = failure::connection;
+    }
+    co_return response;
+}
+
+} // namespace api

@@ -1,0 +1,110 @@
+#include "services/base_service.h"
+
+#include <QCoreApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace base_service {
+namespace {
+
+// Keeps secrets in memory only: the store of a process that has no system secret store.
+class MemorySecretStore final : public SecretStore
+{
+public:
+    QCoro::Task<ReadResult> read(QString key) override
+    {
+        auto it = m_values.constFind(key);
+        co_return it == m_values.cend() ? ReadResult{Outcome::NotFound, {}} : ReadResult{Outcome::Done, *it};
+    }
+    QCoro::Task<Outcome> write(QString key, QString value) override
+    {
+        m_values.insert(key, value);
+        co_return Outcome::Done;
+    }
+    QCoro::Task<Outcome> remove(QString key) override
+    {
+        m_values.remove(key);
+        co_return Outcome::Done;
+    }
+
+private:
+    QHash<QString, QString> m_values;
+};
+
+struct State
+{
+    std::unique_ptr<SecretStore> secrets = std::make_unique<MemorySecretStore>();
+    // The token of this run when the secret store refused it.
+    std::optional<QString> tokenInMemory;
+};
+
+State &state()
+{
+    static State instance;
+    return instance;
+}
+
+} // namespace
+
+QSettings &preferences()
+{
+    static QSettings settings(u"Ourlette"_s, u"Ourlette"_s);
+    return settings;
+}
+
+void setSecretStore(std::unique_ptr<SecretStore> store)
+{
+    state().secrets = std::move(store);
+    state().tokenInMemory.reset();
+}
+
+QCoro::Task<QString> getToken()
+{
+    if (state().tokenInMemory)
+        co_return *state().tokenInMemory;
+    const SecretStore::ReadResult stored = co_await state().secrets->read(tokenKey);
+    if (stored.outcome == SecretStore::Outcome::Done)
+        co_return stored.value;
+    // A plain entry left by an earlier version is still honoured until the next sign-in replaces it.
+    co_return preferences().value(tokenKey).toString();
+}
+
+QCoro::Task<int> getAtelierId()
+{
+    co_return preferences().value(atelierIdKey, 0).toInt();
+}
+
+QCoro::Task<QString> getAtelierSlug()
+{
+    co_return preferences().value(atelierSlugKey).toString();
+}
+
+QCoro::Task<bool> logout()
+{
+    preferences().clear();
+    preferences().sync();
+    state().tokenInMemory.reset();
+    co_await state().secrets->remove(tokenKey);
+    co_return true;
+}
+
+QCoro::Task<void> saveToken(QString token)
+{
+    const SecretStore::Outcome outcome = co_await state().secrets->write(tokenKey, token);
+    if (outcome == SecretStore::Outcome::Done) {
+        state().tokenInMemory.reset();
+    } else {
+        state().tokenInMemory = token;
+        co_await state().secrets->remove(tokenKey);
+    }
+    preferences().remove(tokenKey);
+    preferences().sync();
+}
+
+void saveValue(const QString &key, const QVariant &value)
+{
+    preferences().setValue(key, value);
+    preferences().sync();
+}
+
+} // namespace base_service

@@ -1,0 +1,37 @@
+#include "support/decimal.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace decimal {
+
+QString toWire(double value)
+{
+    std::array<char, 32> buffer{};
+    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    if (ec != std::errc())
+        return QStringLiteral("0.0");
+    QString text = QString::fromLatin1(buffer.data(), end - buffer.data());
+    if (std::isfinite(value) && !text.contains(u'.') && !text.contains(u'e'))
+        text += u".0";
+    return text;
+}
+
+double readOrZero(QStringView text)
+{
+    const QByteArray latin = text.trimmed().toLatin1();
+    if (latin.isEmpty())
+        return 0;
+    const char *first = latin.constData();
+    const char *last = first + latin.size();
+    if (*first == '+')
+        ++first;
+    double value = 0;
+    auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    if (ec != std::errc() || end != last || !std::isfinite(value))
+        return 0;
+    return value;
+}
+
+} // namespace decimal

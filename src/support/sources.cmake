@@ -1,0 +1,3 @@
+target_sources(ourlette_core PRIVATE
+    support/decimal.cpp
+)

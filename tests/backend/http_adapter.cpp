@@ -1,0 +1,159 @@
+#include "http_adapter.h"
+
+#include <QAbstractHttpServer>
+#include <QHttpServerRequest>
+#include <QSslCertificate>
+#include <QSslKey>
+
+namespace fakebackend {
+
+namespace {
+
+QByteArray methodName(QHttpServerRequest::Method method)
+{
+    using M = QHttpServerRequest::Method;
+    switch (method) {
+    case M::Get:
+        return "GET";
+    case M::Put:
+        return "PUT";
+    case M::Delete:
+        return "DELETE";
+    case M::Post:
+        return "POST";
+    case M::Head:
+        return "HEAD";
+    case M::Options:
+        return "OPTIONS";
+    case M::Patch:
+        return "PATCH";
+    case M::Connect:
+        return "CONNECT";
+    case M::Trace:
+        return "TRACE";
+    default:
+        return "UNKNOWN";
+    }
+}
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 409:
+        return "Conflict";
+    case 413:
+        return "Payload Too Large";
+    case 419:
+        return "Page Expired";
+    case 422:
+        return "Unprocessable Content";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
+    }
+}
+
+} // namespace
+
+ReplyChannel::ReplyChannel(QTcpSocket *socket) : m_socket(socket) { }
+
+QObject *ReplyChannel::context() const
+{
+    return m_socket.data();
+}
+
+void ReplyChannel::send(const Answer &answer) const
+{
+    if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n";
+    bool hasLength = false;
+    for (const auto &[name, value] : answer.headers) {
+        if (name.compare("Content-Length", Qt::CaseInsensitive) == 0)
+            hasLength = true;
+        head += name + ": " + value + "\r\n";
+    }
+    if (answer.withoutContentLength)
+        head += "Connection: close\r\n";
+    else if (!hasLength)
+        head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    head += "\r\n";
+    m_socket->write(head);
+    m_socket->write(answer.body);
+    if (answer.withoutContentLength)
+        m_socket->disconnectFromHost(); // written bytes are flushed first
+}
+
+class HttpEndpoint::Server final : public QAbstractHttpServer
+{
+public:
+    explicit Server(Handler handler) : m_handler(std::move(handler)) { }
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override
+    {
+        RecordedRequest recorded;
+        recorded.method = methodName(request.method());
+        const QUrl url = request.url();
+        recorded.path = url.path(QUrl::FullyDecoded);
+        recorded.query = url.query(QUrl::FullyEncoded);
+        const auto headers = request.headers();
+        recorded.headers.reserve(headers.size());
+        for (const auto &header : headers)
+            recorded.headers.append({header.first, header.second});
+        recorded.body = request.body();
+        m_handler(std::move(recorded), ReplyChannel(socket));
+        return true;
+    }
+
+    void missingHandler(const QHttpServerRequest &, QTcpSocket *socket) override
+    {
+        ReplyChannel(socket).send(Answer{404, {{"Content-Type", "application/json"}}, R"({"message":"Not Found"})"});
+    }
+
+private:
+    Handler m_handler;
+};
+
+HttpEndpoint::HttpEndpoint(Handler handler) : m_server(std::make_unique<Server>(std::move(handler))) { }
+
+HttpEndpoint::~HttpEndpoint() = default;
+
+void HttpEndpoint::useTls(const QSslCertificate &certificate, const QSslKey &key)
+{
+    m_server->sslSetup(certificate, key, QSsl::TlsV1_2OrLater);
+}
+
+quint16 HttpEndpoint::listen(const QHostAddress &address, quint16 port)
+{
+    return m_server->listen(address, port);
+}
+
+} // namespace fakebackend
