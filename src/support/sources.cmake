@@ -1,3 +1,6 @@
 target_sources(ourlette_core PRIVATE
+    support/clock.cpp
+    support/dashboard_figures.cpp
+    support/dates.cpp
     support/decimal.cpp
 )

@@ -1,0 +1,116 @@
+#include "support/dashboard_figures.h"
+
+#include "support/dates.h"
+#include "support/decimal.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace dashboard {
+namespace {
+
+bool hasStatus(const std::optional<QString> &status, QStringView code)
+{
+    return status && *status == code;
+}
+
+bool isClosed(const Order &order)
+{
+    return hasStatus(order.status, u"completed") || hasStatus(order.status, u"delivered");
+}
+
+double amountOf(const std::optional<QString> &text)
+{
+    return text ? decimal::readOrZero(*text) : 0.0;
+}
+
+} // namespace
+
+std::optional<QDate> deliveryDay(const Order &order)
+{
+    if (!order.deliveryDate)
+        return std::nullopt;
+    return dates::readLenient(*order.deliveryDate);
+}
+
+bool isPending(const Transaction &transaction)
+{
+    return hasStatus(transaction.status, u"pending") || hasStatus(transaction.status, u"unpaid")
+        || hasStatus(transaction.status, u"partially_paid");
+}
+
+DashboardFigures compute(const QList<Order> &orders, const QList<Transaction> &transactions, const QDateTime &now)
+{
+    DashboardFigures figures;
+    figures.today = now.date();
+    const QDateTime todayMidnight = dates::midnight(figures.today);
+
+    struct Open
+    {
+        const Order *order;
+        std::optional<QDate> day;
+    };
+    QList<Open> open;
+    for (const Order &order : orders) {
+        const std::optional<QDate> day = deliveryDay(order);
+        figures.registered += hasStatus(order.status, u"registered");
+        figures.inProgress += hasStatus(order.status, u"in_progress");
+        figures.completed += hasStatus(order.status, u"completed");
+        figures.delivered += hasStatus(order.status, u"delivered");
+        if (day && dates::midnight(*day) < todayMidnight && !isClosed(order))
+            ++figures.overdue;
+        if (day && !hasStatus(order.status, u"delivered")) {
+            const int days = dates::daysBetween(figures.today, *day);
+            if (days == 0)
+                figures.dueToday.append(&order);
+            else if (days >= 1 && days <= 3)
+                figures.dueSoon.append(&order);
+        }
+        if (!isClosed(order))
+            open.append({&order, day});
+    }
+    figures.orderCount = int(orders.size());
+    figures.rate = orders.isEmpty()
+        ? u"0"_s
+        : QString::number(std::round(double(figures.inProgress) / double(orders.size()) * 100.0), 'f', 0);
+
+    // Undated orders last; no tie-break between equal days.
+    std::stable_sort(open.begin(), open.end(), [](const Open &a, const Open &b) {
+        if (!a.day || !b.day)
+            return a.day.has_value() && !b.day.has_value();
+        return *a.day < *b.day;
+    });
+    for (qsizetype i = 0; i < std::min<qsizetype>(3, open.size()); ++i)
+        figures.urgent.append(open[i].order);
+
+    for (const Transaction &transaction : transactions) {
+        if (hasStatus(transaction.type, u"income")) {
+            figures.cashedIn += amountOf(transaction.paidAmount);
+            if (isPending(transaction))
+                figures.toCollect += amountOf(transaction.amount) - amountOf(transaction.paidAmount);
+        } else if (hasStatus(transaction.type, u"expense")) {
+            figures.spent += amountOf(transaction.paidAmount);
+        }
+    }
+    figures.balance = figures.cashedIn - figures.spent;
+    return figures;
+}
+
+UrgentCardFigures urgentCard(const Order &order, QDate today)
+{
+    UrgentCardFigures card;
+    if (const std::optional<QDate> day = deliveryDay(order)) {
+        card.overdue = dates::midnight(*day) < dates::midnight(today);
+        card.dayCount = dates::daysBetween(today, *day);
+        card.dueToday = *card.dayCount == 0;
+    }
+    card.total = amountOf(order.totalCost);
+    if (order.saleTransaction)
+        card.paid = amountOf(order.saleTransaction->paidAmount);
+    card.progress = card.total > 0 ? std::clamp(card.paid / card.total, 0.0, 1.0) : 0.0;
+    return card;
+}
+
+} // namespace dashboard
