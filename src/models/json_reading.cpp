@@ -2,6 +2,9 @@
 
 #include "support/decimal.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace json {
@@ -116,6 +119,327 @@ std::optional<simdjson::dom::array> readArrayValue(Object object, std::string_vi
     if (value->get_array().get(array) != simdjson::SUCCESS)
         throw Error("list expected");
     return array;
+}
+
+} // namespace json
+
+// --- One-pass fields and shared texts ----------------------------------------------------------------------------
+
+namespace json {
+
+namespace {
+
+std::uint32_t slotOf(std::uint32_t hash, std::uint32_t mask)
+{
+    return (hash ^ hash >> 15) & mask;
+}
+
+} // namespace
+
+Fields::Fields(Object object) : m_object(object)
+{
+    const std::size_t size = object.size();
+    if (size < scanBelow || size > maxSlots / 2)
+        return;
+    std::uint32_t slots = 16;
+    while (slots < 2 * size)
+        slots *= 2;
+    m_mask = slots - 1;
+    m_indexed = true;
+    for (std::uint32_t i = 0; i < slots; ++i)
+        m_slots[i].key = nullptr;
+    for (auto field = object.begin(), end = object.end(); field != end; ++field) {
+        const std::string_view key = field.key();
+        std::uint32_t i = slotOf(hashKey(key), m_mask);
+        bool seen = false;
+        while (m_slots[i].key) {
+            if (m_slots[i].length == key.size() && std::memcmp(m_slots[i].key, key.data(), key.size()) == 0) {
+                seen = true; // the first of a repeated key wins
+                break;
+            }
+            i = (i + 1) & m_mask;
+        }
+        if (seen)
+            continue;
+        m_slots[i].key = key.data();
+        m_slots[i].length = std::uint32_t(key.size());
+        m_slots[i].value = field.value();
+    }
+}
+
+std::optional<Element> Fields::find(Key key) const
+{
+    if (!m_indexed)
+        return json::find(m_object, key.text());
+    const std::string_view text = key.text();
+    for (std::uint32_t i = slotOf(key.hash(), m_mask); m_slots[i].key; i = (i + 1) & m_mask) {
+        if (m_slots[i].length == text.size() && std::memcmp(m_slots[i].key, text.data(), text.size()) == 0)
+            return m_slots[i].value;
+    }
+    return std::nullopt;
+}
+
+// Open addressing over the bytes of each text. Texts that come from the document are looked up by their bytes in
+// the parser's buffer; number texts, made here, are copied into the table's own store.
+struct TextSharing::Table
+{
+    struct Entry
+    {
+        const char *bytes = nullptr;
+        std::uint32_t length = 0;
+        std::uint32_t hash = 0;
+        QString text;
+    };
+
+    // Past this many texts an answer is mostly unique texts: stop remembering new ones.
+    static constexpr std::size_t maxEntries = std::size_t(1) << 18;
+
+    std::vector<Entry> entries = std::vector<Entry>(1024);
+    std::size_t used = 0;
+    std::vector<std::unique_ptr<char[]>> store;
+    std::size_t storeLeft = 0;
+
+    static std::uint32_t hashOf(std::string_view bytes)
+    {
+        std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ bytes.size();
+        const char *p = bytes.data();
+        std::size_t n = bytes.size();
+        while (n >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+            hash ^= hash >> 32;
+            p += 8;
+            n -= 8;
+        }
+        std::uint64_t tail = 0;
+        std::memcpy(&tail, p, n);
+        hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ull;
+        hash ^= hash >> 29;
+        return std::uint32_t(hash);
+    }
+
+    const char *keep(std::string_view bytes)
+    {
+        constexpr std::size_t chunk = 16384;
+        if (storeLeft < bytes.size()) {
+            store.push_back(std::make_unique<char[]>(chunk));
+            storeLeft = chunk;
+        }
+        char *at = store.back().get() + (chunk - storeLeft);
+        std::memcpy(at, bytes.data(), bytes.size());
+        storeLeft -= bytes.size();
+        return at;
+    }
+
+    void grow()
+    {
+        std::vector<Entry> old(entries.size() * 2);
+        old.swap(entries);
+        const std::size_t mask = entries.size() - 1;
+        for (Entry &entry : old) {
+            if (!entry.bytes)
+                continue;
+            std::size_t i = entry.hash & mask;
+            while (entries[i].bytes)
+                i = (i + 1) & mask;
+            entries[i] = std::move(entry);
+        }
+    }
+
+    // The shared text for `bytes`, made by `make` the first time.
+    template<typename Make>
+    QString share(std::string_view bytes, bool bytesStay, Make make)
+    {
+        const std::uint32_t hash = hashOf(bytes);
+        const std::size_t mask = entries.size() - 1;
+        std::size_t i = hash & mask;
+        for (; entries[i].bytes; i = (i + 1) & mask) {
+            const Entry &entry = entries[i];
+            if (entry.hash == hash && entry.length == bytes.size()
+                && std::memcmp(entry.bytes, bytes.data(), bytes.size()) == 0)
+                return entry.text;
+        }
+        QString text = make();
+        if (used >= maxEntries)
+            return text;
+        Entry &entry = entries[i];
+        entry.bytes = bytesStay ? bytes.data() : keep(bytes);
+        entry.length = std::uint32_t(bytes.size());
+        entry.hash = hash;
+        entry.text = text;
+        if (++used * 2 > entries.size())
+            grow();
+        return text;
+    }
+};
+
+namespace {
+
+thread_local TextSharing::Table *activeTable = nullptr;
+
+// A text of the document, shared when a scope is active and the text is short.
+QString documentText(std::string_view utf8)
+{
+    if (activeTable && utf8.size() <= TextSharing::maxLength && !utf8.empty())
+        return activeTable->share(utf8, true, [utf8] { return toQString(utf8); });
+    return toQString(utf8);
+}
+
+// A text made from ASCII bytes in a local buffer.
+QString madeText(std::string_view ascii)
+{
+    if (activeTable)
+        return activeTable->share(ascii, false,
+                                  [ascii] { return QString::fromLatin1(ascii.data(), qsizetype(ascii.size())); });
+    return QString::fromLatin1(ascii.data(), qsizetype(ascii.size()));
+}
+
+// The same text as decimal::toWire, made without going through a QString first.
+QString decimalText(double value)
+{
+    std::array<char, 40> buffer{};
+    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size() - 2, value);
+    if (ec != std::errc())
+        return decimal::toWire(value);
+    std::string_view text(buffer.data(), std::size_t(end - buffer.data()));
+    if (std::isfinite(value) && text.find_first_of(".e") == std::string_view::npos) {
+        *end++ = '.';
+        *end++ = '0';
+        text = std::string_view(buffer.data(), std::size_t(end - buffer.data()));
+    }
+    return madeText(text);
+}
+
+template<typename Number>
+QString integerText(Number value)
+{
+    std::array<char, 24> buffer{};
+    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    static_cast<void>(ec); // 24 characters hold every 64-bit integer
+    return madeText(std::string_view(buffer.data(), std::size_t(end - buffer.data())));
+}
+
+// The text form of a scalar, shared like the texts; nothing for null.
+std::optional<QString> sharedTextFormOf(Element value)
+{
+    switch (value.type()) {
+    case simdjson::dom::element_type::NULL_VALUE:
+        return std::nullopt;
+    case simdjson::dom::element_type::STRING:
+        return documentText(value.get_string().value_unsafe());
+    case simdjson::dom::element_type::INT64:
+        return integerText(value.get_int64().value_unsafe());
+    case simdjson::dom::element_type::UINT64:
+        return integerText(value.get_uint64().value_unsafe());
+    case simdjson::dom::element_type::DOUBLE:
+        return decimalText(value.get_double().value_unsafe());
+    case simdjson::dom::element_type::BOOL:
+        return value.get_bool().value_unsafe() ? QStringLiteral("true") : QStringLiteral("false");
+    case simdjson::dom::element_type::ARRAY:
+    case simdjson::dom::element_type::OBJECT:
+        break;
+    }
+    throw Error("scalar expected");
+}
+
+std::optional<int> integerOf(std::optional<Element> value)
+{
+    if (!value || value->is_null())
+        return std::nullopt;
+    int64_t number = 0;
+    if (value->get_int64().get(number) != simdjson::SUCCESS || number < std::numeric_limits<int>::min()
+        || number > std::numeric_limits<int>::max())
+        throw Error("integer expected");
+    return int(number);
+}
+
+std::optional<std::string_view> textOf(std::optional<Element> value)
+{
+    if (!value || value->is_null())
+        return std::nullopt;
+    std::string_view text;
+    if (value->get_string().get(text) != simdjson::SUCCESS)
+        throw Error("text expected");
+    return text;
+}
+
+} // namespace
+
+TextSharing::TextSharing()
+{
+    if (activeTable)
+        return;
+    m_table = std::make_unique<Table>();
+    activeTable = m_table.get();
+}
+
+TextSharing::~TextSharing()
+{
+    if (m_table)
+        activeTable = nullptr;
+}
+
+std::optional<int> readInteger(const Fields &fields, Key key)
+{
+    return integerOf(fields.find(key));
+}
+
+std::optional<QString> readText(const Fields &fields, Key key)
+{
+    if (auto text = textOf(fields.find(key)))
+        return documentText(*text);
+    return std::nullopt;
+}
+
+QString readTextForm(const Fields &fields, Key key)
+{
+    auto value = fields.find(key);
+    auto text = value ? sharedTextFormOf(*value) : std::nullopt;
+    return text ? *std::move(text) : QStringLiteral("null");
+}
+
+QString readTextFormOrZero(const Fields &fields, Key key)
+{
+    auto value = fields.find(key);
+    auto text = value ? sharedTextFormOf(*value) : std::nullopt;
+    return text ? *std::move(text) : QStringLiteral("0.00");
+}
+
+std::optional<Object> readObjectValue(const Fields &fields, Key key)
+{
+    auto value = fields.find(key);
+    if (!value || value->is_null())
+        return std::nullopt;
+    return asObject(*value);
+}
+
+std::optional<simdjson::dom::array> readArrayValue(const Fields &fields, Key key)
+{
+    auto value = fields.find(key);
+    if (!value || value->is_null())
+        return std::nullopt;
+    simdjson::dom::array array;
+    if (value->get_array().get(array) != simdjson::SUCCESS)
+        throw Error("list expected");
+    return array;
+}
+
+void discardInteger(const Fields &fields, Key key)
+{
+    static_cast<void>(integerOf(fields.find(key)));
+}
+
+void discardText(const Fields &fields, Key key)
+{
+    static_cast<void>(textOf(fields.find(key)));
+}
+
+void discardTextForm(const Fields &fields, Key key)
+{
+    auto value = fields.find(key);
+    if (value && (value->is_array() || value->is_object()))
+        throw Error("scalar expected");
 }
 
 } // namespace json

@@ -9,10 +9,13 @@
 
 #include <simdjson.h>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 namespace json {
 
@@ -89,12 +92,148 @@ QList<Record> readRecordList(Object object, std::string_view key)
     return records;
 }
 
-// A list answer: the key must hold a list of objects (absent or null fails).
+// --- Reading a record's fields in one pass -------------------------------------------------------------------
+//
+// The factories of the business records read an object through `Fields`, which walks the object once and indexes
+// its members by key, so that every field costs one hashed look-up whatever the width of the object; and while a
+// list answer is read (readRequiredList), repeated short texts share one QString (see TextSharing).
+
+// A cheap hash of a key from its length and its first and last two bytes: keys are short and a collision only costs
+// one more comparison.
+constexpr std::uint32_t hashKey(std::string_view text)
+{
+    const std::size_t n = text.size();
+    if (n == 0)
+        return 0;
+    const auto byte = [&](std::size_t i) { return std::uint32_t(std::uint8_t(text[i])); };
+    const std::uint32_t mixed = byte(0) | byte(n > 1 ? 1 : 0) << 8 | byte(n - 1) << 16 | byte(n > 1 ? n - 2 : 0) << 24;
+    return (mixed ^ std::uint32_t(n) * 0x9E3779B1u) * 0x85EBCA6Bu;
+}
+
+// A key of a record's format; a string literal converts to it with its hash computed when compiling.
+class Key
+{
+public:
+    template<std::size_t N>
+    consteval Key(const char (&text)[N]) : m_text(text, N - 1), m_hash(hashKey(m_text))
+    {
+    }
+    std::string_view text() const { return m_text; }
+    std::uint32_t hash() const { return m_hash; }
+
+private:
+    std::string_view m_text;
+    std::uint32_t m_hash;
+};
+
+// The members of one object, indexed by key. Like Object::at_key, a key present twice yields its first value.
+class Fields
+{
+public:
+    explicit Fields(Object object);
+    Fields(const Fields &) = delete;
+    Fields &operator=(const Fields &) = delete;
+
+    // The value under `key`, or nothing when the key is absent. Null is returned as it is.
+    std::optional<Element> find(Key key) const;
+
+private:
+    struct Slot
+    {
+        Slot() { }
+        const char *key;
+        std::uint32_t length;
+        union {
+            Element value; // set with `key`
+        };
+    };
+    // Narrow objects are scanned, wide ones indexed; an object wider than the table is scanned too.
+    static constexpr std::size_t scanBelow = 8;
+    static constexpr std::size_t maxSlots = 64;
+    Object m_object;
+    std::uint32_t m_mask = 0; // slots in use minus one, when indexed
+    bool m_indexed = false;
+    std::array<Slot, maxSlots> m_slots;
+};
+
+// While one is alive on this thread, the text rules below hand out the same QString for equal short texts (codes,
+// dates, amounts, payment methods, a customer's name repeated in each of its orders), so that a long list holds
+// each of them once. The innermost scope does nothing when another one is already active. A scope must not outlive
+// the document whose texts it has seen.
+class TextSharing
+{
+public:
+    TextSharing();
+    ~TextSharing();
+    TextSharing(const TextSharing &) = delete;
+    TextSharing &operator=(const TextSharing &) = delete;
+
+    // Texts of at most this many UTF-8 bytes are shared.
+    static constexpr std::size_t maxLength = 48;
+
+    struct Table;
+
+private:
+    std::unique_ptr<Table> m_table;
+};
+
+// integer, text, text form, text form or zero, as above.
+std::optional<int> readInteger(const Fields &fields, Key key);
+std::optional<QString> readText(const Fields &fields, Key key);
+QString readTextForm(const Fields &fields, Key key);
+QString readTextFormOrZero(const Fields &fields, Key key);
+std::optional<Object> readObjectValue(const Fields &fields, Key key);
+std::optional<simdjson::dom::array> readArrayValue(const Fields &fields, Key key);
+
+// read and discarded: the value is checked by the named rule, then thrown away.
+void discardInteger(const Fields &fields, Key key);
+void discardText(const Fields &fields, Key key);
+void discardTextForm(const Fields &fields, Key key);
+
+template<typename Record>
+std::optional<Record> readRecord(const Fields &fields, Key key)
+{
+    if (auto value = readObjectValue(fields, key))
+        return Record::fromJson(*value);
+    return std::nullopt;
+}
+
+// object of a record, held through a pointer (for records that may contain themselves); null when absent.
+template<typename Record>
+std::shared_ptr<const Record> readSharedRecord(const Fields &fields, Key key)
+{
+    if (auto value = readObjectValue(fields, key))
+        return std::make_shared<const Record>(Record::fromJson(*value));
+    return nullptr;
+}
+
+template<typename Record>
+void discardRecord(const Fields &fields, Key key)
+{
+    if (auto value = readObjectValue(fields, key))
+        static_cast<void>(Record::fromJson(*value));
+}
+
+template<typename Record>
+QList<Record> readRecordList(const Fields &fields, Key key)
+{
+    QList<Record> records;
+    if (auto array = readArrayValue(fields, key)) {
+        records.reserve(qsizetype(array->size()));
+        for (Element element : *array)
+            records.append(Record::fromJson(asObject(element)));
+    }
+    return records;
+}
+
+// A list answer: the key must hold a list of objects (absent or null fails). Repeated short texts of the records
+// share their QString.
 template<typename Record>
 QList<Record> readRequiredList(Object object, std::string_view key)
 {
     if (!readArrayValue(object, key))
         throw Error("list expected");
+    TextSharing sharing;
     return readRecordList<Record>(object, key);
 }
 

@@ -3,4 +3,21 @@ target_sources(ourlette_core PRIVATE
     models/json_reading.cpp
     models/atelier.cpp
     models/user.cpp
+    models/catalogue.cpp
+    models/catalogue_model.cpp
+    models/catalogue_model_category.cpp
+    models/catalogue_model_image.cpp
+    models/customer.cpp
+    models/employee.cpp
+    models/measurement.cpp
+    models/measurement_profile.cpp
+    models/order.cpp
+    models/order_cost.cpp
+    models/order_item.cpp
+    models/order_statut.cpp
+    models/payment_installment.cpp
+    models/product.cpp
+    models/product_categorie.cpp
+    models/transaction.cpp
+    models/transaction_detail.cpp
 )

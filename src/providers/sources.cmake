@@ -2,4 +2,22 @@ target_sources(ourlette_core PRIVATE
     providers/async_value.h
     providers/provider_scope.cpp
     providers/user_provider.cpp
+    providers/list_notifier.h
+    providers/list_notifier.cpp
+    providers/customer_provider.h
+    providers/customer_provider.cpp
+    providers/order_provider.h
+    providers/order_provider.cpp
+    providers/employee_provider.h
+    providers/employee_provider.cpp
+    providers/transaction_provider.h
+    providers/transaction_provider.cpp
+    providers/product_provider.h
+    providers/product_provider.cpp
+    providers/product_category_provider.h
+    providers/product_category_provider.cpp
+    providers/catalogue_provider.h
+    providers/catalogue_provider.cpp
+    providers/model_category_provider.h
+    providers/model_category_provider.cpp
 )

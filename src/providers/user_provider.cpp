@@ -1,5 +1,6 @@
 #include "providers/user_provider.h"
 
+#include "providers/list_notifier.h"
 #include "providers/provider_scope.h"
 #include "services/base_service.h"
 #include "services/user/user_service.h"
@@ -50,7 +51,11 @@ QCoro::Task<std::optional<User>> UserNotifier::fetchUser()
 QCoro::Task<void> UserNotifier::logoutUser()
 {
     QPointer<UserNotifier> self(this);
+    // The lists of the workshop signed out of are dropped at once, and again once the store is cleared, so that
+    // nothing loaded meanwhile with the old token outlives the sign-out; each list loads afresh when next watched.
+    ListHolder::resetAll();
     co_await base_service::logout();
+    ListHolder::resetAll();
     if (self)
         setState(UserState::data(std::nullopt));
 }

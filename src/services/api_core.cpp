@@ -3,12 +3,17 @@
 #include "services/base_service.h"
 #include "services/signal_awaiter.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QHttpMultiPart>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRandomGenerator>
 #include <QStringDecoder>
+
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -147,6 +152,54 @@ QByteArray encodeForm(const FormBody &form)
     return bytes;
 }
 
+QByteArray quotedFileName(const QString &fileName)
+{
+    QByteArray bytes = fileName.toUtf8();
+    bytes.replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A");
+    return bytes;
+}
+
+MultipartBody multipartBody(const QList<std::pair<QString, QString>> &fields,
+                            const QList<std::pair<QString, QString>> &textParts, const QList<FilePart> &files)
+{
+    // Freed on the event loop, after the reply that streamed it is gone.
+    std::shared_ptr<QHttpMultiPart> parts(new QHttpMultiPart(QHttpMultiPart::FormDataType),
+                                          [](QHttpMultiPart *multipart) { multipart->deleteLater(); });
+    // Letters and digits only, so that the Content-Type parameter never needs quoting.
+    std::array<quint32, 6> random{};
+    QRandomGenerator::system()->fillRange(random.data(), random.size());
+    parts->setBoundary("ourlette-"_ba
+                       + QByteArray(reinterpret_cast<const char *>(random.data()), qsizetype(sizeof(random))).toHex());
+
+    auto disposition = [](const QString &name) { return "form-data; name=\""_ba + quotedFileName(name) + '"'; };
+    for (const auto &[name, value] : fields) {
+        QHttpPart part;
+        part.setRawHeader("Content-Disposition"_ba, disposition(name));
+        part.setBody(value.toUtf8());
+        parts->append(part);
+    }
+    for (const auto &[name, value] : textParts) {
+        QHttpPart part;
+        part.setRawHeader("Content-Disposition"_ba, disposition(name));
+        part.setRawHeader("Content-Type"_ba, "text/plain; charset=utf-8"_ba);
+        part.setBody(value.toUtf8());
+        parts->append(part);
+    }
+    for (const FilePart &file : files) {
+        const QFileInfo info(file.path);
+        auto *device = new QFile(file.path, parts.get());
+        if (!info.isFile() || !device->open(QIODevice::ReadOnly))
+            throw ExchangeError("the file cannot be read");
+        QHttpPart part;
+        part.setRawHeader("Content-Disposition"_ba,
+                          disposition(file.name) + "; filename=\""_ba + quotedFileName(info.fileName()) + '"');
+        part.setRawHeader("Content-Type"_ba, "application/octet-stream"_ba);
+        part.setBodyDevice(device);
+        parts->append(part);
+    }
+    return MultipartBody{std::move(parts)};
+}
+
 QCoro::Task<Answer> exchange(Needs needs, std::function<Request(const Session &)> build)
 {
     Session session;
@@ -223,6 +276,14 @@ QString textUnder(json::Object object, std::string_view key)
 {
     auto text = json::readText(object, key);
     return text ? *text : failure::generic;
+}
+
+json::Object requiredObject(json::Object object, std::string_view key)
+{
+    auto value = json::readObjectValue(object, key);
+    if (!value)
+        throw json::Error("object expected");
+    return *value;
 }
 
 QString firstFieldError(json::Object object)

@@ -56,6 +56,22 @@ using Body = std::variant<std::monostate, FormBody, JsonBody, MultipartBody>;
 // Form bytes: every key and value percent-encoded ("+" and "&" arrive intact).
 QByteArray encodeForm(const FormBody &form);
 
+// A file sent in a multipart body, read from its path while the request is written.
+struct FilePart
+{
+    QString name; // the part's name, e.g. "media[]"
+    QString path;
+};
+// A multipart/form-data body: the text fields, then the text parts ("text/plain; charset=utf-8"), then the file
+// parts ("application/octet-stream", named after the last segment of their path), in the order given. Each file
+// is opened and its size read here, one after another, and streamed from disk while sending. Throws when a file
+// is not a readable regular file, so that nothing is sent.
+MultipartBody multipartBody(const QList<std::pair<QString, QString>> &fields,
+                            const QList<std::pair<QString, QString>> &textParts, const QList<FilePart> &files);
+// A file name as it stands between the quotes of a Content-Disposition header: UTF-8, with '"', CR and LF escaped
+// as %22, %0D and %0A.
+QByteArray quotedFileName(const QString &fileName);
+
 struct Request
 {
     QByteArray verb; // "GET", "POST", "PUT", "DELETE"
@@ -93,6 +109,8 @@ QByteArray answerUtf8(const Answer &answer);
 // gives the generic text, so that a failure is never taken for a success.
 QString textUnder(json::Object object, std::string_view key);
 QString firstFieldError(json::Object object);
+// The object under `key`; throws json::Error when it is absent, null or not an object.
+json::Object requiredObject(json::Object object, std::string_view key);
 
 // One row of an operation's status table.
 template<typename T>
@@ -136,6 +154,28 @@ Row<T> success(int status, std::function<T(json::Object)> read, bool readsMessag
                         response.message = *message;
                 }
             }};
+}
+
+// A success whose data is the list under `key`: a list of objects, each read by the record's factory, in the
+// server's order. The key absent or null, or any element not an object, fails the whole answer.
+template<typename Record>
+Row<QList<Record>> listSuccess(int status, std::string_view key)
+{
+    return success<QList<Record>>(
+        status, [key](json::Object answer) { return json::readRequiredList<Record>(answer, key); }, false);
+}
+// A success whose data is the record under `key` (which must hold an object), then the answer's "message".
+template<typename Record>
+Row<Record> recordSuccess(int status, std::string_view key)
+{
+    return success<Record>(status,
+                           [key](json::Object answer) { return Record::fromJson(requiredObject(answer, key)); });
+}
+// A success that carries only the answer's "message".
+template<typename T>
+Row<T> messageSuccess(int status)
+{
+    return success<T>(status, nullptr);
 }
 
 // Dispatches an answer onto the table (unlisted statuses give the generic text).

@@ -3,4 +3,17 @@ target_sources(ourlette_core PRIVATE
     services/base_service.cpp
     services/user/auth_service.cpp
     services/user/user_service.cpp
+    services/customer/customer_service.cpp
+    services/customer/measurement_profile_service.cpp
+    services/customer/measurement_service.cpp
+    services/order/order_service.cpp
+    services/others/transaction_service.cpp
+    services/others/payment_service.cpp
+    services/others/employee_service.cpp
+    services/product/product_service.cpp
+    services/product/product_category_service.cpp
+    services/catalogue/catalogue_service.cpp
+    services/catalogue/catalogue_model_service.cpp
+    services/catalogue/model_category_service.cpp
+    services/catalogue/model_image_service.cpp
 )

@@ -61,6 +61,46 @@ Api::Api(Store &store) : m_store(store)
     add("POST", "/api/logout", &Api::logout);
     add("GET", "/api/user", &Api::currentUser);
     add("POST", "/api/user/change-password", &Api::changePassword);
+
+    add("GET", "/api/customers/{id}", &Api::listCustomers);
+    add("POST", "/api/customers", &Api::addCustomer);
+    add("PUT", "/api/customers/{id}", &Api::updateCustomer);
+    add("POST", "/api/customers/measurement-profiles", &Api::addProfile);
+    add("PUT", "/api/customers/measurement-profiles/{id}", &Api::updateProfile);
+    add("DELETE", "/api/customers/measurement-profiles/{id}/force", &Api::deleteProfile);
+    add("POST", "/api/customers/{id}/measurements", &Api::addMeasurement);
+
+    add("GET", "/api/orders/{id}", &Api::listOrders);
+    add("POST", "/api/orders", &Api::addOrder);
+    add("POST", "/api/orders/{id}/change-statut", &Api::changeOrderStatut);
+
+    add("GET", "/api/transactions/{id}", &Api::listTransactions);
+    add("POST", "/api/transactions", &Api::addTransaction);
+    add("PUT", "/api/transactions/{id}/cancel", &Api::cancelTransaction);
+    add("POST", "/api/transactions/payment", &Api::addPayment);
+    add("GET", "/api/atelier/{id}/transactions/export", &Api::exportReport);
+
+    add("GET", "/api/employees/{id}", &Api::listEmployees);
+    add("POST", "/api/employees", &Api::addEmployee);
+    add("PUT", "/api/employees/{id}", &Api::updateEmployee);
+
+    add("GET", "/api/products/{id}", &Api::listProducts);
+    add("POST", "/api/products", &Api::addProduct);
+    add("GET", "/api/products/categories/{id}", &Api::listProductCategories);
+    add("POST", "/api/products/categories", &Api::addProductCategory);
+
+    add("GET", "/api/catalogues/{id}", &Api::listCatalogues);
+    add("POST", "/api/catalogues", &Api::addCatalogue);
+    add("PUT", "/api/catalogues/{id}", &Api::updateCatalogue);
+    add("DELETE", "/api/catalogues/{id}/delete", &Api::deleteCatalogue);
+    add("POST", "/api/catalogues/model", &Api::addModel);
+    add("PUT", "/api/catalogues/model/{id}", &Api::updateModel);
+    add("PUT", "/api/catalogues/model/{id}/categories", &Api::updateModelCategories);
+    add("DELETE", "/api/catalogues/model/{id}", &Api::deleteModel);
+    add("GET", "/api/catalogues/model-categorie/{id}", &Api::listModelCategories);
+    add("POST", "/api/catalogues/model-categorie", &Api::addModelCategory);
+    add("POST", "/api/catalogues/model-image", &Api::addModelImages);
+    add("DELETE", "/api/catalogues/model-image/{id}", &Api::deleteModelImage);
 }
 
 void Api::add(const char *method, const char *pattern, Handler handler, bool authenticated)

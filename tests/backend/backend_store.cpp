@@ -54,10 +54,10 @@ Json &Store::insert(Table table, Json row)
         id = row["id"].get<qint64>();
     } else {
         id = m_nextId[t] + 1;
-        Json withId = Json::object();
+        Json withId = Json::object(); // "id" first, as the server sends it
         withId["id"] = id;
         for (auto it = row.begin(); it != row.end(); ++it)
-            withId[it.key()] = it.value();
+            withId[it.key()] = std::move(it.value());
         row = std::move(withId);
     }
     m_nextId[t] = std::max(m_nextId[t], id);
@@ -149,7 +149,8 @@ Json &Store::ensureAtelier(qint64 id)
 
 void Store::addAccount(const QString &username, const QString &password, const AccountInfo &info)
 {
-    ensureAtelier(info.atelierId);
+    if (info.atelierId > 0)
+        ensureAtelier(info.atelierId);
     if (Account *existing = account(username)) {
         existing->password = password;
         existing->info = info;
@@ -214,8 +215,13 @@ Json Store::userJson(const Account &account)
     user["role"] = toJson(account.info.role);
     user["service"] = toJson(account.info.service);
     user["fcmtoken"] = toJson(account.info.fcmtoken);
-    user["atelier_id"] = account.info.atelierId;
-    user["atelier"] = ensureAtelier(account.info.atelierId);
+    if (account.info.atelierId > 0) {
+        user["atelier_id"] = account.info.atelierId;
+        user["atelier"] = ensureAtelier(account.info.atelierId);
+    } else {
+        user["atelier_id"] = nullptr;
+        user["atelier"] = nullptr;
+    }
     return user;
 }
 

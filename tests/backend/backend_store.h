@@ -48,7 +48,7 @@ struct AccountInfo
     std::optional<QString> role;
     std::optional<QString> service;
     std::optional<QString> fcmtoken;
-    qint64 atelierId = 1;
+    qint64 atelierId = 1; // 0: a user without workshop ("atelier": null)
     bool active = true; // an inactive account is refused at sign-in (403)
 
     // A plausible manager of workshop 1.

@@ -86,8 +86,7 @@ QByteArray zlibStored(const QByteArray &raw)
 
 QString xmlEscaped(const QString &text)
 {
-    QString out = text.toHtmlEscaped();
-    return out;
+    return text.toHtmlEscaped(); // <, >, & and " are all that XML text and attributes need
 }
 
 bool readsAsNumber(const QString &cell)

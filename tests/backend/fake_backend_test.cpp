@@ -1,6 +1,8 @@
+#include "demo_data.h"
 #include "fake_backend.h"
 
 #include <QElapsedTimer>
+#include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -111,6 +113,25 @@ private:
         if (!form.isNull())
             headers.emplaceBack("Content-Type", "application/x-www-form-urlencoded");
         return send(verb, request(path, headers), form);
+    }
+
+    Result sendJson(const QByteArray &verb, const QString &path, const QByteArray &token, const Json &body)
+    {
+        return send(verb,
+                    request(path,
+                            {{"Authorization", "Bearer " + token},
+                             {"Content-Type", "application/json"},
+                             {"Accept", "application/json"}}),
+                    QByteArray::fromStdString(body.dump()));
+    }
+
+    // The list answer of a route, e.g. list("customers", token) reads GET /api/customers/1 -> "customers".
+    Json list(const QString &route, const QByteArray &token, const char *key)
+    {
+        const Result result = send("GET", u"/api/%1/1"_s.arg(route), token);
+        if (result.status != 200)
+            return Json();
+        return result.json()[key];
     }
 
     QByteArray signIn()
@@ -419,6 +440,399 @@ private Q_SLOTS:
         const Result result = send(verb, request(path, headers));
         QCOMPARE(result.status, 401);
         QCOMPARE(text(result.json()["message"]), u"Unauthenticated."_s);
+    }
+
+    void creationShowsInNextListRead()
+    {
+        const QByteArray token = m_backend->issueToken(u"awa"_s).toUtf8();
+        QCOMPARE(list(u"customers"_s, token, "customers").size(), 0u);
+
+        Json customer = Json::object({{"atelier_id", "1"},
+                                      {"name", "Adjoa Kpodar"},
+                                      {"phone", "+228 90 11 22 33"},
+                                      {"email", ""},
+                                      {"address", "Bè, Lomé"},
+                                      {"notes", ""}});
+        const Result created = sendJson("POST", u"/api/customers"_s, token, customer);
+        QCOMPARE(created.status, 200);
+        const Json answer = created.json();
+        QVERIFY(answer["message"].is_string());
+        QVERIFY(answer["customer"]["id"].is_number_integer());
+        const qint64 id = answer["customer"]["id"].get<qint64>();
+
+        customer["name"] = "Adjoa Kpodar-Mensah";
+        QCOMPARE(sendJson("PUT", u"/api/customers/%1"_s.arg(id), token, customer).status, 200);
+        customer["name"] = "Kossi Agbéko";
+        customer["phone"] = "+228 90 44 55 66";
+        QCOMPARE(sendJson("POST", u"/api/customers"_s, token, customer).status, 200);
+
+        const Json customers = list(u"customers"_s, token, "customers");
+        QCOMPARE(customers.size(), 2u);
+        QCOMPARE(text(customers[0]["name"]), u"Kossi Agbéko"_s); // newest first
+        const Json &first = customers[1];
+        QCOMPARE(first["id"].get<qint64>(), id);
+        QCOMPARE(text(first["name"]), u"Adjoa Kpodar-Mensah"_s);
+        QVERIFY(first["email"].is_null()); // empty texts are stored as null
+        QVERIFY(first["measurement_profiles"].is_array());
+        QVERIFY(first["transactions"].is_array());
+
+        // another workshop's list is refused
+        QCOMPARE(send("GET", u"/api/customers/2"_s, token).status, 403);
+    }
+
+    void deletionRemovesFromList()
+    {
+        const QByteArray token = m_backend->issueToken(u"awa"_s).toUtf8();
+        const Json customer = sendJson("POST", u"/api/customers"_s, token,
+                                       Json::object({{"atelier_id", "1"},
+                                                     {"name", "Afi"},
+                                                     {"phone", "90000001"},
+                                                     {"email", ""},
+                                                     {"address", ""},
+                                                     {"notes", ""}}))
+                                  .json()["customer"];
+        const Result profile = sendJson("POST", u"/api/customers/measurement-profiles"_s, token,
+                                        Json::object({{"customer_id", std::to_string(customer["id"].get<qint64>())},
+                                                      {"name", "Léa"},
+                                                      {"relation", "child"},
+                                                      {"birth_year", "7"},
+                                                      {"gender", "F"},
+                                                      {"notes", ""}}));
+        QCOMPARE(profile.status, 200);
+        const qint64 profileId = profile.json()["profile"]["id"].get<qint64>();
+        QCOMPARE(profile.json()["profile"]["birth_year"].get<qint64>(), 7);
+
+        const Result measured
+            = sendJson("POST", u"/api/customers/%1/measurements"_s.arg(customer["id"].get<qint64>()), token,
+                       Json::object({{"atelier_id", "1"},
+                                     {"measurement_profile_id", std::to_string(profileId)},
+                                     {"epaule", 38.5},
+                                     {"notes", nullptr}}));
+        QCOMPARE(measured.status, 201);
+        QCOMPARE(text(measured.json()["measurement"]["epaule"]), u"38.50"_s);
+        QVERIFY(measured.json()["measurement"]["bas"].is_null());
+
+        Json profiles = list(u"customers"_s, token, "customers")[0]["measurement_profiles"];
+        QCOMPARE(profiles.size(), 1u);
+        QCOMPARE(profiles[0]["measurements"].size(), 1u);
+
+        const QString path = u"/api/customers/measurement-profiles/%1/force"_s.arg(profileId);
+        QCOMPARE(sendJson("DELETE", path, token, Json::object()).status, 200);
+        QCOMPARE(list(u"customers"_s, token, "customers")[0]["measurement_profiles"].size(), 0u);
+        const Result again = send("DELETE", path, token);
+        QCOMPARE(again.status, 404);
+        QVERIFY(again.json()["message"].is_string());
+    }
+
+    void refusalsCarryTheirKeys_data()
+    {
+        QTest::addColumn<QByteArray>("verb");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<bool>("keyIsText");
+
+        const QByteArray json = "application/json";
+        const QByteArray form = "application/x-www-form-urlencoded";
+        QTest::newRow("customer without name")
+            << QByteArray("POST") << u"/api/customers"_s << json
+            << QByteArray(R"({"atelier_id":"1","name":"","phone":"9"})") << 400 << QByteArray("message") << true;
+        QTest::newRow("unknown customer update")
+            << QByteArray("PUT") << u"/api/customers/999"_s << json
+            << QByteArray(R"({"atelier_id":"1","name":"A","phone":"9"})") << 404 << QByteArray("message") << true;
+        QTest::newRow("profile of unknown customer")
+            << QByteArray("POST") << u"/api/customers/measurement-profiles"_s << json
+            << QByteArray(R"({"customer_id":"999","name":"A","relation":"self"})") << 422 << QByteArray("message")
+            << true;
+        QTest::newRow("order with unreadable deadline")
+            << QByteArray("POST") << u"/api/orders"_s << json
+            << QByteArray(R"({"customer_id":"1","deadline":"31/02/2026","priority_level":"low","total_cost":"1.0",)"
+                          R"("order_items":[{"name":"Robe","quantity":1,"unit_price":1.0}],"oder_costs":[],"note":""})")
+            << 400 << QByteArray("message") << true;
+        QTest::newRow("payment above what is due")
+            << QByteArray("POST") << u"/api/transactions/payment"_s << form
+            << QByteArray(
+                   "transaction_id=1&amount_paid=999999.0&payment_method=Esp%C3%A8ce&payment_date=01%2F01%2F2026")
+            << 422 << QByteArray("errors") << true;
+        QTest::newRow("payment of unknown transaction")
+            << QByteArray("POST") << u"/api/transactions/payment"_s << form
+            << QByteArray("transaction_id=77&amount_paid=1.0&payment_method=x&payment_date=01%2F01%2F2026") << 404
+            << QByteArray("message") << true;
+        QTest::newRow("product category without name")
+            << QByteArray("POST") << u"/api/products/categories"_s << form
+            << QByteArray("atelier_id=1&name=&description=") << 422 << QByteArray("errors") << true;
+        QTest::newRow("catalogue of another workshop")
+            << QByteArray("POST") << u"/api/catalogues"_s << form << QByteArray("atelier_id=2&name=A&description=")
+            << 404 << QByteArray("error") << true;
+        QTest::newRow("unknown catalogue deletion")
+            << QByteArray("DELETE") << u"/api/catalogues/999/delete"_s << QByteArray() << QByteArray() << 404
+            << QByteArray("error") << true;
+        QTest::newRow("pictures without file")
+            << QByteArray("POST") << u"/api/catalogues/model-image"_s << QByteArray("multipart/form-data; boundary=b")
+            << QByteArray("--b\r\nContent-Disposition: form-data; "
+                          "name=\"model_id\"\r\n\r\n1\r\n--b--\r\n")
+            << 422 << QByteArray("errors") << true;
+        QTest::newRow("product with unknown category")
+            << QByteArray("POST") << u"/api/products"_s << form
+            << QByteArray("atelier_id=1&category_id=999&name=Fil&description=&type=product&unit=&cost_price=1.0&"
+                          "selling_price=1.0&stock=1.0")
+            << 422 << QByteArray("errors") << false;
+        QTest::newRow("body that is not JSON") << QByteArray("POST") << u"/api/employees"_s << json
+                                               << QByteArray("{\"name\":") << 400 << QByteArray("message") << true;
+    }
+
+    void refusalsCarryTheirKeys()
+    {
+        QFETCH(QByteArray, verb);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(QByteArray, key);
+        QFETCH(bool, keyIsText);
+
+        fakebackend::DemoOptions demo;
+        demo.size = 2;
+        fakebackend::fillDemoData(m_backend->store(), demo);
+        const QByteArray token = m_backend->issueToken(u"awa"_s).toUtf8();
+        QList<std::pair<QByteArray, QByteArray>> headers{{"Accept", "application/json"},
+                                                         {"Authorization", "Bearer " + token}};
+        if (!contentType.isEmpty())
+            headers.emplaceBack("Content-Type", contentType);
+        const Result result = send(verb, request(path, headers), body);
+        QCOMPARE(result.status, status);
+        const Json answer = result.json();
+        QVERIFY2(answer.contains(key.toStdString()), result.body.constData());
+        const Json &value = answer[key.toStdString()];
+        QCOMPARE(value.is_string(), keyIsText);
+        if (!keyIsText) {
+            QVERIFY(value.is_object());
+            QVERIFY(value.begin().value().front().is_string());
+        }
+    }
+
+    void orderPaymentsAndStatuses()
+    {
+        const QByteArray token = m_backend->issueToken(u"awa"_s).toUtf8();
+        const Json customer = sendJson("POST", u"/api/customers"_s, token,
+                                       Json::object({{"atelier_id", "1"},
+                                                     {"name", "Edem"},
+                                                     {"phone", "90000002"},
+                                                     {"email", ""},
+                                                     {"address", ""},
+                                                     {"notes", ""}}))
+                                  .json()["customer"];
+        const Json orderBody = Json::parse(R"({
+            "customer_id": ")" + std::to_string(customer["id"].get<qint64>())
+                                           + R"(",
+            "deadline": "20/02/2026", "priority_level": "high", "total_cost": "25000.0",
+            "order_items": [{"name": "Boubou", "quantity": 2, "unit_price": 10000.0}],
+            "oder_costs": [{"type": "Broderie", "amount": 4000.0, "description": "fil doré"},
+                           {"type": "Transport", "amount": 1000.0}],
+            "note": "Pour le mariage"})");
+        const Result created = sendJson("POST", u"/api/orders"_s, token, orderBody);
+        QCOMPARE(created.status, 200);
+        const Json order = created.json()["order"];
+        const qint64 orderId = order["id"].get<qint64>();
+        QCOMPARE(text(order["delivery_date"]), u"2026-02-20"_s);
+        QCOMPARE(text(order["order_costs"][0]["amount"]), u"4000.00"_s); // a JSON string, as it is read back
+        QVERIFY(order["order_costs"][1]["description"].is_null());
+        QCOMPARE(text(order["order_items"][0]["subtotal"]), u"20000.00"_s);
+        QCOMPARE(text(order["embroidery_cost"]), u"4000.00"_s);
+        QVERIFY(order["sale_transaction"].is_null());
+        QCOMPARE(text(order["customer"]["name"]), u"Edem"_s);
+
+        const Json sale = Json::parse(R"({"related_type": "Order", "related_id": ")" + std::to_string(orderId) + R"(",
+            "type": "income", "category": "sale", "amount": "25000.0", "discount": "0.0", "paid_amount": "10000.0",
+            "payment_method": "Flooz", "transaction_date": "15/01/2026", "items": null, "notes": null})");
+        const Result paid = sendJson("POST", u"/api/transactions"_s, token, sale);
+        QCOMPARE(paid.status, 200);
+        const Json transaction = paid.json()["transaction"];
+        QCOMPARE(text(transaction["status"]), u"partially_paid"_s);
+        QCOMPARE(text(transaction["related_type"]), u"Order"_s);
+        QCOMPARE(transaction["related"]["id"].get<qint64>(), orderId);
+        QCOMPARE(sendJson("POST", u"/api/transactions"_s, token, sale).status, 400); // one sale per order
+
+        const Result instalment
+            = send("POST", u"/api/transactions/payment"_s, token,
+                   formBody({{u"transaction_id"_s, QString::number(transaction["id"].get<qint64>())},
+                             {u"amount_paid"_s, u"15000.0"_s},
+                             {u"payment_method"_s, u"Espèce"_s},
+                             {u"payment_date"_s, u"20/01/2026"_s}}));
+        QCOMPARE(instalment.status, 200);
+        QCOMPARE(text(instalment.json()["payment"]["amount_paid"]), u"15000.00"_s);
+
+        const Result changed = sendJson("POST", u"/api/orders/%1/change-statut"_s.arg(orderId), token,
+                                        Json::object({{"status", "in_progress"}, {"comment", "Coupe commencée"}}));
+        QCOMPARE(changed.status, 200);
+
+        const Json orders = list(u"orders"_s, token, "orders");
+        QCOMPARE(orders.size(), 1u);
+        QCOMPARE(text(orders[0]["status"]), u"in_progress"_s);
+        QCOMPARE(orders[0]["order_statuts"].size(), 2u);
+        QCOMPARE(text(orders[0]["order_statuts"][1]["comment"]), u"Coupe commencée"_s);
+        const Json &saleRead = orders[0]["sale_transaction"];
+        QCOMPARE(text(saleRead["status"]), u"paid"_s);
+        QCOMPARE(text(saleRead["paid_amount"]), u"25000.00"_s);
+        QCOMPARE(saleRead["payments"].size(), 2u);
+
+        const Json customers = list(u"customers"_s, token, "customers");
+        QCOMPARE(customers[0]["transactions"].size(), 1u);
+
+        QCOMPARE(send("PUT", u"/api/transactions/%1/cancel"_s.arg(transaction["id"].get<qint64>()), token).status, 200);
+        QCOMPARE(text(list(u"transactions"_s, token, "transactions")[0]["status"]), u"cancelled"_s);
+    }
+
+    void multipartModelUpload()
+    {
+        const QByteArray token = m_backend->issueToken(u"awa"_s).toUtf8();
+        const Json catalogue
+            = send("POST", u"/api/catalogues"_s, token,
+                   formBody({{u"atelier_id"_s, u"1"_s}, {u"name"_s, u"Été"_s}, {u"description"_s, u""_s}}))
+                  .json()["catalogue"];
+        const Json category
+            = send("POST", u"/api/catalogues/model-categorie"_s, token,
+                   formBody({{u"atelier_id"_s, u"1"_s}, {u"name"_s, u"Robes"_s}, {u"description"_s, u""_s}}))
+                  .json()["category"];
+
+        auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        const auto textPart = [multipart](const QByteArray &name, const QByteArray &value) {
+            QHttpPart part;
+            part.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"" + name + '"');
+            part.setBody(value);
+            multipart->append(part);
+        };
+        textPart("catalogue_id", QByteArray::number(catalogue["id"].get<qint64>()));
+        textPart("name", "Robe « soleil »");
+        textPart("description", "");
+        textPart("base_price", "15000.0");
+        textPart("couture_price", "5000.0");
+        textPart("difficulty_level", "medium");
+        textPart("tags", "");
+        textPart("category_ids[]", QByteArray::number(category["id"].get<qint64>()));
+        static const char pictureBytes[] = "\xff\xd8\xff\xe0 not really a jpeg \r\n--boundary-like\r\n\x00\x01";
+        const QByteArray picture(pictureBytes, sizeof pictureBytes - 1);
+        QHttpPart file;
+        file.setRawHeader("Content-Disposition", "form-data; name=\"media[]\"; filename=\"photo \\\"1\\\".jpg\"");
+        file.setRawHeader("Content-Type", "application/octet-stream");
+        file.setBody(picture);
+        multipart->append(file);
+
+        QNetworkRequest req = request(u"/api/catalogues/model"_s,
+                                      {{"Accept", "application/json"}, {"Authorization", "Bearer " + token}});
+        req.setRawHeader("Content-Type", "multipart/form-data; boundary=" + multipart->boundary());
+        QNetworkReply *reply = m_manager->post(req, multipart);
+        multipart->setParent(reply);
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        const QByteArray body = reply->readAll();
+        delete reply;
+        const Json model = Json::parse(body.begin(), body.end())["model"];
+        QCOMPARE(text(model["name"]), u"Robe « soleil »"_s);
+        QCOMPARE(text(model["base_price"]), u"15000.00"_s);
+        QVERIFY(model["tags"].is_null());
+        QCOMPARE(model["categories"].size(), 1u);
+        QCOMPARE(text(model["categories"][0]["name"]), u"Robes"_s);
+        QCOMPARE(model["images"].size(), 1u);
+        QCOMPARE(model["images"][0]["is_primary"].get<int>(), 1);
+
+        // the picture is served, byte for byte, without authorisation
+        const Result served = send("GET", request(text(model["images"][0]["media_url"])));
+        QCOMPARE(served.status, 200);
+        QCOMPARE(served.body, picture);
+        QCOMPARE(served.header("Content-Type"), "image/jpeg");
+
+        const Json catalogues = list(u"catalogues"_s, token, "catalogues");
+        QCOMPARE(catalogues[0]["models"].size(), 1u);
+        const qint64 imageId = model["images"][0]["id"].get<qint64>();
+        QCOMPARE(send("DELETE", u"/api/catalogues/model-image/%1"_s.arg(imageId), token).status, 200);
+        QCOMPARE(send("GET", request(text(model["images"][0]["media_url"]))).status, 404);
+        QCOMPARE(list(u"catalogues"_s, token, "catalogues")[0]["models"][0]["images"].size(), 0u);
+    }
+
+    void activityReport_data()
+    {
+        QTest::addColumn<bool>("withLength");
+        QTest::newRow("with Content-Length") << true;
+        QTest::newRow("without Content-Length") << false;
+    }
+
+    void activityReport()
+    {
+        QFETCH(bool, withLength);
+        fakebackend::DemoOptions demo;
+        demo.size = 30;
+        fakebackend::fillDemoData(m_backend->store(), demo);
+        m_backend->store().setReportWithContentLength(withLength);
+        const QByteArray token = m_backend->issueToken(u"awa"_s).toUtf8();
+
+        const Result report
+            = send("GET",
+                   request(u"/api/atelier/1/transactions/export?start_date=01/01/2025&end_date=31/12/2026"_s,
+                           {{"Authorization", "Bearer " + token},
+                            {"Accept", "application/json"},
+                            {"Content-Type", "multipart/form-data"}}));
+        QCOMPARE(report.status, 200);
+        QCOMPARE(report.hasHeader("Content-Length"), withLength);
+        QVERIFY(report.body.startsWith("PK\x03\x04"));
+        QVERIFY(report.body.contains("xl/worksheets/sheet2.xml"));
+        QVERIFY(report.body.contains("Avance sur commande"));
+        QCOMPARE(report.header("Content-Disposition"),
+                 "attachment; filename=\"bilan_activite_2025-01-01_2026-12-31.xlsx\"");
+
+        QCOMPARE(send("GET", u"/api/atelier/1/transactions/export?start_date=32/01/2026&end_date=01/02/2026"_s, token)
+                     .status,
+                 422);
+        QCOMPARE(send("GET", u"/api/atelier/2/transactions/export?start_date=01/01/2026&end_date=01/02/2026"_s, token)
+                     .status,
+                 403);
+    }
+
+    void demoDataIsDeterministicAndComplete()
+    {
+        fakebackend::DemoOptions options;
+        options.size = 40;
+        const std::string orders = fakebackend::demoListAnswer(fakebackend::ListRoute::Orders, options);
+        QCOMPARE(fakebackend::demoListAnswer(fakebackend::ListRoute::Orders, options), orders);
+        options.seed = 2;
+        QVERIFY(fakebackend::demoListAnswer(fakebackend::ListRoute::Orders, options) != orders);
+
+        const Json answer = Json::parse(orders)["orders"];
+        QCOMPARE(answer.size(), 40u);
+        for (const Json &order : answer) {
+            QVERIFY(order["id"].is_number_integer());
+            QCOMPARE(order["order_items"].size(), 3u);
+            QCOMPARE(order["order_costs"].size(), 2u);
+            for (const Json &cost : order["order_costs"])
+                QVERIFY(cost["amount"].is_string());
+            QCOMPARE(order["order_statuts"].size(), 3u);
+            QVERIFY(order["customer"].is_object());
+            QCOMPARE(order["sale_transaction"]["payments"].size(), 2u);
+        }
+
+        // every list route gives its key with records
+        const std::pair<fakebackend::ListRoute, const char *> routes[] = {
+            {fakebackend::ListRoute::Customers, "customers"},
+            {fakebackend::ListRoute::Transactions, "transactions"},
+            {fakebackend::ListRoute::Employees, "employees"},
+            {fakebackend::ListRoute::Products, "products"},
+            {fakebackend::ListRoute::ProductCategories, "categories"},
+            {fakebackend::ListRoute::Catalogues, "catalogues"},
+            {fakebackend::ListRoute::ModelCategories, "categories"},
+        };
+        for (const auto &[route, key] : routes) {
+            const Json list = Json::parse(fakebackend::demoListAnswer(route, options))[key];
+            QVERIFY2(list.is_array() && !list.empty(), key);
+        }
+
+        // a served demo store answers the same text as the generator
+        options.seed = 1;
+        fakebackend::fillDemoData(m_backend->store(), options);
+        const Result served = send("GET", u"/api/orders/1"_s, m_backend->issueToken(u"awa"_s).toUtf8());
+        QCOMPARE(served.body.toStdString(), orders);
     }
 
     void unknownRouteIsJson404()

@@ -1,4 +1,5 @@
 // The fake workshop back-end as a small program, for running the application against it on this machine.
+#include "demo_data.h"
 #include "fake_backend.h"
 
 #include <QCommandLineParser>
@@ -36,8 +37,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption userOption(u"username"_s, u"Nom d'utilisateur du compte."_s, u"name"_s);
     const QCommandLineOption passwordOption(u"password"_s, u"Mot de passe du compte."_s, u"password"_s);
     const QCommandLineOption tlsOption(u"tls"_s, u"Servir en HTTPS (certificat de test) au lieu de http."_s);
-    const QCommandLineOption demoOption(u"demo-size"_s, u"Nombre de clients et de commandes de démonstration."_s,
-                                        u"n"_s, u"0"_s);
+    const QCommandLineOption demoOption(
+        u"demo-size"_s, u"Nombre de clients et de commandes de démonstration (0 : aucune donnée)."_s, u"n"_s, u"0"_s);
     parser.addOptions({portOption, userOption, passwordOption, tlsOption, demoOption});
     parser.process(app);
 
@@ -67,6 +68,12 @@ int main(int argc, char *argv[])
     using fakebackend::FakeBackend;
     FakeBackend backend(parser.isSet(tlsOption) ? FakeBackend::Transport::Tls : FakeBackend::Transport::PlainHttp);
     backend.addAccount(parser.value(userOption), parser.value(passwordOption));
+    if (demoSize > 0) {
+        fakebackend::DemoOptions demo;
+        demo.size = demoSize;
+        demo.today = QDate::currentDate();
+        fakebackend::fillDemoData(backend.store(), demo);
+    }
     if (!backend.listen(static_cast<quint16>(port))) {
         std::fprintf(stderr, "ourlette-backend: cannot listen on 127.0.0.1:%u\n", port);
         return 1;

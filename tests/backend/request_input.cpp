@@ -218,7 +218,8 @@ RequestInput readInput(const RecordedRequest &request)
         }
         for (const MultipartPart &part : *parts) {
             if (part.fileName)
-                input.files.append({part.name, *part.fileName, part.contentType, part.data});
+                input.files.append({part.name.endsWith(u"[]"_s) ? part.name.chopped(2) : part.name, *part.fileName,
+                                    part.contentType, part.data});
             else
                 addField(input.fields, part.name, QString::fromUtf8(part.data).toStdString());
         }

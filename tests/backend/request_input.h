@@ -22,7 +22,7 @@ struct MultipartPart
 
 struct UploadedFile
 {
-    QString field;
+    QString field; // the part's name, without a trailing "[]"
     QString fileName;
     QByteArray contentType;
     QByteArray data;

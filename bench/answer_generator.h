@@ -1,0 +1,19 @@
+#pragma once
+
+// Deterministic list answers of a busy workshop, as the back-end sends them, for the decoding benchmark and the
+// memory check: the same count gives the same bytes on every run.
+
+#include <string>
+
+namespace benchdata {
+
+// {"orders":[...]}: each order with its customer, 3 items, 2 extra costs, 3 status changes and a sale transaction
+// with 2 instalments (about 2 KB an order). Amounts are sometimes texts ("2500.00"), sometimes numbers; extra
+// cost amounts are always texts.
+std::string ordersAnswer(int count);
+
+// {"transactions":[...]}: sales with their related order, salaries with their related employee, and purchases
+// with their lines and products; each with its payment instalments.
+std::string transactionsAnswer(int count);
+
+} // namespace benchdata

@@ -1,0 +1,155 @@
+// Decoding a 10,000-order list answer into records, beside
+//  - the floor: the same DOM parse, plus one QString made from every string and number of the answer, and
+//  - a DOM parse of the same bytes by nlohmann-json alone.
+// After the run, the ratios are printed against their targets (decoding at most 1.3x the floor, at most 0.4x the
+// nlohmann-json parse).
+
+#include "answer_generator.h"
+#include "models/order.h"
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+const std::string &ordersAnswer()
+{
+    static const std::string answer = benchdata::ordersAnswer(10000);
+    return answer;
+}
+
+void collectTexts(json::Element value, QList<QString> &texts)
+{
+    switch (value.type()) {
+    case simdjson::dom::element_type::OBJECT: {
+        const json::Object object = value;
+        for (auto field : object)
+            collectTexts(field.value, texts);
+        break;
+    }
+    case simdjson::dom::element_type::ARRAY: {
+        const simdjson::dom::array array = value;
+        for (json::Element element : array)
+            collectTexts(element, texts);
+        break;
+    }
+    case simdjson::dom::element_type::STRING: {
+        const std::string_view text = value.get_string().value_unsafe();
+        texts.append(QString::fromUtf8(text.data(), qsizetype(text.size())));
+        break;
+    }
+    case simdjson::dom::element_type::INT64:
+        texts.append(QString::number(value.get_int64().value_unsafe()));
+        break;
+    case simdjson::dom::element_type::UINT64:
+        texts.append(QString::number(value.get_uint64().value_unsafe()));
+        break;
+    case simdjson::dom::element_type::DOUBLE: {
+        char buffer[32];
+        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value.get_double().value_unsafe());
+        static_cast<void>(ec);
+        texts.append(QString::fromLatin1(buffer, end - buffer));
+        break;
+    }
+    case simdjson::dom::element_type::BOOL:
+    case simdjson::dom::element_type::NULL_VALUE:
+        break;
+    }
+}
+
+void decodeOrders(benchmark::State &state)
+{
+    const std::string &answer = ordersAnswer();
+    for (auto _ : state) {
+        const json::Document document(answer);
+        QList<Order> orders = json::readRequiredList<Order>(document.object(), "orders");
+        benchmark::DoNotOptimize(orders.data());
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(answer.size()));
+}
+
+void floorParseAndTexts(benchmark::State &state)
+{
+    const std::string &answer = ordersAnswer();
+    std::size_t count = 0;
+    for (auto _ : state) {
+        const json::Document document(answer);
+        QList<QString> texts;
+        texts.reserve(qsizetype(count));
+        collectTexts(document.root(), texts);
+        count = std::size_t(texts.size());
+        benchmark::DoNotOptimize(texts.data());
+    }
+    state.counters["texts"] = double(count);
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(answer.size()));
+}
+
+void simdjsonParseOnly(benchmark::State &state)
+{
+    const std::string &answer = ordersAnswer();
+    for (auto _ : state) {
+        const json::Document document(answer);
+        benchmark::DoNotOptimize(document.root());
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(answer.size()));
+}
+
+void nlohmannParse(benchmark::State &state)
+{
+    const std::string &answer = ordersAnswer();
+    for (auto _ : state) {
+        nlohmann::json document = nlohmann::json::parse(answer);
+        benchmark::DoNotOptimize(document.size());
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(answer.size()));
+}
+
+BENCHMARK(decodeOrders)->Name("orders/records")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(floorParseAndTexts)->Name("orders/floor")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(simdjsonParseOnly)->Name("orders/simdjson_parse")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(nlohmannParse)->Name("orders/nlohmann_parse")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Shows the usual table and keeps each benchmark's time per iteration for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+    }
+    std::map<std::string, double> m_times;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    std::printf("answer: %.1f MB, 10000 orders\n", double(ordersAnswer().size()) / 1e6);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto time = [&](const char *name) {
+        auto found = reporter.m_times.find(name);
+        return found == reporter.m_times.end() ? 0.0 : found->second;
+    };
+    const double records = time("orders/records");
+    const double floor = time("orders/floor");
+    const double nlohmann = time("orders/nlohmann_parse");
+    if (records > 0 && floor > 0)
+        std::printf("records / floor          = %.2f (target <= 1.30)\n", records / floor);
+    if (records > 0 && nlohmann > 0)
+        std::printf("records / nlohmann parse = %.2f (target <= 0.40)\n", records / nlohmann);
+    return 0;
+}

@@ -1,0 +1,61 @@
+// Peak resident memory of a process that receives and decodes a 10,000-order answer and a 50,000-transaction
+// answer, one after the other, and then holds both lists of records. Exits with 1 above the limit.
+
+#include "answer_generator.h"
+#include "models/employee.h"
+#include "models/order.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr double limitMiB = 150;
+
+// A "VmXXX:  1234 kB" line of /proc/self/status, in MiB.
+double statusMiB(const char *name)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(name, 0) == 0)
+            return std::stod(line.substr(std::strlen(name) + 1)) / 1024.0;
+    }
+    return -1;
+}
+
+void show(const char *step)
+{
+    std::printf("%-34s RSS %6.1f MiB, peak %6.1f MiB\n", step, statusMiB("VmRSS:"), statusMiB("VmHWM:"));
+}
+
+// As a service does: parse the reply's bytes, read the list, drop the bytes and the parse.
+template<typename Record>
+QList<Record> decode(std::string answer, const char *key)
+{
+    std::printf("%s: %.1f MB of JSON\n", key, double(answer.size()) / 1e6);
+    show("  answer received");
+    const json::Document document(answer);
+    show("  parsed");
+    QList<Record> records = json::readRequiredList<Record>(document.object(), key);
+    show("  records read");
+    return records;
+}
+
+} // namespace
+
+int main()
+{
+    show("start");
+    const QList<Order> orders = decode<Order>(benchdata::ordersAnswer(10000), "orders");
+    show("holding the orders");
+    const QList<Transaction> transactions = decode<Transaction>(benchdata::transactionsAnswer(50000), "transactions");
+    show("holding orders and transactions");
+
+    const double peak = statusMiB("VmHWM:");
+    std::printf("%lld orders, %lld transactions: peak RSS %.1f MiB (limit %.0f MiB)\n",
+                static_cast<long long>(orders.size()), static_cast<long long>(transactions.size()), peak, limitMiB);
+    return peak <= limitMiB ? 0 : 1;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "models/json_reading.h"
+
+#include <QString>
+
+#include <optional>
+
+// An extra cost of an order.
+struct OrderCost
+{
+    std::optional<int> id;
+    std::optional<QString> type;
+    std::optional<QString> amount; // a JSON string in the answer, never a number
+
+    static OrderCost fromJson(json::Object object);
+};

@@ -1,0 +1,86 @@
+#include "views/widgets/app_bar.h"
+
+#include "views/icons.h"
+#include "views/theme.h"
+#include "views/widgets/navigator.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+BackButton::BackButton(const QColor &colour, QWidget *parent) : QToolButton(parent)
+{
+    setObjectName(u"backToolButton"_s);
+    setProperty("role", u"icon"_s);
+    setIcon(icons::icon(icons::arrowBack, colour));
+    setIconSize(QSize(24, 24));
+    setToolTip(u"Retour"_s);
+    setAccessibleName(u"Retour"_s);
+    setCursor(Qt::PointingHandCursor);
+    connect(this, &QToolButton::clicked, this, [this] {
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->pop();
+    });
+}
+
+AppBar::AppBar(const QString &title, QWidget *parent)
+    : QWidget(parent), m_layout(new QHBoxLayout(this)), m_title(new QLabel(title, this)), m_background(colours::white),
+      m_foreground(QColor::fromRgba(0xFF1D1B20))
+{
+    setObjectName(u"appBar"_s);
+    setFixedHeight(56);
+    m_layout->setContentsMargins(4, 0, 8, 0);
+    m_layout->setSpacing(4);
+    QFont titleFont = m_title->font();
+    titleFont.setPixelSize(22);
+    m_title->setFont(titleFont);
+    m_title->setContentsMargins(12, 0, 0, 0);
+    m_title->setObjectName(u"appBarTitleLabel"_s);
+    m_layout->addWidget(m_title, 1);
+    setColours(m_background, m_foreground);
+}
+
+void AppBar::setTitle(const QString &title)
+{
+    m_title->setText(title);
+}
+
+QString AppBar::title() const
+{
+    return m_title->text();
+}
+
+void AppBar::setColours(const QColor &background, const QColor &foreground)
+{
+    m_background = background;
+    m_foreground = foreground;
+    QPalette palette = m_title->palette();
+    palette.setColor(QPalette::WindowText, foreground);
+    m_title->setPalette(palette);
+    if (m_back)
+        m_back->setIcon(icons::icon(icons::arrowBack, foreground));
+    update();
+}
+
+BackButton *AppBar::addBackButton()
+{
+    if (!m_back) {
+        m_back = new BackButton(m_foreground, this);
+        m_layout->insertWidget(0, m_back);
+        m_title->setContentsMargins(4, 0, 0, 0);
+    }
+    return m_back;
+}
+
+void AppBar::addActionWidget(QWidget *widget)
+{
+    m_layout->addWidget(widget);
+}
+
+void AppBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_background);
+}

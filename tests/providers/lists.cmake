@@ -1,0 +1,2 @@
+ourlette_add_test(providers_lists_test SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/list_holders_test.cpp
+                  LIBRARIES ourlette_fake_backend)

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace testsupport {
+
+// Types `text` into `widget` one character at a time, with key events that carry the character, so that
+// accented and other non-ASCII text can be typed (QTest::keyClicks refuses it).
+void typeText(QWidget *widget, const QString &text);
+
+} // namespace testsupport

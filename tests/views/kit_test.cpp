@@ -1,0 +1,347 @@
+// The shared view kit: page stack, message queue, confirmation dialog and the three-branch view.
+
+#include "test_support.h"
+
+#include "views/constants.h"
+#include "views/icons.h"
+#include "views/theme.h"
+#include "views/widgets/app_bar.h"
+#include "views/widgets/async_value_view.h"
+#include "views/widgets/confirmation_dialog.h"
+#include "views/widgets/message_area.h"
+#include "views/widgets/navigator.h"
+#include "views/widgets/progress_spinner.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A holder whose state the test sets.
+class TextHolder final : public StateNotifier<AsyncValue<QString>>
+{
+public:
+    TextHolder() : StateNotifier(AsyncValue<QString>::loading()) { }
+    using StateNotifier::setState;
+};
+
+QLabel *page(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(text);
+    return label;
+}
+
+} // namespace
+
+class KitTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        testsupport::prepareProcess();
+        icons::loadFont();
+        theme::apply(*qApp);
+    }
+
+    void init()
+    {
+        MessageArea::setDisplayTime(4000ms);
+        m_window = std::make_unique<QMainWindow>();
+        m_window->resize(480, 800);
+        m_navigator = new Navigator(m_window.get());
+        m_window->setCentralWidget(m_navigator);
+        m_navigator->push(page(u"home"_s));
+        MessageArea::setRootWindow(m_window.get());
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        QTest::qWait(0);
+    }
+
+    void pickerHandsBackItsResult()
+    {
+        QPointer<QLabel> picker = page(u"picker"_s);
+        QCoro::Task<std::optional<int>> chosen = m_navigator->push<int>(picker);
+        QCOMPARE(m_navigator->currentPage(), picker.data());
+        QCOMPARE(m_navigator->depth(), 2);
+
+        m_navigator->pop(7);
+        QCOMPARE(m_navigator->currentPage()->objectName(), u"home"_s);
+        QCOMPARE(testsupport::await(std::move(chosen)), std::optional<int>(7));
+        QTRY_VERIFY(picker.isNull());
+    }
+
+    void backArrowHandsBackNothing()
+    {
+        auto *picker = new QWidget();
+        auto *bar = new AppBar(u"Choisir"_s, picker);
+        BackButton *back = bar->addBackButton();
+        QCOMPARE(back->toolTip(), u"Retour"_s);
+        QCOMPARE(back->accessibleName(), u"Retour"_s);
+        QCoro::Task<std::optional<QString>> chosen = m_navigator->push<QString>(picker);
+
+        QTest::mouseClick(picker->findChild<QToolButton *>(u"backToolButton"_s), Qt::LeftButton);
+        QCOMPARE(testsupport::await(std::move(chosen)), std::nullopt);
+        QCOMPARE(m_navigator->depth(), 1);
+
+        // The first page has nowhere to go back to.
+        m_navigator->pop();
+        QCOMPARE(m_navigator->depth(), 1);
+    }
+
+    void replacedStackLeavesOnlyTheNewPage()
+    {
+        QPointer<QWidget> home = m_navigator->currentPage();
+        QPointer<QLabel> picker = page(u"picker"_s);
+        QCoro::Task<std::optional<int>> chosen = m_navigator->push<int>(picker);
+
+        m_navigator->replaceStack(page(u"login"_s));
+        QCOMPARE(m_navigator->depth(), 1);
+        QCOMPARE(m_navigator->currentPage()->objectName(), u"login"_s);
+        QCOMPARE(testsupport::await(std::move(chosen)), std::nullopt);
+        QTRY_VERIFY(home.isNull() && picker.isNull());
+        // Nothing leads back.
+        m_navigator->pop();
+        QCOMPARE(m_navigator->currentPage()->objectName(), u"login"_s);
+    }
+
+    void messagesQueueOneAfterAnother()
+    {
+        MessageArea::setDisplayTime(150ms);
+        MessageArea *area = MessageArea::root();
+        QVERIFY(area);
+        constants::simpleSnackBarMethod(u"un"_s, colours::green, colours::black);
+        constants::simpleSnackBarMethod(u"deux"_s, colours::red, colours::black);
+        constants::simpleSnackBarMethod(u"trois"_s, colours::black, colours::green);
+
+        QVERIFY(area->current());
+        QCOMPARE(area->current()->text, u"un"_s);
+        QCOMPARE(area->pending().size(), 2);
+        QCOMPARE(area->pending().at(0).text, u"deux"_s);
+        const SnackBar *first = area->currentWidget();
+        QVERIFY(first->isVisible());
+        QCOMPARE(first->message().cornerRadius, 10);
+        QCOMPARE(first->message().margins, QMargins(20, 5, 20, 10));
+        QVERIFY(!first->findChild<QToolButton *>());
+        // Floating: 20 from each side, 10 above the window's bottom edge.
+        QCOMPARE(first->geometry().left(), 20);
+        QCOMPARE(first->geometry().right(), 480 - 20 - 1);
+        QCOMPARE(first->geometry().bottom(), 800 - 10 - 1);
+
+        // The stack of pages can change under them.
+        m_navigator->replaceStack(page(u"login"_s));
+        QCOMPARE(area->current()->text, u"un"_s);
+
+        QTRY_VERIFY(area->current() && area->current()->text == u"deux"_s);
+        QCOMPARE(area->current()->textColour, colours::red);
+        QCOMPARE(area->pending().size(), 1);
+        QTRY_VERIFY(area->current() && area->current()->text == u"trois"_s);
+        QVERIFY(area->pending().isEmpty());
+        QTRY_VERIFY(!area->current());
+        QCOMPARE(m_window->findChildren<SnackBar *>().size(), 0);
+    }
+
+    void messagesStayForTheStandardTime()
+    {
+        QCOMPARE(MessageArea::displayTime(), 4000ms);
+        MessageArea *area = MessageArea::root();
+        constants::simpleSnackBarMethod(u"un"_s, colours::green, colours::black);
+        constants::simpleSnackBarMethod(u"deux"_s, colours::green, colours::black);
+        QTest::qWait(3500);
+        QCOMPARE(area->current()->text, u"un"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(area->current()->text, u"deux"_s, 1500);
+    }
+
+    void warningIsPinnedNearTheTop_data()
+    {
+        QTest::addColumn<int>("windowHeight");
+        QTest::addColumn<int>("bottomMargin");
+        QTest::newRow("800 high") << 800 << 570;
+        QTest::newRow("231 high") << 231 << 1;
+        QTest::newRow("230 high") << 230 << 0;
+        QTest::newRow("under 230 high") << 180 << 0;
+    }
+
+    void warningIsPinnedNearTheTop()
+    {
+        QFETCH(int, windowHeight);
+        QFETCH(int, bottomMargin);
+        m_window->resize(480, windowHeight);
+        QTRY_COMPARE(m_window->height(), windowHeight);
+
+        constants::snackBarMethod(m_navigator->currentPage(), u"Veuillez sélectionner un client."_s);
+        MessageArea *area = MessageArea::root();
+        QVERIFY(area->current());
+        const SnackBarMessage &warning = *area->current();
+        QCOMPARE(warning.title, u"Important"_s);
+        QCOMPARE(warning.margins, QMargins(10, 0, 10, bottomMargin));
+        QCOMPARE(warning.cornerRadius, 12);
+        QCOMPARE(warning.textColour, colours::white);
+        QCOMPARE(warning.backgroundColour, colours::black);
+        QCOMPARE(warning.textWeight, QFont::Light);
+
+        SnackBar *shown = area->currentWidget();
+        QCOMPARE(windowHeight - (shown->geometry().bottom() + 1), bottomMargin);
+        QCOMPARE(shown->geometry().left(), 10);
+        const auto labels = shown->findChildren<QLabel *>();
+        QCOMPARE(labels.size(), 2);
+        QCOMPARE(labels.at(0)->text(), u"Important"_s);
+        QCOMPARE(labels.at(1)->text(), u"Veuillez sélectionner un client."_s);
+
+        auto *close = shown->findChild<QToolButton *>(u"closeSnackBarToolButton"_s);
+        QVERIFY(close);
+        QCOMPARE(close->accessibleName(), u"Fermer"_s);
+        QCOMPARE(close->toolTip(), u"Fermer"_s);
+        QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(!area->current());
+    }
+
+    void warningIsDismissedBySwipingUp()
+    {
+        constants::snackBarMethod(m_navigator, u"Veuillez ajouter au moins un article."_s);
+        MessageArea *area = MessageArea::root();
+        SnackBar *shown = area->currentWidget();
+        QVERIFY(shown);
+        const QPoint start = shown->rect().center();
+        QTest::mousePress(shown, Qt::LeftButton, Qt::NoModifier, start);
+        QMouseEvent move(QEvent::MouseMove, QPointF(start - QPoint(0, 40)), shown->mapToGlobal(QPointF(start)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(shown, &move);
+        QVERIFY(!area->current());
+    }
+
+    void confirmationDialogAnswers_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<std::optional<QString>>("answer");
+        QTest::newRow("Oui") << u"yes"_s << std::optional<QString>(u"oui"_s);
+        QTest::newRow("Non") << u"no"_s << std::optional<QString>(u"non"_s);
+        QTest::newRow("Escape") << u"escape"_s << std::optional<QString>();
+        QTest::newRow("click outside") << u"outside"_s << std::optional<QString>();
+    }
+
+    void confirmationDialogAnswers()
+    {
+        QFETCH(QString, action);
+        QFETCH(std::optional<QString>, answer);
+        auto *pageButton = new QPushButton(u"Ailleurs"_s);
+        bool pageClicked = false;
+        connect(pageButton, &QPushButton::clicked, this, [&pageClicked] { pageClicked = true; });
+        m_navigator->push(pageButton);
+
+        QCoro::Task<std::optional<QString>> asked = ConfirmationDialog::ask(
+            pageButton,
+            {u"Se déconnecter"_s, u"Voulez-vous vraiment vous déconnecter de votre compte ??"_s, colours::darkGrey,
+             colours::indigo});
+        QPointer<ConfirmationDialog> dialog = ConfirmationDialog::current();
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QCOMPARE(dialog->findChild<QLabel *>(u"confirmationTitleLabel"_s)->text(), u"Se déconnecter"_s);
+        QCOMPARE(dialog->findChild<QLabel *>(u"confirmationQuestionLabel"_s)->text(),
+                 u"Voulez-vous vraiment vous déconnecter de votre compte ??"_s);
+        auto *yes = dialog->findChild<QPushButton *>(u"yesPushButton"_s);
+        auto *no = dialog->findChild<QPushButton *>(u"noPushButton"_s);
+        QCOMPARE(yes->text(), u"Oui"_s);
+        QCOMPARE(no->text(), u"Non"_s);
+        QCOMPARE(yes->palette().color(QPalette::ButtonText), colours::indigo);
+        QCOMPARE(no->palette().color(QPalette::ButtonText), colours::darkGrey);
+
+        if (action == u"yes"_s)
+            QTest::mouseClick(yes, Qt::LeftButton);
+        else if (action == u"no"_s)
+            QTest::mouseClick(no, Qt::LeftButton);
+        else if (action == u"escape"_s)
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            QTest::mouseClick(pageButton, Qt::LeftButton);
+
+        QCOMPARE(testsupport::await(std::move(asked)), answer);
+        // A click outside only closes the dialog: it does not reach what lies under it.
+        QVERIFY(!pageClicked);
+        QTRY_VERIFY(dialog.isNull());
+        QVERIFY(!ConfirmationDialog::current());
+    }
+
+    void asyncViewRendersEachBranch_data()
+    {
+        QTest::addColumn<AsyncValueView::Style>("style");
+        QTest::addColumn<QColor>("spinnerColour");
+        QTest::addColumn<QString>("errorText");
+        QTest::addColumn<QColor>("errorColour");
+        const QColor defaultText = theme::palette().color(QPalette::WindowText);
+        QTest::newRow("standard") << AsyncValueView::Style::standard() << colours::indigo << u"Erreur : boom"_s
+                                  << defaultText;
+        QTest::newRow("orange") << AsyncValueView::Style::orange() << colours::orange << u"Erreur: boom"_s
+                                << defaultText;
+        QTest::newRow("default spinner") << AsyncValueView::Style::defaultSpinner()
+                                         << theme::palette().color(QPalette::Highlight) << u"Erreur : boom"_s
+                                         << defaultText;
+        QTest::newRow("red error") << AsyncValueView::Style::redError() << colours::indigo << u"Erreur : boom"_s
+                                   << colours::red;
+    }
+
+    void asyncViewRendersEachBranch()
+    {
+        QFETCH(AsyncValueView::Style, style);
+        QFETCH(QColor, spinnerColour);
+        QFETCH(QString, errorText);
+        QFETCH(QColor, errorColour);
+
+        TextHolder holder;
+        auto *view = new AsyncValueView(style);
+        m_navigator->push(view);
+        int builds = 0;
+        view->follow(holder, [&builds](const QString &text) {
+            ++builds;
+            return page(text);
+        });
+        QCOMPARE(view->branch(), AsyncValueView::Branch::Loading);
+        QVERIFY(view->spinner()->isVisible());
+        QCOMPARE(view->spinner()->colour(), spinnerColour);
+
+        holder.setState(AsyncValue<QString>::error(u"boom"_s));
+        QCOMPARE(view->branch(), AsyncValueView::Branch::Error);
+        QVERIFY(view->errorLabel()->isVisible());
+        QCOMPARE(view->errorLabel()->text(), errorText);
+        QCOMPARE(view->errorLabel()->palette().color(QPalette::WindowText), errorColour);
+        QVERIFY(!view->spinner()->isVisible());
+
+        holder.setState(AsyncValue<QString>::data(u"contenu"_s));
+        QCOMPARE(view->branch(), AsyncValueView::Branch::Data);
+        QCOMPARE(builds, 1);
+        QPointer<QWidget> first = view->content();
+        QVERIFY(first && first->isVisible());
+        QCOMPARE(first->objectName(), u"contenu"_s);
+
+        // A reload shows the spinner again in place of the content, then the new content.
+        holder.setState(AsyncValue<QString>::loading());
+        QVERIFY(view->spinner()->isVisible());
+        QTRY_VERIFY(first.isNull());
+        holder.setState(AsyncValue<QString>::data(u"nouveau"_s));
+        QCOMPARE(view->content()->objectName(), u"nouveau"_s);
+        QCOMPARE(builds, 2);
+    }
+
+private:
+    std::unique_ptr<QMainWindow> m_window;
+    Navigator *m_navigator = nullptr;
+};
+
+QTEST_MAIN(KitTest)
+#include "kit_test.moc"
