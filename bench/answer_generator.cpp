@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 namespace benchdata {
 
@@ -71,6 +72,8 @@ constexpr std::array<std::string_view, 8> products{"Fil à coudre",   "Bouton na
                                                    "Doublure satin", "Bobine de fil doré", "Ciseaux",
                                                    "Craie tailleur", "Aiguilles"};
 constexpr std::array<std::string_view, 3> productCategories{"Mercerie", "Tissus", "Outillage"};
+constexpr std::array<std::string_view, 4> otherNotes{"Loyer de l'atelier", "Ventes du jour", "Remboursement cliente",
+                                                     "Électricité"};
 
 // Writes JSON text: objects and lists with the commas placed for us.
 class Writer
@@ -218,7 +221,6 @@ void writeCustomer(Writer &w, const Person &customer, Random &random)
 {
     w.openField("customer", '{');
     w.number("id", customer.id);
-    w.number("atelier_id", 1);
     w.text("name", customer.name);
     w.text("phone", customer.phone);
     if (random.chance(60))
@@ -229,7 +231,6 @@ void writeCustomer(Writer &w, const Person &customer, Random &random)
     w.text("address", customer.address);
     w.null("notes");
     w.text("created_at", "2024-01-15T10:00:00.000000Z");
-    w.text("updated_at", "2024-01-15T10:00:00.000000Z");
     w.close('}');
 }
 
@@ -261,25 +262,19 @@ void writeOrderAttributes(Writer &w, int id, int customerId, Random &random, lon
     else
         w.null("customer_notes");
     w.null("internal_notes");
-    const std::string stamp = timestampOf(random, day);
-    w.text("created_at", stamp);
-    w.text("updated_at", stamp);
+    w.text("created_at", timestampOf(random, day));
 }
 
-void writePayments(Writer &w, int &nextId, int transactionId, int count, long long paid, Random &random)
+void writePayments(Writer &w, int &nextId, int count, long long paid, Random &random)
 {
     w.openField("payments", '[');
     for (int i = 0; i < count; ++i) {
         const Day day = dayOf(random);
         w.open('{');
         w.number("id", nextId++);
-        w.number("transaction_id", transactionId);
         w.amount("amount_paid", i == 0 ? paid - paid / 3 : paid / 3, random);
         w.text("payment_date", day.display());
         w.text("payment_method", random.pick(paymentMethods));
-        const std::string stamp = timestampOf(random, day);
-        w.text("created_at", stamp);
-        w.text("updated_at", stamp);
         w.close('}');
     }
     w.close(']');
@@ -315,9 +310,7 @@ void writeTransactionAttributes(Writer &w, int id, std::string_view type, std::s
     else
         w.text("notes", notes);
     w.number("is_canceled", 0);
-    const std::string stamp = timestampOf(random, day);
-    w.text("created_at", stamp);
-    w.text("updated_at", stamp);
+    w.text("created_at", timestampOf(random, day));
 }
 
 constexpr int customerCount = 800;
@@ -352,7 +345,6 @@ std::string ordersAnswer(int count)
         for (long long price : prices) {
             w.open('{');
             w.number("id", nextId++);
-            w.number("order_id", id);
             w.text("name", random.pick(garments));
             w.text("description", random.pick(fabrics));
             w.number("quantity", 1 + random.below(3));
@@ -369,7 +361,6 @@ std::string ordersAnswer(int count)
         for (int i = 0; i < 2; ++i) {
             w.open('{');
             w.number("id", nextId++);
-            w.number("order_id", id);
             w.text("type", random.pick(costTypes));
             w.amount("amount", 500 * (1 + random.below(8)), random, true);
             if (random.chance(50))
@@ -384,17 +375,13 @@ std::string ordersAnswer(int count)
         for (int i = 0; i < 3; ++i) {
             w.open('{');
             w.number("id", nextId++);
-            w.number("order_id", id);
             if (i == 0)
                 w.null("from_status");
             else
                 w.text("from_status", statuses[std::size_t(i - 1)]);
             w.text("to_status", statuses[std::size_t(i)]);
             w.text("comment", comments[std::size_t(i)]);
-            w.number("user_id", 1);
-            const std::string stamp = timestampOf(random, day);
-            w.text("created_at", stamp);
-            w.text("updated_at", stamp);
+            w.text("created_at", timestampOf(random, day));
             w.close('}');
         }
         w.close(']');
@@ -404,7 +391,7 @@ std::string ordersAnswer(int count)
         w.openField("sale_transaction", '{');
         writeTransactionAttributes(w, transactionId, "income", "sale", "Order", id, total, paid, random,
                                    "Avance sur commande");
-        writePayments(w, nextId, transactionId, 2, paid, random);
+        writePayments(w, nextId, 2, paid, random);
         w.close('}');
         w.close('}');
     }
@@ -426,7 +413,7 @@ std::string transactionsAnswer(int count)
     for (int id = 1; id <= count; ++id) {
         const int kind = random.below(100);
         w.open('{');
-        if (kind < 60) { // a sale, with its order
+        if (kind < 40) { // a sale, with its order
             const int orderId = 1 + random.below(10000);
             const long long total = 2500 * (6 + random.below(60));
             const long long paid = random.chance(50) ? total : total / 2;
@@ -437,8 +424,8 @@ std::string transactionsAnswer(int count)
             w.close('}');
             w.openField("transaction_items", '[');
             w.close(']');
-            writePayments(w, nextId, id, 1 + random.below(2), paid, random);
-        } else if (kind < 75) { // a salary, with its employee
+            writePayments(w, nextId, 1 + random.below(2), paid, random);
+        } else if (kind < 50) { // a salary, with its employee
             const Person employee = personOf(1 + random.below(employeeCount), 2);
             const long long rate = 5000 * (10 + random.below(20));
             writeTransactionAttributes(w, id, "expense", "salary", "Employee", employee.id, rate, rate, random, {});
@@ -458,10 +445,23 @@ std::string transactionsAnswer(int count)
             w.close('}');
             w.openField("transaction_items", '[');
             w.close(']');
-            writePayments(w, nextId, id, 1, rate, random);
+            writePayments(w, nextId, 1, rate, random);
+        } else if (kind < 65) { // another movement: a refund, a rent, sales of the day
+            const bool income = random.chance(50);
+            const long long amount = 1000 * (1 + random.below(50));
+            writeTransactionAttributes(w, id, income ? "income" : "expense", income ? "other" : "refund", {}, 0, amount,
+                                       amount, random, random.pick(otherNotes));
+            w.null("related");
+            w.openField("transaction_items", '[');
+            w.close(']');
+            writePayments(w, nextId, 1, amount, random);
         } else { // a purchase, with its lines
-            std::array<long long, 2> prices{250 * (1 + random.below(40)), 250 * (1 + random.below(40))};
-            const long long total = prices[0] + prices[1];
+            std::vector<long long> prices(std::size_t(1 + random.below(3)));
+            long long total = 0;
+            for (long long &price : prices) {
+                price = 250 * (1 + random.below(40));
+                total += price;
+            }
             writeTransactionAttributes(w, id, "expense", "purchase", {}, 0, total, total, random, {});
             w.null("related");
             w.openField("transaction_items", '[');
@@ -469,7 +469,6 @@ std::string transactionsAnswer(int count)
                 const int product = random.below(int(products.size()));
                 w.open('{');
                 w.number("id", nextId++);
-                w.number("transaction_id", id);
                 w.number("quantity", 1 + random.below(5));
                 w.amount("unit_price", price, random);
                 w.amount("discount", 0, random);
@@ -494,7 +493,7 @@ std::string transactionsAnswer(int count)
                 w.close('}');
             }
             w.close(']');
-            writePayments(w, nextId, id, 1, total, random);
+            writePayments(w, nextId, 1, total, random);
         }
         w.close('}');
     }

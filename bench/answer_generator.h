@@ -12,8 +12,9 @@ namespace benchdata {
 // cost amounts are always texts.
 std::string ordersAnswer(int count);
 
-// {"transactions":[...]}: sales with their related order, salaries with their related employee, and purchases
-// with their lines and products; each with its payment instalments.
+// {"transactions":[...]}: 40% sales with their related order, 10% salaries with their related employee, 15% other
+// movements with nothing related, 35% purchases with 1 to 3 lines and their products; each with its payment
+// instalments (about 800 bytes a transaction).
 std::string transactionsAnswer(int count);
 
 } // namespace benchdata

@@ -1,4 +1,5 @@
-// Decoding a 10,000-order list answer into records, beside
+// Decoding a 10,000-order list answer into records (from a parsed document with readRequiredList, and element by
+// element from the bytes with readListAnswer), beside
 //  - the floor: the same DOM parse, plus one QString made from every string and number of the answer, and
 //  - a DOM parse of the same bytes by nlohmann-json alone.
 // After the run, the ratios are printed against their targets (decoding at most 1.3x the floor, at most 0.4x the
@@ -72,6 +73,16 @@ void decodeOrders(benchmark::State &state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(answer.size()));
 }
 
+void decodeOrdersFromBytes(benchmark::State &state)
+{
+    const std::string &answer = ordersAnswer();
+    for (auto _ : state) {
+        QList<Order> orders = json::readListAnswer<Order>(answer, "orders");
+        benchmark::DoNotOptimize(orders.data());
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(answer.size()));
+}
+
 void floorParseAndTexts(benchmark::State &state)
 {
     const std::string &answer = ordersAnswer();
@@ -109,6 +120,7 @@ void nlohmannParse(benchmark::State &state)
 }
 
 BENCHMARK(decodeOrders)->Name("orders/records")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(decodeOrdersFromBytes)->Name("orders/records_from_bytes")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(floorParseAndTexts)->Name("orders/floor")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(simdjsonParseOnly)->Name("orders/simdjson_parse")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(nlohmannParse)->Name("orders/nlohmann_parse")->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -144,12 +156,14 @@ int main(int argc, char **argv)
         auto found = reporter.m_times.find(name);
         return found == reporter.m_times.end() ? 0.0 : found->second;
     };
-    const double records = time("orders/records");
     const double floor = time("orders/floor");
     const double nlohmann = time("orders/nlohmann_parse");
-    if (records > 0 && floor > 0)
-        std::printf("records / floor          = %.2f (target <= 1.30)\n", records / floor);
-    if (records > 0 && nlohmann > 0)
-        std::printf("records / nlohmann parse = %.2f (target <= 0.40)\n", records / nlohmann);
+    for (const char *name : {"orders/records", "orders/records_from_bytes"}) {
+        const double records = time(name);
+        if (records > 0 && floor > 0)
+            std::printf("%-26s / floor          = %.2f (target <= 1.30)\n", name, records / floor);
+        if (records > 0 && nlohmann > 0)
+            std::printf("%-26s / nlohmann parse = %.2f (target <= 0.40)\n", name, records / nlohmann);
+    }
     return 0;
 }

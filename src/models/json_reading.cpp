@@ -179,8 +179,8 @@ std::optional<Element> Fields::find(Key key) const
     return std::nullopt;
 }
 
-// Open addressing over the bytes of each text. Texts that come from the document are looked up by their bytes in
-// the parser's buffer; number texts, made here, are copied into the table's own store.
+// Open addressing over the UTF-8 bytes of each text, copied into the table's own store (a list answer read element
+// by element reuses the parser's buffers).
 struct TextSharing::Table
 {
     struct Entry
@@ -191,8 +191,8 @@ struct TextSharing::Table
         QString text;
     };
 
-    // Past this many texts an answer is mostly unique texts: stop remembering new ones.
-    static constexpr std::size_t maxEntries = std::size_t(1) << 18;
+    // Past this many texts an answer is mostly unique texts: stop remembering new ones (the table stays below 5 MB).
+    static constexpr std::size_t maxEntries = std::size_t(1) << 16;
 
     std::vector<Entry> entries = std::vector<Entry>(1024);
     std::size_t used = 0;
@@ -249,7 +249,7 @@ struct TextSharing::Table
 
     // The shared text for `bytes`, made by `make` the first time.
     template<typename Make>
-    QString share(std::string_view bytes, bool bytesStay, Make make)
+    QString share(std::string_view bytes, Make make)
     {
         const std::uint32_t hash = hashOf(bytes);
         const std::size_t mask = entries.size() - 1;
@@ -264,7 +264,7 @@ struct TextSharing::Table
         if (used >= maxEntries)
             return text;
         Entry &entry = entries[i];
-        entry.bytes = bytesStay ? bytes.data() : keep(bytes);
+        entry.bytes = keep(bytes);
         entry.length = std::uint32_t(bytes.size());
         entry.hash = hash;
         entry.text = text;
@@ -282,7 +282,7 @@ thread_local TextSharing::Table *activeTable = nullptr;
 QString documentText(std::string_view utf8)
 {
     if (activeTable && utf8.size() <= TextSharing::maxLength && !utf8.empty())
-        return activeTable->share(utf8, true, [utf8] { return toQString(utf8); });
+        return activeTable->share(utf8, [utf8] { return toQString(utf8); });
     return toQString(utf8);
 }
 
@@ -290,7 +290,7 @@ QString documentText(std::string_view utf8)
 QString madeText(std::string_view ascii)
 {
     if (activeTable)
-        return activeTable->share(ascii, false,
+        return activeTable->share(ascii,
                                   [ascii] { return QString::fromLatin1(ascii.data(), qsizetype(ascii.size())); });
     return QString::fromLatin1(ascii.data(), qsizetype(ascii.size()));
 }
@@ -440,6 +440,202 @@ void discardTextForm(const Fields &fields, Key key)
     auto value = fields.find(key);
     if (value && (value->is_array() || value->is_object()))
         throw Error("scalar expected");
+}
+
+// --- List answers read element by element --------------------------------------------------------------------
+
+namespace {
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// Finds where values end without building anything; simdjson then checks every value found.
+class Scanner
+{
+public:
+    explicit Scanner(std::string_view text) : m_begin(text.data()), m_end(text.data() + text.size()), m_at(m_begin) { }
+
+    std::size_t offset() const { return std::size_t(m_at - m_begin); }
+    bool atEnd() const { return m_at == m_end; }
+
+    void skipSpace()
+    {
+        while (m_at != m_end && isSpace(*m_at))
+            ++m_at;
+    }
+
+    // Skips blanks, then takes `c` if it comes next.
+    bool take(char c)
+    {
+        skipSpace();
+        if (m_at == m_end || *m_at != c)
+            return false;
+        ++m_at;
+        return true;
+    }
+
+    void expect(char c)
+    {
+        if (!take(c))
+            throw Error("not JSON");
+    }
+
+    char peek()
+    {
+        skipSpace();
+        if (m_at == m_end)
+            throw Error("not JSON");
+        return *m_at;
+    }
+
+    // Skips one value starting here, returning where it began and how long it is.
+    std::pair<std::size_t, std::size_t> skipValue()
+    {
+        const char first = peek();
+        const char *start = m_at;
+        if (first == '"') {
+            skipString();
+        } else if (first == '{' || first == '[') {
+            skipNested();
+        } else {
+            while (m_at != m_end && !isSpace(*m_at) && *m_at != ',' && *m_at != '}' && *m_at != ']')
+                ++m_at;
+        }
+        return {std::size_t(start - m_begin), std::size_t(m_at - start)};
+    }
+
+private:
+    // At an opening quote: moves past the closing one.
+    void skipString()
+    {
+        const char *from = m_at + 1;
+        for (;;) {
+            const auto *quote = static_cast<const char *>(std::memchr(from, '"', std::size_t(m_end - from)));
+            if (!quote)
+                throw Error("not JSON");
+            std::size_t backslashes = 0;
+            for (const char *p = quote; p > m_at + 1 && p[-1] == '\\'; --p)
+                ++backslashes;
+            from = quote + 1;
+            if (backslashes % 2 == 0)
+                break;
+        }
+        m_at = from;
+    }
+
+    // At an opening bracket: moves past the bracket that closes it (which one is checked by the parser).
+    void skipNested()
+    {
+        std::size_t depth = 0;
+        while (m_at != m_end) {
+            switch (*m_at) {
+            case '"':
+                skipString();
+                continue;
+            case '{':
+            case '[':
+                ++depth;
+                break;
+            case '}':
+            case ']':
+                if (--depth == 0) {
+                    ++m_at;
+                    return;
+                }
+                break;
+            default:
+                break;
+            }
+            ++m_at;
+        }
+        throw Error("not JSON");
+    }
+
+    const char *m_begin;
+    const char *m_end;
+    const char *m_at;
+};
+
+// A parser for spans of the answer: each nested `levels` deep in the whole answer, so that nesting is capped as
+// when the answer is parsed whole.
+std::unique_ptr<simdjson::dom::parser> spanParser(std::size_t capacity, std::size_t levels)
+{
+    auto parser = std::make_unique<simdjson::dom::parser>();
+    if (parser->allocate(std::max<std::size_t>(capacity, 64), maxDepth - levels) != simdjson::SUCCESS)
+        throw Error("cannot allocate the parser");
+    return parser;
+}
+
+Element parseSpan(simdjson::dom::parser &parser, std::string_view span)
+{
+    Element value;
+    if (parser.parse(span.data(), span.size(), true).get(value) != simdjson::SUCCESS)
+        throw Error("not JSON");
+    return value;
+}
+
+} // namespace
+
+ListAnswer::ListAnswer(std::string_view utf8, std::string_view key) : m_text(utf8)
+{
+    Scanner scanner(utf8);
+    // Values beside the list (and the keys) are checked with their own parser, one level down.
+    std::unique_ptr<simdjson::dom::parser> other;
+    const auto check = [&](std::size_t begin, std::size_t length) {
+        if (!other || other->capacity() < length)
+            other = spanParser(length, 1);
+        return parseSpan(*other, utf8.substr(begin, length));
+    };
+    bool found = false;
+    std::size_t widest = 0;
+    scanner.expect('{');
+    if (!scanner.take('}')) {
+        do {
+            if (scanner.peek() != '"')
+                throw Error("not JSON");
+            const auto [keyBegin, keyLength] = scanner.skipValue();
+            std::string_view name;
+            if (check(keyBegin, keyLength).get_string().get(name) != simdjson::SUCCESS)
+                throw Error("not JSON");
+            const bool isList = !found && name == key;
+            scanner.expect(':');
+            if (!isList) {
+                const auto [begin, length] = scanner.skipValue();
+                check(begin, length);
+                continue;
+            }
+            found = true;
+            if (!scanner.take('['))
+                throw Error("list expected"); // null, absent or anything else
+            if (!scanner.take(']')) {
+                do {
+                    if (scanner.peek() != '{')
+                        throw Error("object expected");
+                    const auto [begin, length] = scanner.skipValue();
+                    m_elements.push_back({begin, length});
+                    widest = std::max(widest, length);
+                } while (scanner.take(','));
+                scanner.expect(']');
+            }
+        } while (scanner.take(','));
+        scanner.expect('}');
+    }
+    scanner.skipSpace();
+    if (!scanner.atEnd())
+        throw Error("not JSON");
+    if (!found)
+        throw Error("list expected");
+    m_parser = spanParser(widest, 2);
+}
+
+ListAnswer::~ListAnswer() = default;
+
+Object ListAnswer::element(qsizetype index)
+{
+    const Span span = m_elements[std::size_t(index)];
+    return asObject(parseSpan(*m_parser, m_text.substr(span.begin, span.length)));
 }
 
 } // namespace json

@@ -96,7 +96,7 @@ QList<Record> readRecordList(Object object, std::string_view key)
 //
 // The factories of the business records read an object through `Fields`, which walks the object once and indexes
 // its members by key, so that every field costs one hashed look-up whatever the width of the object; and while a
-// list answer is read (readRequiredList), repeated short texts share one QString (see TextSharing).
+// list answer is read (readRequiredList, readListAnswer), repeated short texts share one QString (see TextSharing).
 
 // A cheap hash of a key from its length and its first and last two bytes: keys are short and a collision only costs
 // one more comparison.
@@ -158,8 +158,7 @@ private:
 
 // While one is alive on this thread, the text rules below hand out the same QString for equal short texts (codes,
 // dates, amounts, payment methods, a customer's name repeated in each of its orders), so that a long list holds
-// each of them once. The innermost scope does nothing when another one is already active. A scope must not outlive
-// the document whose texts it has seen.
+// each of them once. A scope inside another one does nothing.
 class TextSharing
 {
 public:
@@ -169,7 +168,7 @@ public:
     TextSharing &operator=(const TextSharing &) = delete;
 
     // Texts of at most this many UTF-8 bytes are shared.
-    static constexpr std::size_t maxLength = 48;
+    static constexpr std::size_t maxLength = 24;
 
     struct Table;
 
@@ -235,6 +234,44 @@ QList<Record> readRequiredList(Object object, std::string_view key)
         throw Error("list expected");
     TextSharing sharing;
     return readRecordList<Record>(object, key);
+}
+
+// A list answer read from its bytes one element at a time, so that a long answer never has more than one element
+// parsed beside its bytes. The whole answer is checked as Document and readRequiredList check it: one JSON object,
+// nesting within maxDepth, the list under `key` (its first occurrence) holding only objects; anything else throws.
+class ListAnswer
+{
+public:
+    ListAnswer(std::string_view utf8, std::string_view key);
+    ~ListAnswer();
+    ListAnswer(const ListAnswer &) = delete;
+    ListAnswer &operator=(const ListAnswer &) = delete;
+
+    qsizetype size() const { return qsizetype(m_elements.size()); }
+    // Parses element `index`; the object is valid until the next call.
+    Object element(qsizetype index);
+
+private:
+    struct Span
+    {
+        std::size_t begin;
+        std::size_t length;
+    };
+    std::string_view m_text;
+    std::vector<Span> m_elements;
+    std::unique_ptr<simdjson::dom::parser> m_parser;
+};
+
+template<typename Record>
+QList<Record> readListAnswer(std::string_view utf8, std::string_view key)
+{
+    ListAnswer answer(utf8, key);
+    TextSharing sharing;
+    QList<Record> records;
+    records.reserve(answer.size());
+    for (qsizetype i = 0; i < answer.size(); ++i)
+        records.append(Record::fromJson(answer.element(i)));
+    return records;
 }
 
 } // namespace json

@@ -204,36 +204,75 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(json::Error, readRecordNamed(record, document.object()));
     }
 
-    // A list answer is taken whole or not at all.
+    // A list answer is taken whole or not at all, read from a parsed document or element by element from its bytes;
+    // both ways agree on every answer.
     void listAnswers_data()
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<int>("count"); // -1: the answer fails
 
-        QTest::newRow("two orders") << QByteArray(R"({"orders":[{"id":1},{"id":2}],"message":"ok"})") << 2;
-        QTest::newRow("empty list") << QByteArray(R"({"orders":[]})") << 0;
-        QTest::newRow("key absent") << QByteArray(R"({"order":[]})") << -1;
-        QTest::newRow("key null") << QByteArray(R"({"orders":null})") << -1;
-        QTest::newRow("an object instead of a list") << QByteArray(R"({"orders":{"id":1}})") << -1;
-        QTest::newRow("an element not an object") << QByteArray(R"({"orders":[{"id":1},null]})") << -1;
-        QTest::newRow("one cost amount as a number")
-            << QByteArray(R"({"orders":[{"id":1,"order_costs":[{"amount":"500.00"}]},)"
-                          R"({"id":2,"order_costs":[{"amount":"1.00"},{"amount":500}]}]})")
-            << -1;
+        const auto row
+            = [](const char *name, const QByteArray &json, int count) { QTest::newRow(name) << json << count; };
+        row("two orders", R"({"orders":[{"id":1},{"id":2}],"message":"ok"})", 2);
+        row("empty list", R"( { "orders" : [ ] } )", 0);
+        row("blanks everywhere", "\n{\t\"orders\" :\r\n[ {\"id\":1} ,\n{\"id\" : 2}\t] , \"n\":null}\n", 2);
+        row("list after other keys", R"({"message":"Liste","total":{"n":[1,2]},"orders":[{"id":1}]})", 1);
+        row("first of a repeated key", R"({"orders":[{"id":1}],"orders":5})", 1);
+        row("key written with an escape", "{\"\\u006frders\":[{\"id\":1}]}", 1);
+        row("brackets and quotes inside texts",
+            "{\"orders\":[{\"id\":1,\"notes\":\"]}\\\"[{\",\"ref\":\"\\\\\"},{\"id\":2,\"x\":\"\\\\\\\"]\"}]}", 2);
+        row("key absent", R"({"order":[]})", -1);
+        row("only a longer key", R"({"orders_list":[]})", -1);
+        row("key null", R"({"orders":null})", -1);
+        row("an object instead of a list", R"({"orders":{"id":1}})", -1);
+        row("an element not an object", R"({"orders":[{"id":1},null]})", -1);
+        row("a list as element", "{\"orders\":[[]]}", -1);
+        row("one cost amount as a number",
+            R"({"orders":[{"id":1,"order_costs":[{"amount":"500.00"}]},)"
+            R"({"id":2,"order_costs":[{"amount":"1.00"},{"amount":500}]}]})",
+            -1);
+        row("root a list", R"([{"orders":[]}])", -1);
+        row("empty body", "", -1);
+        row("blank body", "  \n", -1);
+        row("empty object", "{}", -1);
+        row("text after the answer", R"({"orders":[]} x)", -1);
+        row("second answer after the first", R"({"orders":[]}{})", -1);
+        row("missing comma between elements", R"({"orders":[{"id":1} {"id":2}]})", -1);
+        row("trailing comma in the list", R"({"orders":[{"id":1},]})", -1);
+        row("trailing comma in the answer", R"({"orders":[],})", -1);
+        row("unclosed list", R"({"orders":[{"id":1})", -1);
+        row("unclosed element", R"({"orders":[{"id":1)", -1);
+        row("unclosed answer", R"({"orders":[])", -1);
+        row("mismatched brackets in an element", "{\"orders\":[{\"id\":[1}]]}", -1);
+        row("unterminated text", "{\"orders\":[{\"notes\":\"abc}]}", -1);
+        row("bad value beside the list", R"({"orders":[],"message":tru})", -1);
+        row("bad value before the list", R"({"message":'x',"orders":[]})", -1);
+        row("two values for a key", R"({"message":1 2,"orders":[]})", -1);
+        row("key not a text", R"({orders:[]})", -1);
+        row("control character in a key", "{\"ord\x01ers\":[]}", -1);
+        row("invalid UTF-8 in an element", "{\"orders\":[{\"notes\":\"\xff\"}]}", -1);
+        row("invalid UTF-8 beside the list", "{\"orders\":[],\"m\":\"\xc3\"}", -1);
+        row("blank inside a number", R"({"orders":[{"id":1 0}]})", -1);
     }
     void listAnswers()
     {
         QFETCH(QByteArray, json);
         QFETCH(int, count);
-        const json::Document document(view(json));
+        const auto fromDocument = [&] {
+            const json::Document document(view(json));
+            return json::readRequiredList<Order>(document.object(), "orders");
+        };
+        const auto fromBytes = [&] { return json::readListAnswer<Order>(view(json), "orders"); };
         if (count < 0) {
-            QVERIFY_THROWS_EXCEPTION(json::Error, json::readRequiredList<Order>(document.object(), "orders"));
+            QVERIFY_THROWS_EXCEPTION(json::Error, fromDocument());
+            QVERIFY_THROWS_EXCEPTION(json::Error, fromBytes());
             return;
         }
-        const QList<Order> orders = json::readRequiredList<Order>(document.object(), "orders");
-        QCOMPARE(orders.size(), count);
-        for (int i = 0; i < count; ++i)
-            QCOMPARE(orders[i].id, i + 1);
+        for (const QList<Order> &orders : {fromDocument(), fromBytes()}) {
+            QCOMPARE(orders.size(), count);
+            for (int i = 0; i < count; ++i)
+                QCOMPARE(orders[i].id, i + 1);
+        }
     }
 
     void relatedRecord_data()
@@ -493,6 +532,9 @@ private Q_SLOTS:
         for (int i = 0; i < 5000; ++i)
             objects += R"({"customer":{"transactions":[{"related_type":"Order","related":)";
         QTest::newRow("records nested 5000 deep") << objects;
+        QTest::newRow("an element 100000 deep") << R"({"orders":[)" + QByteArray(100000, '[');
+        QTest::newRow("beside the list 100000 deep")
+            << R"({"orders":[],"m":)" + QByteArray(100000, '[') + QByteArray(100000, ']') + '}';
     }
     void hostileNestingFailsCleanly()
     {
@@ -501,6 +543,7 @@ private Q_SLOTS:
             const json::Document document(view(json));
             json::readRequiredList<Order>(document.object(), "orders");
         });
+        QVERIFY_THROWS_EXCEPTION(json::Error, json::readListAnswer<Order>(view(json), "orders"));
     }
 
     // Nesting within the parser's limit is read whole.
@@ -516,14 +559,45 @@ private Q_SLOTS:
             json += "}]}}";
         json += "]}";
         const json::Document document(view(json));
-        const QList<Order> orders = json::readRequiredList<Order>(document.object(), "orders");
-        const Order *order = &orders.first();
-        for (int i = 0; i < levels; ++i) {
-            QCOMPARE(order->id, i);
-            order = order->customer->transactions->first().relatedOrder();
-            QVERIFY(order);
+        for (const QList<Order> &orders : {json::readRequiredList<Order>(document.object(), "orders"),
+                                           json::readListAnswer<Order>(view(json), "orders")}) {
+            const Order *order = &orders.first();
+            for (int i = 0; i < levels; ++i) {
+                QCOMPARE(order->id, i);
+                order = order->customer->transactions->first().relatedOrder();
+                QVERIFY(order);
+            }
+            QCOMPARE(order->id, std::nullopt);
         }
-        QCOMPARE(order->id, std::nullopt);
+    }
+
+    // Around the nesting limit, an answer read element by element is refused exactly when the whole answer is.
+    void nestingLimitAgrees_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        for (int n = 58; n <= 64; ++n) {
+            const QByteArray nested = QByteArray(n, '[') + QByteArray(n, ']');
+            QTest::addRow("in an element, %d deep", n) << R"({"orders":[{"x":)" + nested + "}]}";
+            QTest::addRow("beside the list, %d deep", n) << R"({"orders":[{}],"m":)" + nested + "}";
+        }
+    }
+    void nestingLimitAgrees()
+    {
+        QFETCH(QByteArray, json);
+        bool wholeRefused = false;
+        try {
+            const json::Document document(view(json));
+            json::readRequiredList<Order>(document.object(), "orders");
+        } catch (const json::Error &) {
+            wholeRefused = true;
+        }
+        bool bytesRefused = false;
+        try {
+            json::readListAnswer<Order>(view(json), "orders");
+        } catch (const json::Error &) {
+            bytesRefused = true;
+        }
+        QCOMPARE(bytesRefused, wholeRefused);
     }
 };
 

@@ -252,6 +252,7 @@ private Q_SLOTS:
         QPointer<ConfirmationDialog> dialog = ConfirmationDialog::current();
         QVERIFY(dialog);
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QCOMPARE(Navigator::of(dialog), m_navigator);
         QCOMPARE(dialog->findChild<QLabel *>(u"confirmationTitleLabel"_s)->text(), u"Se déconnecter"_s);
         QCOMPARE(dialog->findChild<QLabel *>(u"confirmationQuestionLabel"_s)->text(),
                  u"Voulez-vous vraiment vous déconnecter de votre compte ??"_s);

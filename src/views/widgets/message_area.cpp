@@ -47,7 +47,6 @@ QLabel *messageLabel(const QString &text, const QColor &colour, QWidget *parent)
 SnackBar::SnackBar(const SnackBarMessage &message, QWidget *parent) : QFrame(parent), m_message(message)
 {
     setObjectName(u"snackBar"_s);
-    setAttribute(Qt::WA_StyledBackground, false);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 14, message.closeButton ? 8 : 16, 14);
     row->setSpacing(8);

@@ -24,11 +24,14 @@ Navigator::~Navigator()
 
 Navigator *Navigator::of(const QWidget *widget)
 {
+    const QWidget *outermost = nullptr;
     for (const QWidget *current = widget; current; current = current->parentWidget()) {
         if (auto *navigator = qobject_cast<Navigator *>(const_cast<QWidget *>(current)))
             return navigator;
+        outermost = current;
     }
-    return nullptr;
+    // A dialog belongs to the window it was opened over, beside the window's page stack rather than inside it.
+    return outermost ? outermost->findChild<Navigator *>() : nullptr;
 }
 
 void Navigator::push(QWidget *page)
