@@ -8,8 +8,12 @@ namespace decimal {
 
 QString toWire(double value)
 {
-    std::array<char, 32> buffer{};
-    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    // Plain digits in the usual range of amounts, the exponent form only for the extremes.
+    const double magnitude = std::fabs(value);
+    const auto format = magnitude == 0 || (magnitude >= 1e-6 && magnitude < 1e21) ? std::chars_format::fixed
+                                                                                     : std::chars_format::general;
+    std::array<char, 64> buffer{};
+    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format);
     if (ec != std::errc())
         return QStringLiteral("0.0");
     QString text = QString::fromLatin1(buffer.data(), end - buffer.data());

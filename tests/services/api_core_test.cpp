@@ -185,6 +185,8 @@ private Q_SLOTS:
         QTest::newRow("no binary noise") << 0.1 + 0.2 << u"0.30000000000000004"_s;
         QTest::newRow("zero") << 0.0 << u"0.0"_s;
         QTest::newRow("negative") << -250.75 << u"-250.75"_s;
+        QTest::newRow("large stays in plain digits") << 1e16 << u"10000000000000000.0"_s;
+        QTest::newRow("huge uses the exponent") << 1e21 << u"1e+21"_s;
     }
     void decimalsForTheWire()
     {
