@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <map>
 
+#include <malloc.h>
+
 namespace {
 
 const std::string &ordersAnswer()
@@ -109,6 +111,22 @@ void simdjsonParseOnly(benchmark::State &state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(answer.size()));
 }
 
+// For reference: the parse alone with one parser kept across iterations, whose memory is then already mapped.
+void simdjsonParseReusedParser(benchmark::State &state)
+{
+    const std::string &answer = ordersAnswer();
+    simdjson::dom::parser parser(answer.size());
+    if (parser.allocate(answer.size(), json::maxDepth) != simdjson::SUCCESS)
+        state.SkipWithError("cannot allocate");
+    for (auto _ : state) {
+        json::Element root;
+        if (parser.parse(answer.data(), answer.size(), true).get(root) != simdjson::SUCCESS)
+            state.SkipWithError("not JSON");
+        benchmark::DoNotOptimize(root);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(answer.size()));
+}
+
 void nlohmannParse(benchmark::State &state)
 {
     const std::string &answer = ordersAnswer();
@@ -119,11 +137,42 @@ void nlohmannParse(benchmark::State &state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(answer.size()));
 }
 
-BENCHMARK(decodeOrders)->Name("orders/records")->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(decodeOrdersFromBytes)->Name("orders/records_from_bytes")->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(floorParseAndTexts)->Name("orders/floor")->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(simdjsonParseOnly)->Name("orders/simdjson_parse")->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(nlohmannParse)->Name("orders/nlohmann_parse")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(decodeOrders)
+    ->Name("orders/records")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(decodeOrdersFromBytes)
+    ->Name("orders/records_from_bytes")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(floorParseAndTexts)
+    ->Name("orders/floor")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(simdjsonParseOnly)
+    ->Name("orders/simdjson_parse")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(simdjsonParseReusedParser)
+    ->Name("orders/simdjson_parse_reused_parser")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(nlohmannParse)
+    ->Name("orders/nlohmann_parse")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 // Shows the usual table and keeps each benchmark's time per iteration for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -144,6 +193,11 @@ public:
 
 int main(int argc, char **argv)
 {
+    // Keep freed memory in the process between iterations, as a long-running application does, so that the figures
+    // are the work of decoding rather than the kernel handing out fresh pages (very slow on virtual machines). The
+    // parser of a whole document is larger than any threshold and still gets fresh pages each time.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -191,8 +191,9 @@ struct TextSharing::Table
         QString text;
     };
 
-    // Past this many texts an answer is mostly unique texts: stop remembering new ones (the table stays below 5 MB).
-    static constexpr std::size_t maxEntries = std::size_t(1) << 16;
+    // The texts that repeat (codes, dates, amounts, names) show up early in a list; past this many the rest are
+    // mostly unique and are no longer remembered, which keeps the table near 1 MB.
+    static constexpr std::size_t maxEntries = std::size_t(1) << 14;
 
     std::vector<Entry> entries = std::vector<Entry>(1024);
     std::size_t used = 0;
@@ -295,11 +296,15 @@ QString madeText(std::string_view ascii)
     return QString::fromLatin1(ascii.data(), qsizetype(ascii.size()));
 }
 
-// The same text as decimal::toWire, made without going through a QString first.
+// The same text as decimal::toWire (plain digits in the usual range, the exponent form for the extremes, a whole
+// number keeping one decimal), written into a buffer so that it can be shared before any QString is made.
 QString decimalText(double value)
 {
-    std::array<char, 40> buffer{};
-    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size() - 2, value);
+    const double magnitude = std::fabs(value);
+    const auto format = magnitude == 0 || (magnitude >= 1e-6 && magnitude < 1e21) ? std::chars_format::fixed
+                                                                                  : std::chars_format::general;
+    std::array<char, 72> buffer{};
+    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size() - 2, value, format);
     if (ec != std::errc())
         return decimal::toWire(value);
     std::string_view text(buffer.data(), std::size_t(end - buffer.data()));

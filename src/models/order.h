@@ -1,12 +1,15 @@
 #pragma once
 
+#include "models/boxed_optional.h"
 #include "models/customer.h"
 #include "models/order_cost.h"
 #include "models/order_item.h"
 #include "models/order_statut.h"
 #include "models/transaction.h"
 
-// An order with its customer, lines, extra costs, status history and sale transaction.
+// An order with its customer, lines, extra costs, status history and sale transaction. The customer and the sale
+// transaction are boxed (used as std::optional): the order that a transaction carries has neither, and held inline
+// they would cost 720 bytes of absent fields in each of those orders.
 struct Order
 {
     std::optional<int> id;
@@ -21,11 +24,11 @@ struct Order
     std::optional<QString> totalCost; // text form
     std::optional<QString> customerNotes;
     std::optional<QString> internalNotes;
-    std::optional<Customer> customer;
+    BoxedOptional<Customer> customer;
     std::optional<QList<OrderItem>> orderItems;
     std::optional<QList<OrderCost>> orderCosts;
     std::optional<QList<OrderStatut>> orderStatuts;
-    std::optional<Transaction> saleTransaction;
+    BoxedOptional<Transaction> saleTransaction;
     std::optional<QString> createdAt;
 
     static Order fromJson(json::Object object);

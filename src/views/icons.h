@@ -25,6 +25,50 @@ inline constexpr char16_t search = 0xe8b6;
 inline constexpr char16_t print = 0xe8ad;
 inline constexpr char16_t warning = 0xe002;
 inline constexpr char16_t check = 0xe5ca;
+// The account and password-change screens.
+inline constexpr char16_t key = 0xe73c;
+inline constexpr char16_t exitToApp = 0xe879;
+inline constexpr char16_t chevronRight = 0xe5cc;
+inline constexpr char16_t save = 0xe161;
+// The frame, the home screen's drawer and the dashboard.
+inline constexpr char16_t home = 0xe88a;
+inline constexpr char16_t addBox = 0xe146;
+inline constexpr char16_t people = 0xe7fb;
+inline constexpr char16_t swapVerticalCircle = 0xe8d6;
+inline constexpr char16_t badge = 0xea67;
+inline constexpr char16_t inventory2 = 0xe1a1; // a box of goods
+inline constexpr char16_t inventory = 0xe179; // stock
+inline constexpr char16_t accountBalanceWallet = 0xe850;
+inline constexpr char16_t collectionsBookmark = 0xe431;
+inline constexpr char16_t category = 0xe574;
+inline constexpr char16_t contentCut = 0xe14e; // scissors
+inline constexpr char16_t wifiOff = 0xe648;
+inline constexpr char16_t assignment = 0xe85d;
+inline constexpr char16_t construction = 0xea3c;
+inline constexpr char16_t taskAlt = 0xe2e6;
+inline constexpr char16_t checkCircle = 0xe86c;
+inline constexpr char16_t notifications = 0xe7f4;
+inline constexpr char16_t error = 0xe000;
+inline constexpr char16_t localShipping = 0xe558;
+inline constexpr char16_t schedule = 0xe8b5; // a clock
+inline constexpr char16_t trendingUp = 0xe8e5;
+inline constexpr char16_t trendingDown = 0xe8e3;
+inline constexpr char16_t arrowDownward = 0xe5db;
+inline constexpr char16_t arrowUpward = 0xe5d8;
+// The customer and order lists.
+inline constexpr char16_t straighten = 0xe41c; // a ruler
+inline constexpr char16_t phone = 0xe0cd;
+inline constexpr char16_t business = 0xe0af; // a building
+inline constexpr char16_t arrowForwardIos = 0xe5e1;
+inline constexpr char16_t personAdd = 0xe7fe;
+inline constexpr char16_t flag = 0xe153;
+inline constexpr char16_t inbox = 0xe156;
+inline constexpr char16_t event = 0xe878; // a calendar page
+inline constexpr char16_t checkroom = 0xf19e; // a garment hanger
+inline constexpr char16_t timelapse = 0xe422; // a half-elapsed clock
+inline constexpr char16_t highlightOff = 0xe888; // a cross in a circle
+inline constexpr char16_t radioButtonUnchecked = 0xe836; // an empty circle
+inline constexpr char16_t warningAmber = 0xf083; // an outlined warning sign
 
 // Registers the icon font (built into the application) with the font database; safe to call more than once.
 // Returns false when the font could not be loaded: icons then show as empty boxes, buttons keep their tooltips.

@@ -1,31 +1,286 @@
 #include "views/master_app.h"
 
+#include "views/commande/commandes.h"
+#include "views/customer/customers_screen.h"
+#include "views/home/home_page.h"
+#include "views/icons.h"
+#include "views/placeholder_screen.h"
 #include "views/theme.h"
-#include "views/widgets/app_bar.h"
+#include "views/widgets/shades.h"
 
-#include <QLabel>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QIconEngine>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+constexpr int barHeight = 62;
+constexpr int barRadius = 30;
+constexpr int glowHeight = 20; // the bar's light-grey glow: spread 10, blur 10
+
+// A tab's icon: the glyph filled in the accent colour when the tab is selected, its outline in grey otherwise
+// (the icon font has filled glyphs only, so the outline is the filled glyph's contour).
+class TabIconEngine final : public QIconEngine
+{
+public:
+    TabIconEngine(char16_t codePoint, bool outlined) : m_codePoint(codePoint), m_outlined(outlined) { }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        QColor colour = state == QIcon::On ? colours::indigo : shades::grey600;
+        if (mode == QIcon::Disabled)
+            colour.setAlphaF(0.38f);
+        const QFont font = icons::font(qMin(rect.width(), rect.height()));
+        const QString text = icons::glyph(m_codePoint);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        if (state == QIcon::On || !m_outlined) {
+            painter->setPen(colour);
+            painter->setFont(font);
+            painter->drawText(rect, Qt::AlignCenter, text);
+        } else {
+            const QFontMetricsF metrics(font);
+            const qreal x = rect.left() + (rect.width() - metrics.horizontalAdvance(text)) / 2;
+            const qreal baseline = rect.top() + (rect.height() - metrics.height()) / 2 + metrics.ascent();
+            QPainterPath contour;
+            contour.addText(QPointF(x, baseline), font, text);
+            painter->strokePath(contour, QPen(colour, qMax(1.0, rect.height() / 16.0)));
+        }
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        QPixmap picture(size * scale);
+        picture.fill(Qt::transparent);
+        {
+            QPainter painter(&picture);
+            paint(&painter, QRect(QPoint(0, 0), picture.size()), mode, state);
+        }
+        picture.setDevicePixelRatio(scale);
+        return picture;
+    }
+
+    QIconEngine *clone() const override { return new TabIconEngine(m_codePoint, m_outlined); }
+
+private:
+    char16_t m_codePoint;
+    bool m_outlined;
+};
+
+struct Tab
+{
+    QString label;
+    char16_t icon;
+    bool outlined; // the menu icon is the same selected or not
+    QString objectName;
+};
+
+const QList<Tab> &tabs()
+{
+    static const QList<Tab> all = {
+        {u"Accueil"_s, icons::home, true, u"homeTabToolButton"_s},
+        {u"Cmdes"_s, icons::menu, false, u"ordersTabToolButton"_s},
+        {u"Cmde"_s, icons::addBox, true, u"newOrderTabToolButton"_s},
+        {u"Clients"_s, icons::people, true, u"customersTabToolButton"_s},
+        {u"Finances"_s, icons::swapVerticalCircle, true, u"financesTabToolButton"_s},
+    };
+    return all;
+}
+
+// The white bar, its top corners rounded.
+class BottomBar final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        const QRectF area = rect();
+        shape.moveTo(area.bottomLeft());
+        shape.lineTo(area.left(), area.top() + barRadius);
+        shape.arcTo(QRectF(area.left(), area.top(), 2 * barRadius, 2 * barRadius), 180, -90);
+        shape.lineTo(area.right() - barRadius, area.top());
+        shape.arcTo(QRectF(area.right() - 2 * barRadius, area.top(), 2 * barRadius, 2 * barRadius), 90, -90);
+        shape.lineTo(area.bottomRight());
+        shape.closeSubpath();
+        painter.fillPath(shape, colours::white);
+    }
+};
+
+// The bar's soft glow over the bottom of the page; it lets every click through.
+class BarGlow final : public QWidget
+{
+public:
+    explicit BarGlow(QWidget *parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QLinearGradient fade(0, height(), 0, 0);
+        fade.setColorAt(0, shades::withOpacity(colours::lightGrey, 0.9));
+        fade.setColorAt(0.5, shades::withOpacity(colours::lightGrey, 0.45));
+        fade.setColorAt(1, shades::withOpacity(colours::lightGrey, 0.0));
+        painter.fillRect(rect(), fade);
+    }
+};
+
+} // namespace
+
 MasterAppScreen::MasterAppScreen(QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"masterAppScreen"_s);
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, colours::white);
-    setPalette(page);
-
-    auto *bar = new AppBar(u"Ourlette"_s, this);
-    bar->setColours(colours::indigo, colours::white);
-
-    auto *signedIn = new QLabel(u"Vous êtes connecté."_s, this);
-    signedIn->setObjectName(u"signedInLabel"_s);
-    signedIn->setAlignment(Qt::AlignCenter);
-    signedIn->setWordWrap(true);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(bar);
-    column->addWidget(signedIn, 1);
+    column->setSpacing(0);
+    m_slot = new QVBoxLayout();
+    m_slot->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_slot, 1);
+    m_bar = buildBottomBar();
+    column->addWidget(m_bar);
+    m_glow = new BarGlow(this);
+
+    m_page = buildPage(m_currentIndex);
+    m_slot->addWidget(m_page);
+    m_tabs.at(m_currentIndex)->setChecked(true);
+    m_glow->raise();
+}
+
+const QStringList &MasterAppScreen::tabLabels()
+{
+    static const QStringList labels = [] {
+        QStringList all;
+        for (const Tab &tab : tabs())
+            all.append(tab.label);
+        return all;
+    }();
+    return labels;
+}
+
+QWidget *MasterAppScreen::buildBottomBar()
+{
+    auto *bar = new BottomBar(this);
+    bar->setObjectName(u"bottomTabBar"_s);
+    bar->setFixedHeight(barHeight);
+    bar->setStyleSheet(uR"(
+QToolButton { border: none; background: transparent; color: #757575; font-size: 12px; padding: 4px 0px; }
+QToolButton:checked { color: #3F51B5; font-weight: 600; }
+QToolButton:focus { background: rgba(63, 81, 181, 0.08); border-radius: 12px; }
+)"_s);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 4, 8, 4);
+    row->setSpacing(0);
+    auto *group = new QButtonGroup(bar);
+    group->setExclusive(true);
+    for (int index = 0; index < tabs().size(); ++index) {
+        const Tab &tab = tabs().at(index);
+        auto *button = new QToolButton(bar);
+        button->setObjectName(tab.objectName);
+        button->setText(tab.label);
+        button->setAccessibleName(tab.label);
+        button->setIcon(QIcon(new TabIconEngine(tab.icon, tab.outlined)));
+        button->setIconSize(QSize(24, 24));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setCheckable(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        group->addButton(button, index);
+        row->addWidget(button);
+        m_tabs.append(button);
+    }
+    connect(group, &QButtonGroup::idClicked, this, &MasterAppScreen::changeTab);
+    return bar;
+}
+
+QWidget *MasterAppScreen::buildPage(int index)
+{
+    switch (index) {
+    case 0: {
+        QPointer<MasterAppScreen> frame(this);
+        return new HomeScreen([frame](int tab) {
+            if (frame)
+                frame->changeTab(tab);
+        });
+    }
+    case 1:
+        return new CommandesScreen(u"Commandes"_s);
+    case 2:
+        return PlaceholderScreen::forTab(u"Nouvelle Commande"_s);
+    case 3:
+        return new CustomersScreen(u"Clients"_s);
+    case 4:
+    default:
+        return PlaceholderScreen::forTab(u"Finances"_s);
+    }
+}
+
+void MasterAppScreen::changeTab(int index)
+{
+    if (index < 0 || index >= tabs().size())
+        return;
+    m_tabs.at(index)->setChecked(true);
+    // The tab already shown keeps its page.
+    if (index == m_currentIndex && m_page)
+        return;
+    if (QWidget *previous = m_page) {
+        const bool hadFocus = previous->isAncestorOf(QApplication::focusWidget());
+        m_slot->removeWidget(previous);
+        previous->hide();
+        // Later: the old page may be running the very handler that asked for the switch.
+        previous->deleteLater();
+        if (hadFocus)
+            m_tabs.at(index)->setFocus(Qt::OtherFocusReason);
+    }
+    m_currentIndex = index;
+    m_page = buildPage(index);
+    m_slot->addWidget(m_page);
+    m_page->show();
+    m_glow->raise();
+    update();
+    Q_EMIT currentIndexChanged(index);
+}
+
+void MasterAppScreen::paintEvent(QPaintEvent *)
+{
+    // Behind the bar's rounded corners: the page's own background.
+    QPainter painter(this);
+    QColor behind = colours::white;
+    if (m_page && m_page->autoFillBackground())
+        behind = m_page->palette().color(QPalette::Window);
+    painter.fillRect(QRect(0, m_bar->y(), width(), barRadius), behind);
+}
+
+void MasterAppScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeGlow();
+}
+
+void MasterAppScreen::placeGlow()
+{
+    const int barTop = height() - barHeight;
+    m_glow->setGeometry(0, barTop - glowHeight, width(), glowHeight);
 }

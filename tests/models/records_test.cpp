@@ -6,6 +6,7 @@
 #include "models/customer.h"
 #include "models/employee.h"
 #include "models/order.h"
+#include "support/decimal.h"
 
 #include <QtTest>
 
@@ -13,6 +14,9 @@
 #include <string>
 
 using namespace Qt::StringLiterals;
+
+// moc misreads raw strings that hold a backslash or an odd number of quotes (the class is then not seen): such
+// fixtures are written as plain literals.
 
 namespace {
 
@@ -103,6 +107,7 @@ private Q_SLOTS:
         row("text form: negative decimal", u"Transaction.amount"_s, R"({"amount":-0.25})", u"-0.25"_s);
         row("text form: exponent", u"Transaction.amount"_s, R"({"amount":1e2})", u"100.0"_s);
         row("text form: huge decimal", u"Transaction.amount"_s, R"({"amount":1e21})", u"1e+21"_s);
+        row("text form: large decimal in digits", u"Transaction.amount"_s, R"({"amount":2.5e6})", u"2500000.0"_s);
         row("text form: beyond int64", u"Transaction.amount"_s, R"({"amount":18446744073709551615})",
             u"18446744073709551615"_s);
         row("text form: empty string", u"Transaction.amount"_s, R"({"amount":""})", QString());
@@ -155,6 +160,30 @@ private Q_SLOTS:
         QVERIFY(rows);
         for (json::Element element : *rows)
             QCOMPARE(read(json::asObject(element)), expected);
+    }
+
+    // A decimal's text form is the wire form of decimals, read alone or shared within a list.
+    void decimalTextFormIsTheWireForm_data()
+    {
+        QTest::addColumn<QByteArray>("number");
+        for (const char *number : {"5.0", "12.50", "-0.25", "0.0", "-0.0", "1e2", "2.5E3", "123456789.125", "1e20",
+                                   "1e21", "1.5e300", "0.000001", "1.5e-7", "3.141592653589793", "4.35"})
+            QTest::newRow(number) << QByteArray(number);
+    }
+    void decimalTextFormIsTheWireForm()
+    {
+        QFETCH(QByteArray, number);
+        const QByteArray json = R"({"amounts":[{"amount":)" + number + "}]}";
+        const json::Document document(view(json));
+        const json::Object root = document.object();
+        const auto list = json::readArrayValue(root, "amounts");
+        const json::Element value = json::asObject(list->at(0).value())["amount"].value();
+        double decimal = 0;
+        QCOMPARE(value.get_double().get(decimal), simdjson::SUCCESS);
+        const QString wire = decimal::toWire(decimal);
+        QCOMPARE(Transaction::fromJson(json::asObject(list->at(0).value())).amount, wire);
+        QCOMPARE(json::readRequiredList<Transaction>(root, "amounts").first().amount, wire);
+        QCOMPARE(json::readListAnswer<Transaction>(view(json), "amounts").first().amount, wire);
     }
 
     // A value of the wrong kind makes the factory fail, also under keys that are read and thrown away.
@@ -252,6 +281,7 @@ private Q_SLOTS:
         row("control character in a key", "{\"ord\x01ers\":[]}", -1);
         row("invalid UTF-8 in an element", "{\"orders\":[{\"notes\":\"\xff\"}]}", -1);
         row("invalid UTF-8 beside the list", "{\"orders\":[],\"m\":\"\xc3\"}", -1);
+        row("byte order mark", "\xef\xbb\xbf{\"orders\":[]}", -1);
         row("blank inside a number", R"({"orders":[{"id":1 0}]})", -1);
     }
     void listAnswers()
@@ -520,6 +550,40 @@ private Q_SLOTS:
         // the number 2500 and the text "2500" have the same text form
         QCOMPARE(list[0].amount->constData(), list[1].amount->constData());
         QCOMPARE(list[1].notes, u"y"_s);
+    }
+
+    // Past the number of texts the sharing table remembers, texts are still read right, unshared.
+    void manyDistinctTexts()
+    {
+        QByteArray json = R"({"payments":[)";
+        const int count = 40000;
+        for (int i = 0; i < count; ++i)
+            json += R"({"id":)" + QByteArray::number(i) + ",\"payment_method\":\"m" + QByteArray::number(i)
+                + "\",\"payment_date\":\"01/01/2024\"},";
+        json += R"({"id":-1,"payment_method":"m7","payment_date":"01/01/2024"}]})";
+        const QList<PaymentInstallment> payments = json::readListAnswer<PaymentInstallment>(view(json), "payments");
+        QCOMPARE(payments.size(), count + 1);
+        for (int i = 0; i < count; i += 997)
+            QCOMPARE(payments[i].paymentMethod, u"m"_s + QString::number(i));
+        QCOMPARE(payments[count].paymentMethod, u"m7"_s);
+        QCOMPARE(payments[count].paymentMethod->constData(), payments[7].paymentMethod->constData());
+        QCOMPARE(payments[count].paymentDate->constData(), payments[0].paymentDate->constData());
+    }
+
+    // The boxed customer and sale transaction of an order copy like std::optional: deeply.
+    void boxedRecordsCopyDeeply()
+    {
+        const json::Document document(view(R"({"customer":{"name":"Awa"},"sale_transaction":{"amount":"5"}})"));
+        const Order order = Order::fromJson(document.object());
+        Order copy = order;
+        copy.customer->name = u"Afi"_s;
+        copy.saleTransaction = std::nullopt;
+        QCOMPARE(order.customer->name, u"Awa"_s);
+        QCOMPARE(order.saleTransaction->amount, u"5"_s);
+        QVERIFY(copy.saleTransaction == std::nullopt);
+        copy = order;
+        QCOMPARE(copy.saleTransaction.value().amount, u"5"_s);
+        QCOMPARE(copy.customer.value_or(Customer()).name, u"Awa"_s);
     }
 
     // Hostile nesting is refused by the parser (or by the records' own depth) without exhausting the stack.

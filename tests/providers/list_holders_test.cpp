@@ -1,6 +1,7 @@
 // The list holders and the single-record families: loading, reloads that overlap, picking by id, and the
 // sign-out reset.
 
+#include "demo_data.h"
 #include "fake_backend.h"
 #include "providers/catalogue_provider.h"
 #include "providers/customer_provider.h"
@@ -57,6 +58,7 @@ struct Holder
 {
     QString path;
     QByteArray key;
+    fakebackend::Table table;
     std::function<Notifier *()> create;
     std::function<QString()> state;
 };
@@ -65,29 +67,29 @@ QMap<QString, Holder> holders()
 {
     return {
         {u"customers"_s,
-         {u"/api/customers/4"_s, "customers", [] { return &customerProvider(); },
+         {u"/api/customers/4"_s, "customers", fakebackend::Table::Customers, [] { return &customerProvider(); },
           [] { return describe(customerProvider().state()); }}},
         {u"orders"_s,
-         {u"/api/orders/4"_s, "orders", [] { return &orderProvider(); },
+         {u"/api/orders/4"_s, "orders", fakebackend::Table::Orders, [] { return &orderProvider(); },
           [] { return describe(orderProvider().state()); }}},
         {u"employees"_s,
-         {u"/api/employees/4"_s, "employees", [] { return &employeeProvider(); },
+         {u"/api/employees/4"_s, "employees", fakebackend::Table::Employees, [] { return &employeeProvider(); },
           [] { return describe(employeeProvider().state()); }}},
         {u"transactions"_s,
-         {u"/api/transactions/4"_s, "transactions", [] { return &transactionProvider(); },
-          [] { return describe(transactionProvider().state()); }}},
+         {u"/api/transactions/4"_s, "transactions", fakebackend::Table::Transactions,
+          [] { return &transactionProvider(); }, [] { return describe(transactionProvider().state()); }}},
         {u"products"_s,
-         {u"/api/products/4"_s, "products", [] { return &productProvider(); },
+         {u"/api/products/4"_s, "products", fakebackend::Table::Products, [] { return &productProvider(); },
           [] { return describe(productProvider().state()); }}},
         {u"product categories"_s,
-         {u"/api/products/categories/4"_s, "categories", [] { return &productCategoryProvider(); },
-          [] { return describe(productCategoryProvider().state()); }}},
+         {u"/api/products/categories/4"_s, "categories", fakebackend::Table::ProductCategories,
+          [] { return &productCategoryProvider(); }, [] { return describe(productCategoryProvider().state()); }}},
         {u"catalogues"_s,
-         {u"/api/catalogues/4"_s, "catalogues", [] { return &catalogueProvider(); },
+         {u"/api/catalogues/4"_s, "catalogues", fakebackend::Table::Catalogues, [] { return &catalogueProvider(); },
           [] { return describe(catalogueProvider().state()); }}},
         {u"model categories"_s,
-         {u"/api/catalogues/model-categorie/4"_s, "categories", [] { return &modelCategoryProvider(); },
-          [] { return describe(modelCategoryProvider().state()); }}},
+         {u"/api/catalogues/model-categorie/4"_s, "categories", fakebackend::Table::ModelCategories,
+          [] { return &modelCategoryProvider(); }, [] { return describe(modelCategoryProvider().state()); }}},
     };
 }
 
@@ -141,6 +143,24 @@ private Q_SLOTS:
         QCOMPARE(backend->pendingScripts(), 0);
         QCOMPARE(backend->requests().size(), 1);
         QCOMPARE(subject.create(), notifier); // the same holder on every use
+    }
+
+    // The eight lists of a whole demo workshop, read through the real routes of the server.
+    void everyHolderReadsTheDemoWorkshop()
+    {
+        testsupport::Backend backend;
+        backend->addAccount(u"awa"_s, u"secret"_s);
+        backend.signInAs(u"awa"_s, 1);
+        fakebackend::fillDemoData(backend->store(), {});
+        const QMap<QString, Holder> all = holders();
+        for (const Holder &holder : all)
+            holder.create();
+        for (auto it = all.begin(); it != all.end(); ++it) {
+            const int rows = int(backend->store().rows(it->table).size());
+            QVERIFY2(rows > 0, qPrintable(it.key()));
+            QTRY_VERIFY2(it->state().startsWith(u"data:"_s), qPrintable(it.key() + u": "_s + it->state()));
+            QCOMPARE(it->state().mid(5).split(u',').size(), rows);
+        }
     }
 
     void reloadShowsLoadingThenTheFreshList()

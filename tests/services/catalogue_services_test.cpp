@@ -97,6 +97,19 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
     return file.fileName();
 }
 
+// The record of `list` with `id`, or nullptr.
+template<typename Record>
+const Record *withId(const std::optional<QList<Record>> &list, std::optional<int> id)
+{
+    if (!list || !id)
+        return nullptr;
+    for (const Record &record : *list) {
+        if (record.id == id)
+            return &record;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class CatalogueServicesTest : public QObject
@@ -307,6 +320,57 @@ private Q_SLOTS:
             (QList<QByteArray>{bearer(), "Content-Type: application/json; charset=utf-8", "Accept: application/json"}));
         QCOMPARE(requests[4].body, R"({"category_ids":[]})");
         QCOMPARE(requests[5].body, "atelier_id=4&name=Robes&description=Toutes");
+    }
+
+    void roundTripWithTheServer()
+    {
+        QTemporaryDir dir;
+        const QString front = writeFile(dir, u"devant.jpg"_s, "JPEG-devant");
+        const QString back = writeFile(dir, u"dos.jpg"_s, "JPEG-dos");
+        testsupport::Backend backend;
+        backend->addAccount(u"awa"_s, u"secret"_s);
+        backend.signInAs(u"awa"_s, 1);
+        const auto category = testsupport::await(model_category_service::addModelCategory(u"Robes"_s, u""_s));
+        QVERIFY2(!category.error, qPrintable(category.error.value_or(QString())));
+        const auto catalogue = testsupport::await(catalogue_service::addCatalogue(u"Mariage"_s, u"Tenues"_s));
+        QVERIFY2(!catalogue.error, qPrintable(catalogue.error.value_or(QString())));
+        const int catalogueId = catalogue.data->id.value();
+        QVERIFY(testsupport::await(catalogue_service::updateCatalogue(catalogueId, u"Mariages"_s, u""_s)).ok());
+
+        const auto model = testsupport::await(catalogue_model_service::creatCatalogueModel(
+            {*category.data->id}, catalogueId, u"Robe sirène"_s, u"Longue"_s, 15000, 5000, u"high"_s, {front}));
+        QVERIFY2(!model.error, qPrintable(model.error.value_or(QString())));
+        const int modelId = model.data->id.value();
+        const auto added = testsupport::await(model_image_service::creatModelImages(modelId, {back}));
+        QVERIFY2(!added.error, qPrintable(added.error.value_or(QString())));
+        QVERIFY(testsupport::await(
+                    catalogue_model_service::updateCatalogueModel(modelId, model.data->slug.value_or(QString()),
+                                                                  u"Robe sirène"_s, u""_s, 16000, 5000, u"medium"_s))
+                    .ok());
+
+        auto catalogues = testsupport::await(catalogue_service::getCatalogues());
+        QVERIFY2(!catalogues.error, qPrintable(catalogues.error.value_or(QString())));
+        const Catalogue *mariage = withId(catalogues.data, catalogueId);
+        QVERIFY(mariage);
+        QCOMPARE(mariage->name, u"Mariages"_s);
+        const CatalogueModel *robe = withId(mariage->models, modelId);
+        QVERIFY(robe);
+        QCOMPARE(robe->difficultyLevel, u"medium"_s);
+        QCOMPARE(robe->categories->size(), 1);
+        QCOMPARE(robe->images->size(), 2);
+        const int imageId = robe->images->at(0).id.value();
+
+        QVERIFY(testsupport::await(catalogue_model_service::updateCatalogueModelCategories(modelId, {})).ok());
+        QVERIFY(testsupport::await(model_image_service::deleteModelImage(imageId)).ok());
+        catalogues = testsupport::await(catalogue_service::getCatalogues());
+        robe = withId(withId(catalogues.data, catalogueId)->models, modelId);
+        QVERIFY(robe->categories->isEmpty());
+        QCOMPARE(robe->images->size(), 1);
+
+        QVERIFY(testsupport::await(catalogue_model_service::deleteModel(modelId)).ok());
+        QVERIFY(testsupport::await(catalogue_service::deleteCatalogue(catalogueId)).ok());
+        QVERIFY(testsupport::await(catalogue_service::deleteCatalogue(catalogueId)).error);
+        QVERIFY(!withId(testsupport::await(catalogue_service::getCatalogues()).data, catalogueId));
     }
 };
 

@@ -45,6 +45,19 @@ QByteArray bearer()
     return "Authorization: Bearer " + testsupport::await(base_service::getToken()).toUtf8();
 }
 
+// The record of `list` with `id`, or nullptr.
+template<typename Record>
+const Record *withId(const std::optional<QList<Record>> &list, std::optional<int> id)
+{
+    if (!list || !id)
+        return nullptr;
+    for (const Record &record : *list) {
+        if (record.id == id)
+            return &record;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class CustomerServicesTest : public QObject
@@ -202,6 +215,55 @@ private Q_SLOTS:
         QCOMPARE(response.data->size(), 2);
         QCOMPARE(response.data->at(0).name, u"Yao"_s);
         QCOMPARE(response.data->at(1).measurementProfiles->at(0).birthYear, u"30"_s);
+    }
+
+    // The whole road with the stateful server: what is created comes back in the list.
+    void roundTripWithTheServer()
+    {
+        testsupport::Backend backend;
+        backend->addAccount(u"awa"_s, u"secret"_s);
+        backend.signInAs(u"awa"_s, 1);
+        const auto created = testsupport::await(
+            customer_service::addCustomer(u"Afi Mensah"_s, u"90112233"_s, u"afi@exemple.tg"_s, u"Lomé"_s, u""_s));
+        QVERIFY2(!created.error, qPrintable(created.error.value_or(QString())));
+        QVERIFY(created.message);
+        const int customerId = created.data->id.value();
+        const auto duplicate
+            = testsupport::await(customer_service::addCustomer(u"Autre"_s, u"90112233"_s, u""_s, u""_s, u""_s));
+        QCOMPARE(duplicate.error, u"Un client avec ce numéro de téléphone existe déjà."_s);
+
+        const auto profile = testsupport::await(
+            measurement_profile_service::addMeasurementProfile(customerId, u"Kossi"_s, u"child"_s, 7, u"M"_s, u""_s));
+        QVERIFY2(!profile.error, qPrintable(profile.error.value_or(QString())));
+        const int profileId = profile.data->id.value();
+        const auto measured = testsupport::await(
+            measurement_service::addMeasurement(customerId,
+                                                {{"atelier_id", "1"},
+                                                 {"measurement_profile_id", std::to_string(profileId)},
+                                                 {"epaule", 42.0},
+                                                 {"notes", nullptr}}));
+        QVERIFY2(!measured.error, qPrintable(measured.error.value_or(QString())));
+        QVERIFY(measured.message);
+        QCOMPARE(measured.data->tourTaille, u"null"_s);
+        QVERIFY(testsupport::await(customer_service::updateCustomer(customerId, u"Afi M."_s, u"90112233"_s, u""_s,
+                                                                    u"Lomé"_s, u"Cliente fidèle"_s))
+                    .ok());
+
+        auto customers = testsupport::await(customer_service::getCustomers());
+        QVERIFY2(!customers.error, qPrintable(customers.error.value_or(QString())));
+        const Customer *afi = withId(customers.data, customerId);
+        QVERIFY(afi);
+        QCOMPARE(afi->name, u"Afi M."_s);
+        QCOMPARE(afi->notes, u"Cliente fidèle"_s);
+        const MeasurementProfile *kossi = withId(afi->measurementProfiles, profileId);
+        QVERIFY(kossi);
+        QCOMPARE(kossi->birthYear, u"7"_s);
+        QCOMPARE(kossi->measurements->size(), 1);
+        QVERIFY(kossi->measurements->at(0).epaule != u"null"_s);
+
+        QVERIFY(testsupport::await(measurement_profile_service::deleteMeasurementProfile(profileId)).message);
+        customers = testsupport::await(customer_service::getCustomers());
+        QVERIFY(!withId(withId(customers.data, customerId)->measurementProfiles, profileId));
     }
 };
 

@@ -58,6 +58,19 @@ QByteArray bearer()
     return "Authorization: Bearer " + testsupport::await(base_service::getToken()).toUtf8();
 }
 
+// The record of `list` with `id`, or nullptr.
+template<typename Record>
+const Record *withId(const std::optional<QList<Record>> &list, std::optional<int> id)
+{
+    if (!list || !id)
+        return nullptr;
+    for (const Record &record : *list) {
+        if (record.id == id)
+            return &record;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class FinanceServicesTest : public QObject
@@ -232,6 +245,58 @@ private Q_SLOTS:
                                     "Content-Type: application/x-www-form-urlencoded; "
                                     "charset=utf-8"}));
         QCOMPARE(requests[1].body, "atelier_id=4&name=Mercerie&description=Fils%2C%20boutons");
+    }
+
+    void roundTripWithTheServer()
+    {
+        testsupport::Backend backend;
+        backend->addAccount(u"awa"_s, u"secret"_s);
+        backend.signInAs(u"awa"_s, 1);
+        const auto employee = testsupport::await(employee_service::addEmployee(
+            u"Koffi"_s, u"90000001"_s, u""_s, u"Bè"_s, u"Tailleur"_s, u"contractor"_s, 75000, u"weekly"_s, 1));
+        QVERIFY2(!employee.error, qPrintable(employee.error.value_or(QString())));
+        QCOMPARE(employee.data->isExternal, 1);
+        const auto updated = testsupport::await(
+            employee_service::updateEmployee(*employee.data->id, u"Koffi A."_s, u"90000001"_s, u""_s, u"Bè"_s,
+                                             u"Tailleur"_s, u"salary"_s, 80000, u"monthly"_s, 0));
+        QVERIFY2(!updated.error, qPrintable(updated.error.value_or(QString())));
+        const auto employees = testsupport::await(employee_service::getEmployees());
+        const Employee *koffi = withId(employees.data, employee.data->id);
+        QVERIFY(koffi);
+        QCOMPARE(koffi->name, u"Koffi A."_s);
+        QCOMPARE(koffi->isExternal, 0);
+
+        const auto category = testsupport::await(product_category_service::addProductCategory(u"Mercerie"_s, u""_s));
+        QVERIFY2(!category.error, qPrintable(category.error.value_or(QString())));
+        const auto product = testsupport::await(
+            product_service::creatProduct(*category.data->id, u"Fil"_s, u""_s, u"product"_s, 500, 10));
+        QVERIFY2(!product.error, qPrintable(product.error.value_or(QString())));
+        const auto products = testsupport::await(product_service::getProducts());
+        QVERIFY(withId(products.data, product.data->id));
+        QVERIFY(withId(testsupport::await(product_category_service::getCategories()).data, category.data->id));
+
+        nlohmann::ordered_json items = nlohmann::ordered_json::array();
+        items.push_back({{"product_id", *product.data->id}, {"quantity", 4}, {"unit_price", 500.0}});
+        const auto purchase = testsupport::await(
+            transaction_service::addTransaction(std::nullopt, 0, u"expense"_s, u"purchase"_s, 2000, 0, 500, u"Espèce"_s,
+                                                u"05/03/2025"_s, items, std::nullopt));
+        QVERIFY2(!purchase.error, qPrintable(purchase.error.value_or(QString())));
+        const int purchaseId = purchase.data->id.value();
+        const auto payment = testsupport::await(
+            payment_service::addPaymentInstallmment(purchaseId, 1500, u"Flooz"_s, u"06/03/2025"_s));
+        QVERIFY2(!payment.error, qPrintable(payment.error.value_or(QString())));
+        const auto tooMuch
+            = testsupport::await(payment_service::addPaymentInstallmment(purchaseId, 10, u"Flooz"_s, u"06/03/2025"_s));
+        QVERIFY(tooMuch.error && !tooMuch.error->isEmpty());
+        const auto transactions = testsupport::await(transaction_service::getTransactions());
+        const Transaction *bought = withId(transactions.data, purchaseId);
+        QVERIFY(bought);
+        QCOMPARE(bought->transactionItems->size(), 1);
+        QCOMPARE(bought->transactionItems->at(0).product->id, product.data->id);
+        QVERIFY(bought->payments->size() >= 1);
+
+        QVERIFY(testsupport::await(transaction_service::cancelTransaction(purchaseId)).message);
+        QCOMPARE(testsupport::await(transaction_service::cancelTransaction(purchaseId)).error, failure::generic);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "service_checks.h"
 #include "services/base_service.h"
+#include "services/customer/customer_service.h"
 #include "services/order/order_service.h"
 
 using namespace Qt::StringLiterals;
@@ -22,6 +23,19 @@ QMap<QString, Call> orderCalls()
                                       return order_service::changeOrderStatut(30, u"completed"_s, u""_s);
                                   })}},
     };
+}
+
+// The record of `list` with `id`, or nullptr.
+template<typename Record>
+const Record *withId(const std::optional<QList<Record>> &list, std::optional<int> id)
+{
+    if (!list || !id)
+        return nullptr;
+    for (const Record &record : *list) {
+        if (record.id == id)
+            return &record;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -127,6 +141,43 @@ private Q_SLOTS:
         const auto request = backend->requests().constLast();
         QCOMPARE(request.path, u"/api/orders/30/change-statut"_s);
         QCOMPARE(request.body, R"({"status":"in_progress","comment":"Coupe faite"})");
+    }
+
+    void roundTripWithTheServer()
+    {
+        testsupport::Backend backend;
+        backend->addAccount(u"awa"_s, u"secret"_s);
+        backend.signInAs(u"awa"_s, 1);
+        const auto customer
+            = testsupport::await(customer_service::addCustomer(u"Afi"_s, u"90112233"_s, u""_s, u""_s, u""_s));
+        QVERIFY2(!customer.error, qPrintable(customer.error.value_or(QString())));
+        nlohmann::ordered_json items = nlohmann::ordered_json::array();
+        items.push_back(order_service::orderItem(u"Robe"_s, 2, 12500));
+        nlohmann::ordered_json costs = nlohmann::ordered_json::array();
+        costs.push_back(order_service::orderCost(u"Broderie"_s, 2500, u""_s));
+        const auto created = testsupport::await(order_service::addOrder(*customer.data->id, u"15/03/2025"_s, u"high"_s,
+                                                                        25000, items, costs, u"Pour le mariage"_s));
+        QVERIFY2(!created.error, qPrintable(created.error.value_or(QString())));
+        const int orderId = created.data->id.value();
+        QCOMPARE(created.data->orderItems->size(), 1);
+
+        const auto changed
+            = testsupport::await(order_service::changeOrderStatut(orderId, u"in_progress"_s, u"Coupe faite"_s));
+        QVERIFY2(!changed.error, qPrintable(changed.error.value_or(QString())));
+        QVERIFY(changed.message);
+        const auto orders = testsupport::await(order_service::getOrders());
+        QVERIFY2(!orders.error, qPrintable(orders.error.value_or(QString())));
+        const Order *order = withId(orders.data, orderId);
+        QVERIFY(order);
+        QCOMPARE(order->status, u"in_progress"_s);
+        QCOMPARE(order->orderCosts->size(), 1);
+        QCOMPARE(order->orderCosts->at(0).type, u"Broderie"_s);
+        QVERIFY(!order->orderStatuts->isEmpty());
+        QCOMPARE(order->orderStatuts->constLast().toStatus, u"in_progress"_s);
+        QCOMPARE(order->customer->id, customer.data->id);
+
+        const auto unknown = testsupport::await(order_service::changeOrderStatut(orderId + 100, u"completed"_s, u""_s));
+        QVERIFY(unknown.error);
     }
 };
 

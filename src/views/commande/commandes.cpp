@@ -1,5 +1,196 @@
 #include "views/commande/commandes.h"
 
-CommandesScreen::CommandesScreen(const QString &title, QWidget *parent) : QWidget(parent), m_title(title) {}
+#include "providers/order_provider.h"
+#include "views/commande/order_card_delegate.h"
+#include "views/commande/order_list_model.h"
+#include "views/commande/status_filter_bar.h"
+#include "views/icons.h"
+#include "views/placeholder_screen.h"
+#include "views/theme.h"
+#include "views/widgets/app_bar.h"
+#include "views/widgets/async_value_view.h"
+#include "views/widgets/empty_view.h"
+#include "views/widgets/navigator.h"
+#include "views/widgets/refresh_area.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor pageBackground = QColor::fromRgba(0xFFF5F6FA);
+
+QStringList filterLabels()
+{
+    QStringList labels;
+    for (const auto &[label, code] : OrderListModel::statusFilters())
+        labels.append(label);
+    return labels;
+}
+
+// "in_progress" → "inProgressFilterButton".
+QStringList filterObjectNames()
+{
+    QStringList names;
+    for (const auto &[label, code] : OrderListModel::statusFilters()) {
+        QString name;
+        bool upper = false;
+        for (QChar c : code) {
+            if (c == u'_') {
+                upper = true;
+                continue;
+            }
+            name.append(upper ? c.toUpper() : c);
+            upper = false;
+        }
+        names.append(name + u"FilterButton"_s);
+    }
+    return names;
+}
+
+} // namespace
+
+CommandesScreen::CommandesScreen(const QString &title, QWidget *parent)
+    : QWidget(parent), m_title(title), m_model(new OrderListModel(this)),
+      m_filters(new StatusFilterBar(filterLabels(), filterObjectNames())),
+      m_listArea(new AsyncValueView(AsyncValueView::Style::redError()))
+{
+    setObjectName(u"commandesScreen"_s);
+    setAutoFillBackground(true);
+    QPalette page = palette();
+    page.setColor(QPalette::Window, pageBackground);
+    setPalette(page);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *bar = new AppBar(m_title, this);
+    QFont titleFont = bar->titleLabel()->font();
+    titleFont.setPixelSize(17);
+    titleFont.setWeight(QFont::DemiBold);
+    bar->titleLabel()->setFont(titleFont);
+    if (isPicker())
+        bar->addBackButton();
+    auto *reload = new QToolButton(bar);
+    reload->setObjectName(u"refreshToolButton"_s);
+    reload->setProperty("role", u"icon"_s);
+    reload->setIcon(icons::icon(icons::refresh, colours::indigo));
+    reload->setIconSize(QSize(24, 24));
+    reload->setToolTip(u"Actualiser"_s);
+    reload->setAccessibleName(u"Actualiser"_s);
+    reload->setCursor(Qt::PointingHandCursor);
+    connect(reload, &QToolButton::clicked, this, [] { orderProvider().getAllOrders(); });
+    bar->addActionWidget(reload);
+    column->addWidget(bar);
+
+    m_filters->setParent(this);
+    m_filters->setSelected(m_model->filter());
+    connect(m_filters, &StatusFilterBar::selectedChanged, this, &CommandesScreen::selectFilter);
+    column->addWidget(m_filters);
+
+    m_listArea->setParent(this);
+    m_listArea->setObjectName(u"ordersAsyncValueView"_s);
+    column->addWidget(m_listArea, 1);
+
+    m_listArea->follow(orderProvider(), [this](const QList<Order> &orders) { return buildList(orders); });
+}
 
 CommandesScreen::~CommandesScreen() = default;
+
+bool CommandesScreen::isPicker() const
+{
+    return m_title == u"Choisir la commande"_s;
+}
+
+QString CommandesScreen::selectedFilter() const
+{
+    return m_model->filter();
+}
+
+QWidget *CommandesScreen::buildList(const QList<Order> &orders)
+{
+    m_model->setOrders(orders);
+
+    auto *shown = new QStackedWidget();
+    shown->setObjectName(u"ordersStackedWidget"_s);
+
+    auto *list = new QListView();
+    list->setObjectName(u"ordersListView"_s);
+    list->setAccessibleName(m_title);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setResizeMode(QListView::Adjust);
+    list->setLayoutMode(QListView::Batched);
+    list->setBatchSize(100);
+    list->setStyleSheet(u"QListView { background: transparent; }"_s);
+    list->setItemDelegate(new OrderCardDelegate(list));
+    list->setModel(m_model);
+    connect(list, &QListView::clicked, this, &CommandesScreen::openOrder);
+    connect(list, &QListView::activated, this, [this, list](const QModelIndex &index) {
+        // A style that activates on a single click also reports the click: handle it once.
+        if (!list->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, list))
+            openOrder(index);
+    });
+
+    auto *refresh = new RefreshArea(list, colours::indigo);
+    refresh->setObjectName(u"ordersRefreshArea"_s);
+    refresh->setHandler([] { return orderProvider().getAllOrders(); });
+    shown->addWidget(refresh);
+
+    auto *empty = new EmptyView(icons::inbox, QString());
+    shown->addWidget(empty);
+
+    m_shown = shown;
+    m_list = list;
+    m_refresh = refresh;
+    m_empty = empty;
+    updateListArea();
+    return shown;
+}
+
+void CommandesScreen::selectFilter(const QString &label)
+{
+    m_model->setFilter(label);
+    updateListArea();
+}
+
+void CommandesScreen::updateListArea()
+{
+    if (!m_shown)
+        return;
+    if (m_model->rowCount() > 0) {
+        m_shown->setCurrentWidget(m_refresh);
+        if (m_list)
+            m_list->scrollToTop();
+        return;
+    }
+    m_empty->setText(u"Aucune commande \""_s + m_model->filter() + u"\""_s);
+    m_shown->setCurrentWidget(m_empty);
+}
+
+void CommandesScreen::openOrder(const QModelIndex &index)
+{
+    if (!index.isValid() || m_handedBack)
+        return;
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator || navigator->currentPage() != this)
+        return;
+    const Order &order = m_model->orderAt(index.row());
+    if (isPicker()) {
+        m_handedBack = true;
+        navigator->pop<Order>(order);
+        return;
+    }
+    // The order file is not there yet: its page stands in, titled as the file.
+    auto *file = new PlaceholderScreen(u"Détails de la commande"_s);
+    file->setProperty("orderId", order.id.value_or(0));
+    navigator->push(file);
+}

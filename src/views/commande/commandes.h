@@ -1,10 +1,25 @@
 #pragma once
 
+#include "models/order.h"
+
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
-// The order list. Built with the title "Commandes" it is the frame's tab and opens the order file;
-// pushed with the title "Choisir la commande" it is the order picker and hands the tapped order back.
+class AsyncValueView;
+class EmptyView;
+class OrderListModel;
+class QListView;
+class QModelIndex;
+class QStackedWidget;
+class RefreshArea;
+class StatusFilterBar;
+
+// The order list, one status at a time. Built with the title "Commandes" it is the frame's tab and a tapped card
+// opens the order file; pushed with the title "Choisir la commande" it is the order picker, awaited by its caller,
+// and a tapped card closes it and is handed back (nothing when it is left by its back arrow):
+//     std::optional<Order> chosen = co_await navigator->push<Order>(new CommandesScreen(u"Choisir la commande"_s));
+// It shows the orders of orderProvider() whose status matches the chosen filter chip, "Enregistrée" first.
 class CommandesScreen : public QWidget
 {
     Q_OBJECT
@@ -14,7 +29,26 @@ public:
     ~CommandesScreen() override;
 
     QString title() const { return m_title; }
+    // The title "Choisir la commande" exactly makes the picker.
+    bool isPicker() const;
+    // The label of the chosen filter.
+    QString selectedFilter() const;
+    OrderListModel *model() const { return m_model; }
 
 private:
+    QWidget *buildList(const QList<Order> &orders);
+    void selectFilter(const QString &label);
+    void updateListArea();
+    void openOrder(const QModelIndex &index);
+
     QString m_title;
+    OrderListModel *m_model;
+    StatusFilterBar *m_filters;
+    AsyncValueView *m_listArea;
+    // The data branch's pieces, rebuilt at every new list.
+    QPointer<QStackedWidget> m_shown;
+    QPointer<QListView> m_list;
+    QPointer<RefreshArea> m_refresh;
+    QPointer<EmptyView> m_empty;
+    bool m_handedBack = false;
 };

@@ -1,5 +1,215 @@
 #include "views/customer/customers_screen.h"
 
-CustomersScreen::CustomersScreen(const QString &title, QWidget *parent) : QWidget(parent), m_title(title) {}
+#include "providers/customer_provider.h"
+#include "views/customer/customer_card_delegate.h"
+#include "views/customer/customer_list_model.h"
+#include "views/icons.h"
+#include "views/placeholder_screen.h"
+#include "views/theme.h"
+#include "views/widgets/app_bar.h"
+#include "views/widgets/async_value_view.h"
+#include "views/widgets/empty_view.h"
+#include "views/widgets/navigator.h"
+#include "views/widgets/refresh_area.h"
+#include "views/widgets/search_field.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor pageBackground = QColor::fromRgba(0xFFF5F6FA);
+
+QWidget *whiteStrip(QWidget *parent)
+{
+    auto *strip = new QWidget(parent);
+    strip->setAutoFillBackground(true);
+    QPalette palette = strip->palette();
+    palette.setColor(QPalette::Window, colours::white);
+    strip->setPalette(palette);
+    return strip;
+}
+
+} // namespace
+
+CustomersScreen::CustomersScreen(const QString &title, QWidget *parent)
+    : QWidget(parent), m_title(title), m_model(new CustomerListModel(this)),
+      m_searchController(new SearchField(u"Rechercher par nom ou téléphone..."_s)),
+      m_listArea(new AsyncValueView(AsyncValueView::Style::standard())), m_newCustomer(new QPushButton(this))
+{
+    setObjectName(u"customersScreen"_s);
+    setAutoFillBackground(true);
+    QPalette page = palette();
+    page.setColor(QPalette::Window, pageBackground);
+    setPalette(page);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *bar = new AppBar(m_title, this);
+    QFont titleFont = bar->titleLabel()->font();
+    titleFont.setPixelSize(20);
+    titleFont.setWeight(QFont::Bold);
+    bar->titleLabel()->setFont(titleFont);
+    if (isPicker())
+        bar->addBackButton();
+    auto *reload = new QToolButton(bar);
+    reload->setObjectName(u"refreshToolButton"_s);
+    reload->setProperty("role", u"icon"_s);
+    reload->setIcon(icons::icon(icons::refresh, colours::indigo));
+    reload->setIconSize(QSize(24, 24));
+    reload->setToolTip(u"Actualiser"_s);
+    reload->setAccessibleName(u"Actualiser"_s);
+    reload->setCursor(Qt::PointingHandCursor);
+    connect(reload, &QToolButton::clicked, this, [] { customerProvider().getAllCustomers(); });
+    bar->addActionWidget(reload);
+    column->addWidget(bar);
+
+    QWidget *searchStrip = whiteStrip(this);
+    auto *searchRow = new QHBoxLayout(searchStrip);
+    searchRow->setContentsMargins(16, 4, 16, 12);
+    m_searchController->setParent(searchStrip);
+    searchRow->addWidget(m_searchController);
+    connect(m_searchController, &QLineEdit::textChanged, this, &CustomersScreen::setQuery);
+    column->addWidget(searchStrip);
+
+    m_listArea->setParent(this);
+    m_listArea->setObjectName(u"customersAsyncValueView"_s);
+    column->addWidget(m_listArea, 1);
+
+    m_newCustomer->setObjectName(u"newCustomerPushButton"_s);
+    m_newCustomer->setText(u"Nouveau client"_s);
+    m_newCustomer->setAccessibleName(u"Nouveau client"_s);
+    m_newCustomer->setIcon(icons::icon(icons::personAdd, colours::white));
+    m_newCustomer->setIconSize(QSize(22, 22));
+    m_newCustomer->setCursor(Qt::PointingHandCursor);
+    m_newCustomer->setStyleSheet(
+        u"QPushButton { background: #3F51B5; color: white; border: none; border-radius: 16px;"
+        " padding: 0px 20px 0px 16px; font-size: 14px; font-weight: 600; min-height: 52px; }"
+        " QPushButton:hover { background: #4A5CC0; } QPushButton:pressed { background: #3546A0; }"
+        " QPushButton:focus { border: 2px solid #1A237E; }"_s);
+    m_newCustomer->adjustSize();
+    connect(m_newCustomer, &QPushButton::clicked, this, &CustomersScreen::openNewCustomer);
+
+    m_listArea->follow(customerProvider(), [this](const QList<Customer> &customers) { return buildList(customers); });
+    placeNewCustomerButton();
+}
 
 CustomersScreen::~CustomersScreen() = default;
+
+bool CustomersScreen::isPicker() const
+{
+    return m_title == u"Choisir le client"_s;
+}
+
+QWidget *CustomersScreen::buildList(const QList<Customer> &customers)
+{
+    m_model->setCustomers(customers);
+
+    auto *shown = new QStackedWidget();
+    shown->setObjectName(u"customersStackedWidget"_s);
+
+    auto *list = new QListView();
+    list->setObjectName(u"customersListView"_s);
+    list->setAccessibleName(m_title);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setResizeMode(QListView::Adjust);
+    list->setLayoutMode(QListView::Batched);
+    list->setBatchSize(100);
+    list->setMouseTracking(true);
+    list->viewport()->setAutoFillBackground(false);
+    list->setAutoFillBackground(false);
+    list->setStyleSheet(u"QListView { background: transparent; }"_s);
+    list->setItemDelegate(new CustomerCardDelegate(list));
+    list->setModel(m_model);
+    connect(list, &QListView::clicked, this, &CustomersScreen::openCustomer);
+    connect(list, &QListView::activated, this, [this, list](const QModelIndex &index) {
+        // A style that activates on a single click also reports the click: handle it once.
+        if (!list->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, list))
+            openCustomer(index);
+    });
+
+    auto *refresh = new RefreshArea(list, colours::indigo);
+    refresh->setObjectName(u"customersRefreshArea"_s);
+    refresh->setHandler([] { return customerProvider().getAllCustomers(); });
+    shown->addWidget(refresh);
+
+    auto *empty = new EmptyView(icons::people, QString());
+    shown->addWidget(empty);
+
+    m_shown = shown;
+    m_list = list;
+    m_refresh = refresh;
+    m_empty = empty;
+    updateListArea();
+    return shown;
+}
+
+void CustomersScreen::setQuery(const QString &text)
+{
+    m_query = text.toLower();
+    m_model->setQuery(m_query);
+    updateListArea();
+}
+
+void CustomersScreen::updateListArea()
+{
+    if (!m_shown)
+        return;
+    if (m_model->rowCount() > 0) {
+        m_shown->setCurrentWidget(m_refresh);
+        return;
+    }
+    m_empty->setText(m_query.isEmpty() ? u"Aucun client enregistré"_s
+                                       : u"Aucun résultat pour \""_s + m_query + u"\""_s);
+    m_shown->setCurrentWidget(m_empty);
+}
+
+void CustomersScreen::openCustomer(const QModelIndex &index)
+{
+    if (!index.isValid() || m_handedBack)
+        return;
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator || navigator->currentPage() != this)
+        return;
+    const Customer &customer = m_model->customerAt(index.row());
+    if (isPicker()) {
+        m_handedBack = true;
+        navigator->pop<Customer>(customer);
+        return;
+    }
+    // The customer file is not there yet: its page stands in, titled as the file.
+    auto *file = new PlaceholderScreen(u"Fiche client"_s);
+    file->setProperty("customerId", customer.id.value_or(0));
+    navigator->push(file);
+}
+
+void CustomersScreen::openNewCustomer()
+{
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->push(new PlaceholderScreen(u"Ajouter un client"_s));
+}
+
+void CustomersScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeNewCustomerButton();
+}
+
+void CustomersScreen::placeNewCustomerButton()
+{
+    const QSize size = m_newCustomer->sizeHint();
+    m_newCustomer->setGeometry(width() - size.width() - 16, height() - size.height() - 16, size.width(), size.height());
+    m_newCustomer->raise();
+}

@@ -1,10 +1,26 @@
 #pragma once
 
+#include "models/customer.h"
+
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
-// The customer list. Built with the title "Clients" it is the frame's tab and opens the customer file;
-// pushed with the title "Choisir le client" it is the customer picker and hands the tapped customer back.
+class AsyncValueView;
+class CustomerListModel;
+class EmptyView;
+class QListView;
+class QModelIndex;
+class QPushButton;
+class QStackedWidget;
+class RefreshArea;
+class SearchField;
+
+// The customer list. Built with the title "Clients" it is the frame's tab and a tapped customer opens the customer
+// file; pushed with the title "Choisir le client" it is the customer picker, awaited by its caller, and a tapped
+// customer closes it and is handed back (nothing when it is left by its back arrow):
+//     std::optional<Customer> chosen = co_await navigator->push<Customer>(new CustomersScreen(u"Choisir le client"_s));
+// In both roles it shows the customers of customerProvider(), filtered by the search field as it is typed into.
 class CustomersScreen : public QWidget
 {
     Q_OBJECT
@@ -14,7 +30,33 @@ public:
     ~CustomersScreen() override;
 
     QString title() const { return m_title; }
+    // The title "Choisir le client" exactly makes the picker.
+    bool isPicker() const;
+    // The search text in lower case.
+    QString query() const { return m_query; }
+    CustomerListModel *model() const { return m_model; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QWidget *buildList(const QList<Customer> &customers);
+    void setQuery(const QString &text);
+    void updateListArea();
+    void openCustomer(const QModelIndex &index);
+    void openNewCustomer();
+    void placeNewCustomerButton();
+
     QString m_title;
+    QString m_query;
+    CustomerListModel *m_model;
+    SearchField *m_searchController;
+    AsyncValueView *m_listArea;
+    QPushButton *m_newCustomer;
+    // The data branch's pieces, rebuilt at every new list.
+    QPointer<QStackedWidget> m_shown;
+    QPointer<QListView> m_list;
+    QPointer<RefreshArea> m_refresh;
+    QPointer<EmptyView> m_empty;
+    bool m_handedBack = false;
 };

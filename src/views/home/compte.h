@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QPointer>
+#include <QString>
 #include <QWidget>
 
-class QLabel;
-class QStackedLayout;
+class AsyncValueView;
+class UserNotifier;
+struct User;
 
 // The account page: the signed-in user and the workshop, as the user holder holds them, with the password change,
 // the server sign-out and the account-deletion request.
@@ -14,15 +17,31 @@ class CompteScreen final : public QWidget
 public:
     explicit CompteScreen(QWidget *parent = nullptr);
 
+    // The text of the account-deletion notice.
+    static const QString deletionNotice;
+
+    // The server sign-out shared with the password-change page: asks the back-end to end the sign-in; only when it
+    // confirms, shows its message (black on green), starts clearing the stored state and replaces the whole stack
+    // of the navigator that holds `page` with a fresh sign-in screen, at once. On failure it shows the error (red
+    // on black) and changes nothing else. True when the back-end confirmed.
+    static QCoro::Task<bool> signOutOfServer(QWidget *page);
+
 private:
+    // Rebuilds the body from the user holder's state.
     void render();
-    void refresh();
-    void confirmLogout();
-    QCoro::Task<void> confirmLogoutTask();
+    QWidget *buildAuthorisationError(const QString &text);
+    QWidget *buildNoUser();
+    QWidget *buildAccount(const User &user);
+    QWidget *buildActions(QWidget *parent);
+    // Starts reloading the user and is done at once: the holder keeps the user shown until the answer.
+    QCoro::Task<void> refresh();
+
+    QCoro::Task<void> confirmLogout();
     QCoro::Task<void> logoutUser();
     QCoro::Task<void> reconnect();
-    void deleteAccount();
+    QCoro::Task<void> deleteAccount();
 
-    QStackedLayout *m_body = nullptr;
-    QWidget *m_content = nullptr;
+    QPointer<UserNotifier> m_holder;
+    AsyncValueView *m_body;
+    bool m_signingOut = false;
 };

@@ -1,0 +1,301 @@
+#include "views/commande/order_list_model.h"
+
+#include "support/clock.h"
+#include "support/dates.h"
+#include "support/decimal.h"
+#include "views/icons.h"
+#include "views/theme.h"
+#include "views/widgets/avatar.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString delivered = u"Livrée"_s;
+const QString completed = u"Terminée"_s;
+
+// An amount rounded to whole units, a half away from zero, followed by " FCFA".
+QString wholeAmount(double value)
+{
+    return QString::number(std::round(value) + 0.0, 'f', 0) + u" FCFA"_s;
+}
+
+double amountOf(const std::optional<QString> &text)
+{
+    return text ? decimal::readOrZero(*text) : 0.0;
+}
+
+double totalOf(const Order &order)
+{
+    return amountOf(order.totalCost);
+}
+
+double paidOf(const Order &order)
+{
+    return order.saleTransaction ? amountOf(order.saleTransaction->paidAmount) : 0.0;
+}
+
+// The moment of a delivery date: "dd/MM/yyyy" at local midnight; else an ISO-8601 date (local midnight) or date
+// and time (a zone or an offset makes it a universal time).
+std::optional<QDateTime> deliveryMoment(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    if (const std::optional<QDate> day = dates::readDayMonthYear(*text))
+        return dates::midnight(*day);
+    const std::optional<QDate> day = dates::readIso(*text);
+    if (!day)
+        return std::nullopt;
+    QString iso = *text;
+    if (iso.size() > 10 && iso.at(10) == u' ')
+        iso[10] = u'T';
+    const QDateTime exact = QDateTime::fromString(iso, Qt::ISODateWithMs);
+    if (exact.isValid())
+        return exact;
+    // Fields beyond their range, which the toolkit refuses: the day they roll over to.
+    return dates::midnight(*day);
+}
+
+QString counted(int count, const QString &word)
+{
+    return QString::number(count) + u' ' + word + (count >= 2 ? u"s"_s : QString());
+}
+
+} // namespace
+
+QString OrderCard::accessibleText() const
+{
+    QStringList parts{customerName};
+    if (reference)
+        parts.append(u"Réf : "_s + *reference);
+    if (priority)
+        parts.append(priority->label);
+    parts.append(u"Livraison : "_s + delivery);
+    if (!pieces.isEmpty())
+        parts.append(u"Articles : "_s + pieces);
+    parts.append(u"Paiement : "_s + paymentLabel);
+    if (hasSale) {
+        parts.append(paidText + ofTotalText);
+        parts.append(remainingText);
+    } else {
+        parts.append(totalText);
+        parts.append(u"Pas de transaction"_s);
+    }
+    if (overdue)
+        parts.append(u"Date de livraison dépassée"_s);
+    return parts.join(u", "_s);
+}
+
+const std::array<std::pair<QString, QString>, 5> &OrderListModel::statusFilters()
+{
+    static const std::array<std::pair<QString, QString>, 5> filters{{
+        {u"Enregistrée"_s, u"registered"_s},
+        {u"En cours"_s, u"in_progress"_s},
+        {u"Bloquée"_s, u"blocked"_s},
+        {u"Terminée"_s, u"completed"_s},
+        {u"Livrée"_s, u"delivered"_s},
+    }};
+    return filters;
+}
+
+OrderListModel::OrderListModel(QObject *parent)
+    : QAbstractListModel(parent), m_filter(statusFilters().front().first), m_code(statusFilters().front().second)
+{
+}
+
+bool OrderListModel::isOverdue(const Order &order, const QDateTime &now)
+{
+    const std::optional<QDateTime> moment = deliveryMoment(order.deliveryDate);
+    return moment && *moment < now;
+}
+
+double OrderListModel::getPaymentProgress(const Order &order)
+{
+    const double total = totalOf(order);
+    return total > 0 ? std::clamp(paidOf(order) / total, 0.0, 1.0) : 0.0;
+}
+
+double OrderListModel::getRemainingAmount(const Order &order)
+{
+    return std::max(0.0, totalOf(order) - paidOf(order));
+}
+
+QString OrderListModel::priorityLabel(const QString &priorityLevel)
+{
+    if (priorityLevel == u"high"_s)
+        return u"Haute"_s;
+    if (priorityLevel == u"medium"_s)
+        return u"Moyenne"_s;
+    if (priorityLevel == u"low"_s)
+        return u"Basse"_s;
+    return u"-"_s;
+}
+
+QColor OrderListModel::priorityColor(const QString &priorityLevel)
+{
+    if (priorityLevel == u"high"_s)
+        return colours::red;
+    if (priorityLevel == u"medium"_s)
+        return colours::orange;
+    if (priorityLevel == u"low"_s)
+        return colours::green;
+    return colours::grey;
+}
+
+QString OrderListModel::paymentStatusLabel(const std::optional<QString> &status)
+{
+    const QString code = status.value_or(QString());
+    if (code == u"paid"_s)
+        return u"Payée"_s;
+    if (code == u"partially_paid"_s)
+        return u"Partielle"_s;
+    if (code == u"unpaid"_s)
+        return u"Impayée"_s;
+    if (code == u"pending"_s)
+        return u"En attente"_s;
+    return u"Aucun paiement"_s;
+}
+
+char16_t OrderListModel::paymentStatusIcon(const std::optional<QString> &status)
+{
+    const QString code = status.value_or(QString());
+    if (code == u"paid"_s)
+        return icons::checkCircle;
+    if (code == u"partially_paid"_s)
+        return icons::timelapse;
+    if (code == u"unpaid"_s)
+        return icons::highlightOff;
+    return icons::radioButtonUnchecked;
+}
+
+QColor OrderListModel::paymentStatusColor(const std::optional<QString> &status)
+{
+    const QString code = status.value_or(QString());
+    if (code == u"paid"_s)
+        return colours::green;
+    if (code == u"partially_paid"_s)
+        return colours::orange;
+    if (code == u"unpaid"_s)
+        return colours::red;
+    return colours::grey;
+}
+
+OrderCard OrderListModel::cardOf(const Order &order)
+{
+    OrderCard card;
+    card.customerName = order.customer && order.customer->name ? *order.customer->name : u"Client inconnu"_s;
+    card.letter = avatar::letterOf(card.customerName);
+    card.reference = order.ref;
+    if (order.priorityLevel)
+        card.priority = OrderCard::Tag{priorityLabel(*order.priorityLevel), priorityColor(*order.priorityLevel)};
+    card.delivery = order.deliveryDate.value_or(u"N/A"_s);
+    if (order.orderItems && !order.orderItems->isEmpty())
+        card.pieces = counted(int(order.orderItems->size()), u"pièce"_s);
+    const std::optional<QString> paymentStatus
+        = order.saleTransaction ? order.saleTransaction->status : std::optional<QString>();
+    card.paymentLabel = paymentStatusLabel(paymentStatus);
+    card.paymentIcon = paymentStatusIcon(paymentStatus);
+    card.paymentColour = paymentStatusColor(paymentStatus);
+    card.hasSale = order.saleTransaction.has_value();
+    card.total = totalOf(order);
+    card.paid = paidOf(order);
+    card.remaining = getRemainingAmount(order);
+    card.progress = getPaymentProgress(order);
+    card.totalText = u"Total : "_s + wholeAmount(card.total);
+    card.paidText = wholeAmount(card.paid);
+    card.ofTotalText = u" / "_s + wholeAmount(card.total);
+    card.remainingText = card.remaining > 0 ? u"Reste : "_s + wholeAmount(card.remaining) : u"Soldée"_s;
+    card.progressColour = card.progress >= 1 ? colours::green : colours::orange;
+    return card;
+}
+
+void OrderListModel::setOrders(const QList<Order> &orders)
+{
+    beginResetModel();
+    m_orders = orders;
+    m_statuses.clear();
+    m_statuses.reserve(std::size_t(m_orders.size()));
+    for (const Order &order : std::as_const(m_orders))
+        m_statuses.push_back(order.status.value_or(QString()).toLower());
+    m_cards.assign(std::size_t(m_orders.size()), std::nullopt);
+    applyFilter();
+    endResetModel();
+}
+
+void OrderListModel::setFilter(const QString &label)
+{
+    if (label == m_filter)
+        return;
+    const auto &filters = statusFilters();
+    const auto found
+        = std::find_if(filters.begin(), filters.end(), [&](const auto &entry) { return entry.first == label; });
+    if (found == filters.end())
+        return;
+    beginResetModel();
+    m_filter = found->first;
+    m_code = found->second;
+    applyFilter();
+    endResetModel();
+}
+
+void OrderListModel::applyFilter()
+{
+    m_shown.clear();
+    for (std::size_t i = 0; i < m_statuses.size(); ++i) {
+        if (m_statuses[i] == m_code)
+            m_shown.push_back(int(i));
+    }
+}
+
+bool OrderListModel::lateShown() const
+{
+    return m_filter != delivered && m_filter != completed;
+}
+
+int OrderListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_shown.size());
+}
+
+QVariant OrderListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return cachedAt(index.row()).card.customerName;
+    case Qt::AccessibleTextRole:
+        return cardAt(index.row()).accessibleText();
+    default:
+        return {};
+    }
+}
+
+const Order &OrderListModel::orderAt(int row) const
+{
+    return m_orders.at(m_shown.at(std::size_t(row)));
+}
+
+const OrderListModel::Cached &OrderListModel::cachedAt(int row) const
+{
+    const std::size_t source = std::size_t(m_shown.at(std::size_t(row)));
+    std::optional<Cached> &cached = m_cards[source];
+    if (!cached) {
+        const Order &order = m_orders.at(qsizetype(source));
+        cached = Cached{cardOf(order), deliveryMoment(order.deliveryDate)};
+    }
+    return *cached;
+}
+
+OrderCard OrderListModel::cardAt(int row) const
+{
+    const Cached &cached = cachedAt(row);
+    OrderCard card = cached.card;
+    card.overdue = lateShown() && cached.delivery && *cached.delivery < clock_source::now();
+    return card;
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "models/order.h"
+
+#include <QAbstractListModel>
+#include <QColor>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// What one order's card shows.
+struct OrderCard
+{
+    struct Tag
+    {
+        QString label;
+        QColor colour;
+    };
+
+    QString letter; // the avatar's letter, from the name shown
+    QString customerName; // "Client inconnu" without a customer or a name
+    std::optional<QString> reference; // "Réf : " and the reference, when the order has one
+    std::optional<Tag> priority; // when the order has a priority level
+    QString delivery; // the delivery date as received, "N/A" when absent
+    QString pieces; // "3 pièces"; empty without an item
+    QString paymentLabel;
+    char16_t paymentIcon = 0;
+    QColor paymentColour;
+    bool hasSale = false;
+    double total = 0;
+    double paid = 0;
+    double remaining = 0;
+    double progress = 0;
+    QString totalText; // "Total : 1000 FCFA" (without a sale transaction)
+    QString paidText; // "250 FCFA" (with one)
+    QString ofTotalText; // " / 1000 FCFA"
+    QString remainingText; // "Reste : 750 FCFA", or "Soldée" when nothing remains
+    QColor progressColour;
+    // Shown late: overdue, and listed under neither "Livrée" nor "Terminée".
+    bool overdue = false;
+
+    // Every text of the card, in reading order, for assistive technologies.
+    QString accessibleText() const;
+};
+
+// The orders held by the order list, in the order they arrived, filtered by one of the five status filters: an
+// order is listed when its lower-cased status equals the filter's code. Rows expose the card's visible text in
+// Qt::AccessibleTextRole and the customer's name in Qt::DisplayRole.
+class OrderListModel final : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    // The filters, label and status code, in the order the chips show them; there is none for cancelled orders.
+    static const std::array<std::pair<QString, QString>, 5> &statusFilters();
+
+    explicit OrderListModel(QObject *parent = nullptr);
+
+    void setOrders(const QList<Order> &orders);
+    // One of the labels of statusFilters(); "Enregistrée" at creation.
+    void setFilter(const QString &label);
+    QString filter() const { return m_filter; }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+    // The order and its card at a shown row; the card is late or not as of now.
+    const Order &orderAt(int row) const;
+    OrderCard cardAt(int row) const;
+    int orderCount() const { return int(m_orders.size()); }
+
+    // Late: a delivery date ("dd/MM/yyyy" at local midnight, else ISO-8601) before `now`; absent or unreadable is
+    // never late.
+    static bool isOverdue(const Order &order, const QDateTime &now);
+    // paid ÷ total within 0 to 1 when the total is above 0, else 0.
+    static double getPaymentProgress(const Order &order);
+    // total − paid, 0 at least (a discount is not subtracted).
+    static double getRemainingAmount(const Order &order);
+    static QString priorityLabel(const QString &priorityLevel);
+    static QColor priorityColor(const QString &priorityLevel);
+    // From the status of the sale transaction (absent without one).
+    static QString paymentStatusLabel(const std::optional<QString> &status);
+    static char16_t paymentStatusIcon(const std::optional<QString> &status);
+    static QColor paymentStatusColor(const std::optional<QString> &status);
+    // The card without lateness (see cardAt()).
+    static OrderCard cardOf(const Order &order);
+
+private:
+    struct Cached
+    {
+        OrderCard card;
+        std::optional<QDateTime> delivery; // the moment of the delivery date, when readable
+    };
+
+    void applyFilter();
+    bool lateShown() const;
+    const Cached &cachedAt(int row) const;
+
+    QList<Order> m_orders;
+    std::vector<QString> m_statuses; // lower-cased, one per order
+    std::vector<int> m_shown; // indexes into m_orders
+    mutable std::vector<std::optional<Cached>> m_cards; // made when first asked for
+    QString m_filter;
+    QString m_code;
+};

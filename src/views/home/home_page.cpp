@@ -1,0 +1,578 @@
+#include "views/home/home_page.h"
+
+#include "providers/order_provider.h"
+#include "providers/transaction_provider.h"
+#include "support/clock.h"
+#include "views/auth/login.h"
+#include "views/home/compte.h"
+#include "views/home/dashboard_blocks.h"
+#include "views/icons.h"
+#include "views/placeholder_screen.h"
+#include "views/theme.h"
+#include "views/widgets/avatar.h"
+#include "views/widgets/chip.h"
+#include "views/widgets/navigator.h"
+#include "views/widgets/progress_spinner.h"
+#include "views/widgets/shades.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor pageBackground = QColor::fromRgba(0xFFF4F6FA);
+
+QFont fontOf(int pixelSize, int weight, qreal letterSpacing = 0)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(QFont::Weight(weight));
+    if (letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    return font;
+}
+
+void setTextColour(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    widget->setPalette(palette);
+}
+
+// A plain white surface (the app bar, the drawer's panel).
+class Surface : public QWidget
+{
+public:
+    explicit Surface(const QColor &colour, QWidget *parent = nullptr) : QWidget(parent), m_colour(colour) { }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_colour);
+    }
+    // A click on the surface itself stays there (the drawer closes on clicks that reach its scrim).
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+
+private:
+    QColor m_colour;
+};
+
+struct DrawerEntry
+{
+    char16_t icon;
+    QString label;
+    QString objectName;
+};
+
+const QList<DrawerEntry> &drawerEntries()
+{
+    static const QList<DrawerEntry> entries = {
+        {icons::badge, u"Employés"_s, u"employeesDrawerButton"_s},
+        {icons::people, u"Clients"_s, u"customersDrawerButton"_s},
+        {icons::inventory2, u"Commandes"_s, u"ordersDrawerButton"_s},
+        {icons::accountBalanceWallet, u"Finances"_s, u"financesDrawerButton"_s},
+        {icons::collectionsBookmark, u"Catalogue"_s, u"catalogueDrawerButton"_s},
+        {icons::inventory, u"Fournitures/Produits"_s, u"productsDrawerButton"_s},
+        {icons::category, u"Catégories Produits"_s, u"productCategoriesDrawerButton"_s},
+    };
+    return entries;
+}
+
+// One entry of the drawer: a dense row in a rounded box, indigo and tinted when it is the highlighted one. The
+// highlight is the button's checked state, which assistive technologies report.
+class DrawerItemButton final : public QAbstractButton
+{
+public:
+    DrawerItemButton(const DrawerEntry &entry, QWidget *parent) : QAbstractButton(parent), m_icon(entry.icon)
+    {
+        setObjectName(entry.objectName);
+        setText(entry.label);
+        setAccessibleName(entry.label);
+        setCheckable(true);
+        setAutoExclusive(true);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override { return QSize(240, 42); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool highlighted = isChecked();
+        QColor background = highlighted ? shades::withOpacity(colours::indigo, 0.08) : QColor(Qt::transparent);
+        if (isDown())
+            background = shades::withOpacity(colours::indigo, 0.14);
+        else if (hasFocus() || underMouse())
+            background = highlighted ? shades::withOpacity(colours::indigo, 0.12) : QColor(0, 0, 0, 10);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(background);
+        painter.drawRoundedRect(QRectF(rect()), 10, 10);
+
+        const QColor iconColour = highlighted ? colours::indigo : shades::grey500;
+        painter.setPen(iconColour);
+        painter.setFont(icons::font(20));
+        const QRect iconArea(16, 0, 20, height());
+        painter.drawText(iconArea, Qt::AlignCenter, icons::glyph(m_icon));
+        painter.setPen(highlighted ? colours::indigo : shades::black87);
+        const QFont labelFont = fontOf(14, highlighted ? 600 : 400);
+        painter.setFont(labelFont);
+        const QRect textArea(iconArea.right() + 1 + 20, 0, width() - iconArea.right() - 1 - 20 - 12, height());
+        const QFontMetrics metrics(labelFont);
+        const QString shown = metrics.horizontalAdvance(text()) <= textArea.width()
+            ? text()
+            : metrics.elidedText(text(), Qt::ElideRight, textArea.width());
+        painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter, shown);
+    }
+
+    void enterEvent(QEnterEvent *event) override
+    {
+        update();
+        QAbstractButton::enterEvent(event);
+    }
+    void leaveEvent(QEvent *event) override
+    {
+        update();
+        QAbstractButton::leaveEvent(event);
+    }
+
+private:
+    char16_t m_icon;
+};
+
+} // namespace
+
+// The side drawer over the home screen: a dimmed scrim and, at the left, the white panel with its header and
+// entries. A tap on the scrim or Escape closes it.
+class HomeDrawer final : public QWidget
+{
+public:
+    explicit HomeDrawer(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(u"homeDrawer"_s);
+        m_panel = new Surface(colours::white, this);
+        m_panel->setObjectName(u"drawerPanel"_s);
+        auto *column = new QVBoxLayout(m_panel);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+
+        auto *header = new Surface(colours::indigo, m_panel);
+        header->setObjectName(u"drawerHeader"_s);
+        auto *headerColumn = new QVBoxLayout(header);
+        headerColumn->setContentsMargins(20, 52, 20, 24);
+        headerColumn->setSpacing(0);
+        headerColumn->addWidget(new IconBadge(icons::contentCut, 22, colours::white,
+                                              shades::withOpacity(colours::white, 0.15), 46, -1, header),
+                                0, Qt::AlignLeft);
+        headerColumn->addSpacing(14);
+        auto *title = new QLabel(u"Ourlette"_s, header);
+        title->setObjectName(u"drawerTitleLabel"_s);
+        title->setFont(fontOf(20, 800, -0.5));
+        setTextColour(title, colours::white);
+        headerColumn->addWidget(title);
+        headerColumn->addSpacing(2);
+        auto *subtitle = new QLabel(u"Gestion d'atelier de couture"_s, header);
+        subtitle->setObjectName(u"drawerSubtitleLabel"_s);
+        subtitle->setFont(fontOf(12, 400));
+        setTextColour(subtitle, shades::withOpacity(colours::white, 0.65));
+        headerColumn->addWidget(subtitle);
+        column->addWidget(header);
+        column->addSpacing(8);
+
+        auto *scroll = new QScrollArea(m_panel);
+        scroll->setObjectName(u"drawerScrollArea"_s);
+        scroll->setAccessibleName(u"Menu"_s);
+        scroll->setProperty("role", u"page"_s);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto *list = new QWidget();
+        auto *entries = new QVBoxLayout(list);
+        entries->setContentsMargins(10, 0, 10, 8);
+        entries->setSpacing(2);
+        for (const DrawerEntry &entry : drawerEntries()) {
+            auto *item = new DrawerItemButton(entry, list);
+            entries->addWidget(item);
+            m_items.append(item);
+        }
+        entries->addStretch(1);
+        scroll->setWidget(list);
+        column->addWidget(scroll, 1);
+        hide();
+    }
+
+    const QList<QAbstractButton *> &items() const { return m_items; }
+
+    void open()
+    {
+        setGeometry(parentWidget()->rect());
+        raise();
+        show();
+        for (QAbstractButton *item : m_items) {
+            if (item->isChecked())
+                item->setFocus(Qt::PopupFocusReason);
+        }
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        const int panelWidth = qMin(304, qMax(0, width() - 56));
+        m_panel->setGeometry(0, 0, panelWidth, height());
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, 138)); // the scrim, black at 54%
+    }
+
+    void mousePressEvent(QMouseEvent *) override
+    {
+        // Only the scrim gets here: the panel's own widgets take their clicks.
+        hide();
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            hide();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    QWidget *m_panel;
+    QList<QAbstractButton *> m_items;
+};
+
+HomeScreen::HomeScreen(ChangeTab onChangeTab, QWidget *parent) : QWidget(parent), m_onChangeTab(std::move(onChangeTab))
+{
+    setObjectName(u"homeScreen"_s);
+    setAutoFillBackground(true);
+    QPalette page = palette();
+    page.setColor(QPalette::Window, pageBackground);
+    setPalette(page);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildAppBar());
+
+    auto *body = new QWidget(this);
+    body->setObjectName(u"homeBody"_s);
+    m_body = new QStackedLayout(body);
+    m_loading = new QWidget(body);
+    auto *centred = new QVBoxLayout(m_loading);
+    auto *spinner = new ProgressSpinner(colours::indigo, m_loading);
+    spinner->setObjectName(u"homeProgressSpinner"_s);
+    centred->addWidget(spinner, 0, Qt::AlignCenter);
+    m_body->addWidget(m_loading);
+    m_body->addWidget(buildErrorView());
+    m_transactionError = new QLabel(body);
+    m_transactionError->setObjectName(u"transactionErrorLabel"_s);
+    m_transactionError->setAlignment(Qt::AlignCenter);
+    m_transactionError->setWordWrap(true);
+    m_transactionError->setTextFormat(Qt::PlainText);
+    m_transactionError->setMargin(16);
+    m_body->addWidget(m_transactionError);
+    column->addWidget(body, 1);
+
+    buildDrawer();
+
+    // Watched in this order: the user, the orders, the transactions. Each is read from these pointers from now
+    // on: asking the providers again could start a load (after a sign-out, nothing may be sent).
+    m_user = &userProvider();
+    m_orders = &orderProvider();
+    m_transactions = &transactionProvider();
+    connect(m_user, &Notifier::changed, this, &HomeScreen::render);
+    connect(m_orders, &Notifier::changed, this, &HomeScreen::render);
+    connect(m_transactions, &Notifier::changed, this, &HomeScreen::render);
+    render();
+}
+
+HomeScreen::~HomeScreen() = default;
+
+QString HomeScreen::displayName(const UserState &state)
+{
+    if (const std::optional<User> *user = state.value(); user && user->has_value() && (*user)->name)
+        return *(*user)->name;
+    return u"Gestionnaire"_s;
+}
+
+const QStringList &HomeScreen::drawerLabels()
+{
+    static const QStringList labels = [] {
+        QStringList all;
+        for (const DrawerEntry &entry : drawerEntries())
+            all.append(entry.label);
+        return all;
+    }();
+    return labels;
+}
+
+QWidget *HomeScreen::buildAppBar()
+{
+    auto *bar = new Surface(colours::white, this);
+    bar->setObjectName(u"homeAppBar"_s);
+    bar->setFixedHeight(56);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(4, 0, 10, 0);
+    row->setSpacing(0);
+
+    auto *menu = new QToolButton(bar);
+    menu->setObjectName(u"menuToolButton"_s);
+    menu->setProperty("role", u"icon"_s);
+    menu->setIcon(icons::icon(icons::menu, QColor::fromRgba(0xFF1D1B20)));
+    menu->setIconSize(QSize(24, 24));
+    menu->setToolTip(u"Menu"_s);
+    menu->setAccessibleName(u"Menu"_s);
+    menu->setCursor(Qt::PointingHandCursor);
+    connect(menu, &QToolButton::clicked, this, &HomeScreen::openDrawer);
+    row->addWidget(menu);
+    row->addSpacing(4);
+
+    auto *title = new QLabel(u"Ourlette"_s, bar);
+    title->setObjectName(u"homeTitleLabel"_s);
+    title->setFont(fontOf(20, 800, -0.5));
+    setTextColour(title, colours::indigo);
+    row->addWidget(title);
+    row->addStretch(1);
+
+    auto *refresh = new QToolButton(bar);
+    refresh->setObjectName(u"refreshToolButton"_s);
+    refresh->setProperty("role", u"icon"_s);
+    refresh->setIcon(icons::icon(icons::refresh, colours::indigo));
+    refresh->setIconSize(QSize(22, 22));
+    refresh->setToolTip(u"Actualiser"_s);
+    refresh->setAccessibleName(u"Actualiser"_s);
+    refresh->setCursor(Qt::PointingHandCursor);
+    connect(refresh, &QToolButton::clicked, this, &HomeScreen::refresh);
+    row->addWidget(refresh);
+    row->addSpacing(4);
+
+    AvatarStyle style;
+    style.radius = 17;
+    style.fill = shades::withOpacity(colours::indigo, 0.12);
+    style.letter = colours::indigo;
+    style.pixelSize = 13;
+    m_avatar = new AvatarButton(style, bar);
+    m_avatar->setObjectName(u"accountAvatarButton"_s);
+    m_avatar->setToolTip(u"Mon compte"_s);
+    m_avatar->setAccessibleName(u"Mon compte"_s);
+    connect(m_avatar, &QAbstractButton::clicked, this, [this] {
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->push(new CompteScreen());
+    });
+    row->addWidget(m_avatar);
+    return bar;
+}
+
+QWidget *HomeScreen::buildErrorView()
+{
+    m_orderError = new QWidget();
+    m_orderError->setObjectName(u"ordersErrorView"_s);
+    auto *column = new QVBoxLayout(m_orderError);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(0);
+    column->addStretch(1);
+    column->addWidget(new IconBadge(icons::wifiOff, 52, shades::grey400, Qt::transparent, 52, 0, m_orderError), 0,
+                      Qt::AlignHCenter);
+    column->addSpacing(12);
+    m_orderErrorText = new QLabel(m_orderError);
+    m_orderErrorText->setObjectName(u"ordersErrorLabel"_s);
+    m_orderErrorText->setAlignment(Qt::AlignCenter);
+    m_orderErrorText->setWordWrap(true);
+    m_orderErrorText->setTextFormat(Qt::PlainText);
+    setTextColour(m_orderErrorText, shades::grey600);
+    column->addWidget(m_orderErrorText);
+    column->addSpacing(12);
+    m_reconnect = new QPushButton(u"Se reconnecter"_s, m_orderError);
+    m_reconnect->setObjectName(u"reconnectPushButton"_s);
+    m_reconnect->setAccessibleName(u"Se reconnecter"_s);
+    m_reconnect->setProperty("role", u"text"_s);
+    m_reconnect->setIcon(icons::icon(icons::logout, colours::indigo));
+    m_reconnect->setCursor(Qt::PointingHandCursor);
+    setTextColour(m_reconnect, colours::indigo);
+    connect(m_reconnect, &QPushButton::clicked, this, [this] { reconnect(); });
+    column->addWidget(m_reconnect, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return m_orderError;
+}
+
+void HomeScreen::buildDrawer()
+{
+    m_drawer = new HomeDrawer(this);
+    const QList<QAbstractButton *> &items = m_drawer->items();
+    items.at(m_selectedIndex)->setChecked(true);
+    for (int index = 0; index < items.size(); ++index)
+        connect(items.at(index), &QAbstractButton::clicked, this, [this, index] { drawerItem(index); });
+}
+
+void HomeScreen::drawerItem(int index)
+{
+    // Highlight it, close the drawer, then act.
+    m_selectedIndex = index;
+    m_drawer->items().at(index)->setChecked(true);
+    closeDrawer();
+    Navigator *navigator = Navigator::of(this);
+    switch (index) {
+    case 0:
+        if (navigator)
+            navigator->push(new PlaceholderScreen(u"Employés"_s));
+        break;
+    case 1:
+        changeTab(3);
+        break;
+    case 2:
+        changeTab(1);
+        break;
+    case 3:
+        changeTab(4);
+        break;
+    case 4:
+        if (navigator)
+            navigator->push(new PlaceholderScreen(u"Catalogues"_s));
+        break;
+    case 5:
+        if (navigator)
+            navigator->push(new PlaceholderScreen(u"Produits"_s));
+        break;
+    case 6:
+        if (navigator)
+            navigator->push(new PlaceholderScreen(u"Catégories de produits"_s));
+        break;
+    default:
+        break;
+    }
+}
+
+void HomeScreen::openDrawer()
+{
+    m_drawer->open();
+}
+
+void HomeScreen::closeDrawer()
+{
+    const bool hadFocus = m_drawer->isAncestorOf(QApplication::focusWidget());
+    m_drawer->hide();
+    if (hadFocus) {
+        if (auto *menu = findChild<QToolButton *>(u"menuToolButton"_s))
+            menu->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool HomeScreen::isDrawerOpen() const
+{
+    return m_drawer->isVisible();
+}
+
+void HomeScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_drawer->isVisible())
+        m_drawer->setGeometry(rect());
+}
+
+void HomeScreen::changeTab(int tab)
+{
+    if (m_onChangeTab)
+        m_onChangeTab(tab);
+}
+
+void HomeScreen::render()
+{
+    const QString name = m_user ? displayName(m_user->state()) : u"Gestionnaire"_s;
+    m_avatar->setLetter(avatar::letterOf(name));
+
+    const ListState<Order> *orders = m_orders ? &m_orders->state() : nullptr;
+    if (!orders || orders->isLoading()) {
+        m_body->setCurrentWidget(m_loading);
+        return;
+    }
+    if (orders->hasError()) {
+        m_orderErrorText->setText(u"Erreur : "_s + orders->errorText());
+        m_body->setCurrentWidget(m_orderError);
+        return;
+    }
+    const ListState<Transaction> *transactions = m_transactions ? &m_transactions->state() : nullptr;
+    if (!transactions || transactions->isLoading()) {
+        m_body->setCurrentWidget(m_loading);
+        return;
+    }
+    if (transactions->hasError()) {
+        m_transactionError->setText(u"Erreur : "_s + transactions->errorText());
+        m_body->setCurrentWidget(m_transactionError);
+        return;
+    }
+    buildDashboard();
+}
+
+void HomeScreen::buildDashboard()
+{
+    if (!m_dashboard) {
+        m_dashboard = new DashboardView(this);
+        connect(m_dashboard, &DashboardView::tabRequested, this, &HomeScreen::changeTab);
+        connect(m_dashboard, &DashboardView::orderOpened, this, &HomeScreen::openOrder);
+        m_body->addWidget(m_dashboard);
+    }
+    const QString name = m_user ? displayName(m_user->state()) : u"Gestionnaire"_s;
+    m_dashboard->apply(
+        dashboard_text::make(*m_orders->state().value(), *m_transactions->state().value(), name, clock_source::now()));
+    m_body->setCurrentWidget(m_dashboard);
+}
+
+void HomeScreen::refresh()
+{
+    // Started in this order, none waited for.
+    if (m_user)
+        m_user->fetchUser();
+    if (m_orders)
+        m_orders->getAllOrders();
+    if (m_transactions)
+        m_transactions->getAllTransactions();
+}
+
+void HomeScreen::openOrder(int orderId)
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    auto *file = new PlaceholderScreen(u"Détails de la commande"_s);
+    file->setProperty("orderId", orderId);
+    navigator->push(file);
+}
+
+QCoro::Task<void> HomeScreen::reconnect()
+{
+    if (m_reconnecting)
+        co_return;
+    m_reconnecting = true;
+    m_reconnect->setEnabled(false);
+    QPointer<HomeScreen> self(this);
+    co_await userProvider().logoutUser();
+    if (!self)
+        co_return;
+    m_reconnecting = false;
+    m_reconnect->setEnabled(true);
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->replaceStack(new LoginScreen());
+}

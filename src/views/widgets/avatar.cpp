@@ -1,0 +1,101 @@
+#include "views/widgets/avatar.h"
+
+#include <QApplication>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+namespace avatar {
+
+QString letterOf(const QString &text)
+{
+    if (text.isEmpty())
+        return u"?"_s;
+    // A whole character: a letter outside the basic plane is two code units.
+    const qsizetype length = text.size() > 1 && text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate() ? 2 : 1;
+    return text.left(length).toUpper();
+}
+
+QString letterOf(const std::optional<QString> &name)
+{
+    return name ? letterOf(*name) : u"?"_s;
+}
+
+void paint(QPainter &painter, const QRect &rect, const QString &letter, const AvatarStyle &style)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(style.fill);
+    const QRectF circle(QPointF(rect.center()) - QPointF(style.radius, style.radius) + QPointF(0.5, 0.5),
+                        QSizeF(2.0 * style.radius, 2.0 * style.radius));
+    painter.drawEllipse(circle);
+    QFont font = QApplication::font();
+    font.setPixelSize(style.pixelSize);
+    font.setWeight(QFont::Weight(style.weight));
+    painter.setFont(font);
+    painter.setPen(style.letter);
+    painter.drawText(circle, Qt::AlignCenter, letter);
+    painter.restore();
+}
+
+} // namespace avatar
+
+Avatar::Avatar(const AvatarStyle &style, QWidget *parent) : QWidget(parent), m_style(style)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setLetter(u"?"_s);
+}
+
+void Avatar::setLetter(const QString &letter)
+{
+    if (letter == m_letter)
+        return;
+    m_letter = letter;
+    setAccessibleName(letter);
+    update();
+}
+
+QSize Avatar::sizeHint() const
+{
+    return QSize(2 * m_style.radius, 2 * m_style.radius);
+}
+
+void Avatar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    avatar::paint(painter, rect(), m_letter, m_style);
+}
+
+AvatarButton::AvatarButton(const AvatarStyle &style, QWidget *parent) : QAbstractButton(parent), m_style(style)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    m_letter = u"?"_s;
+}
+
+void AvatarButton::setLetter(const QString &letter)
+{
+    if (letter == m_letter)
+        return;
+    m_letter = letter;
+    update();
+}
+
+QSize AvatarButton::sizeHint() const
+{
+    return QSize(2 * m_style.radius, 2 * m_style.radius);
+}
+
+void AvatarButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    avatar::paint(painter, rect(), m_letter, m_style);
+    if (isDown() || hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, isDown() ? 30 : 18));
+        painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+}

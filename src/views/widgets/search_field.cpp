@@ -1,0 +1,33 @@
+#include "views/widgets/search_field.h"
+
+#include "views/icons.h"
+#include "views/theme.h"
+#include "views/widgets/shades.h"
+
+#include <QAction>
+
+using namespace Qt::StringLiterals;
+
+SearchField::SearchField(const QString &hint, QWidget *parent) : QLineEdit(parent), m_clear(new QAction(this))
+{
+    setObjectName(u"searchLineEdit"_s);
+    setPlaceholderText(hint);
+    setAccessibleName(hint);
+    setClearButtonEnabled(false);
+    setStyleSheet(u"QLineEdit { background: %1; border: none; border-radius: 12px; padding: 10px 6px;"
+                  " font-size: 15px; color: #1D1B20; }"_s.arg(shades::grey100.name()));
+
+    addAction(icons::icon(icons::search, shades::grey600), QLineEdit::LeadingPosition);
+
+    m_clear->setObjectName(u"clearSearchAction"_s);
+    m_clear->setIcon(icons::icon(icons::close, shades::grey600));
+    m_clear->setText(u"Effacer"_s);
+    m_clear->setToolTip(u"Effacer"_s);
+    m_clear->setVisible(false);
+    addAction(m_clear, QLineEdit::TrailingPosition);
+    connect(m_clear, &QAction::triggered, this, [this] {
+        clear();
+        setFocus(Qt::OtherFocusReason);
+    });
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &text) { m_clear->setVisible(!text.isEmpty()); });
+}

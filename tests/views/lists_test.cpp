@@ -1,0 +1,831 @@
+// The customer list and the order list, in their list and picker roles, driven through their widgets against the
+// fake back-end: search, status chips, what the cards show, picking, opening, the three branches and reloading.
+
+#include "test_support.h"
+#include "typing.h"
+
+#include "fake_backend.h"
+#include "providers/customer_provider.h"
+#include "providers/order_provider.h"
+#include "support/clock.h"
+#include "views/commande/commandes.h"
+#include "views/commande/order_card_delegate.h"
+#include "views/commande/order_list_model.h"
+#include "views/commande/status_filter_bar.h"
+#include "views/customer/customer_list_model.h"
+#include "views/customer/customers_screen.h"
+#include "views/icons.h"
+#include "views/placeholder_screen.h"
+#include "views/theme.h"
+#include "views/widgets/async_value_view.h"
+#include "views/widgets/empty_view.h"
+#include "views/widgets/navigator.h"
+#include "views/widgets/progress_spinner.h"
+#include "views/widgets/refresh_area.h"
+#include "views/widgets/search_field.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListView>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using fakebackend::Json;
+using fakebackend::ScriptedReply;
+using fakebackend::Table;
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+const QString customersPath = u"/api/customers/1"_s;
+const QString ordersPath = u"/api/orders/1"_s;
+
+Json text(const std::optional<QString> &value)
+{
+    return value ? Json(value->toStdString()) : Json();
+}
+
+// The texts of the rows a list shows, in order, as assistive technologies read them.
+QStringList shownTexts(const QListView *view)
+{
+    QStringList texts;
+    const QAbstractItemModel *model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        texts.append(model->index(row, 0).data(Qt::AccessibleTextRole).toString());
+    return texts;
+}
+
+QStringList shownNames(const QListView *view)
+{
+    QStringList names;
+    const QAbstractItemModel *model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        names.append(model->index(row, 0).data(Qt::DisplayRole).toString());
+    names.sort();
+    return names;
+}
+
+int rowNamed(const QListView *view, const QString &name)
+{
+    const QAbstractItemModel *model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row, 0).data(Qt::DisplayRole).toString() == name)
+            return row;
+    }
+    return -1;
+}
+
+// Clicks a row where the user would: the middle of the card in the viewport, once the view has laid it out.
+bool clickRow(QListView *view, int row)
+{
+    const QModelIndex index = view->model()->index(row, 0);
+    if (!QTest::qWaitFor([&] { return view->visualRect(index).isValid(); }))
+        return false;
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    return true;
+}
+
+void wheelUp(QWidget *viewport)
+{
+    const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+}
+
+int requestsTo(fakebackend::FakeBackend &server, const QString &path)
+{
+    int count = 0;
+    const QList<fakebackend::RecordedRequest> all = server.requests();
+    for (const fakebackend::RecordedRequest &request : all)
+        count += request.path == path ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+class ListsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        testsupport::prepareProcess();
+        icons::loadFont();
+        theme::apply(*qApp);
+    }
+
+    void init()
+    {
+        testsupport::resetApplicationState();
+        m_backend = std::make_unique<testsupport::Backend>();
+        (*m_backend)->addAccount(u"amina"_s, u"secret1"_s);
+        m_backend->signInAs(u"amina"_s);
+        m_window = std::make_unique<QMainWindow>();
+        m_window->resize(480, 900);
+        m_navigator = new Navigator(m_window.get());
+        m_window->setCentralWidget(m_navigator);
+        auto *home = new QLabel(u"home"_s);
+        home->setObjectName(u"home"_s);
+        m_navigator->push(home);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        QTest::qWait(0);
+        m_backend.reset();
+        clock_source::setForTests({});
+    }
+
+    // ---- The customer list ----
+
+    void customerSearchFiltersAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("emptyText");
+        QTest::newRow("name or company, any case")
+            << u"COUTURE"_s << QStringList{u"Akossiwa Mensah"_s, u"Couture Plus"_s} << QString();
+        QTest::newRow("phone, blank included") << u"90 1"_s << QStringList{u"Couture Plus"_s} << QString();
+        QTest::newRow("accented capital") << u"ÉLODIE"_s << QStringList{u"Élodie Agbeko"_s} << QString();
+        QTest::newRow("signs as typed") << u"wax &"_s << QStringList{u"Élodie Agbeko"_s} << QString();
+        QTest::newRow("accents must match") << u"Elodie"_s << QStringList() << u"Aucun résultat pour \"elodie\""_s;
+        QTest::newRow("nobody") << u"COUTURIER"_s << QStringList() << u"Aucun résultat pour \"couturier\""_s;
+    }
+
+    void customerSearchFiltersAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, names);
+        QFETCH(QString, emptyText);
+        addCustomer(u"Couture Plus"_s, u"+228 90 11 22 33"_s, std::nullopt);
+        addCustomer(u"Akossiwa Mensah"_s, u"+228 901 22 33"_s, u"ATELIER COUTURE"_s);
+        addCustomer(u"Élodie Agbeko"_s, u"+228 99 00 00 00"_s, u"Boutique Wax & Co"_s);
+        addCustomer(u"Kofi"_s, std::nullopt, std::nullopt);
+
+        auto *screen = new CustomersScreen(u"Clients"_s);
+        m_navigator->push(screen);
+        QListView *view = waitForList(screen, u"customersListView"_s);
+        QVERIFY(view);
+        QCOMPARE(view->model()->rowCount(), 4);
+        auto *search = screen->findChild<SearchField *>(u"searchLineEdit"_s);
+        QVERIFY(search);
+        QCOMPARE(search->accessibleName(), u"Rechercher par nom ou téléphone..."_s);
+        QVERIFY(!search->clearAction()->isVisible());
+
+        search->setFocus();
+        testsupport::typeText(search, typed);
+        QCOMPARE(search->text(), typed);
+        QCOMPARE(screen->query(), typed.toLower());
+        QCOMPARE(shownNames(view), names);
+        QVERIFY(search->clearAction()->isVisible());
+        auto *shown = screen->findChild<QStackedWidget *>(u"customersStackedWidget"_s);
+        QVERIFY(shown);
+        if (emptyText.isEmpty()) {
+            QCOMPARE(shown->currentWidget()->objectName(), u"customersRefreshArea"_s);
+        } else {
+            auto *empty = qobject_cast<EmptyView *>(shown->currentWidget());
+            QVERIFY(empty);
+            QCOMPARE(empty->text(), emptyText);
+        }
+
+        // The clear button empties the field and brings everybody back; the server was asked once only.
+        search->clearAction()->trigger();
+        QCOMPARE(search->text(), QString());
+        QCOMPARE(screen->query(), QString());
+        QCOMPARE(view->model()->rowCount(), 4);
+        QVERIFY(!search->clearAction()->isVisible());
+        QCOMPARE(requestsTo(m_backend->server(), customersPath), 1);
+    }
+
+    void customerListWithNobody()
+    {
+        auto *screen = new CustomersScreen(u"Clients"_s);
+        m_navigator->push(screen);
+        auto *area = screen->findChild<AsyncValueView *>();
+        QTRY_COMPARE(area->branch(), AsyncValueView::Branch::Data);
+        auto *empty = screen->findChild<EmptyView *>();
+        QVERIFY(empty && empty->isVisible());
+        QCOMPARE(empty->text(), u"Aucun client enregistré"_s);
+        // The empty view has no pull-to-refresh.
+        QVERIFY(!screen->findChild<RefreshArea *>()->isVisible());
+    }
+
+    void customerCardShowsItsFigures_data()
+    {
+        QTest::addColumn<std::optional<QString>>("name");
+        QTest::addColumn<std::optional<QString>>("phone");
+        QTest::addColumn<int>("profiles");
+        QTest::addColumn<QStringList>("paidAmounts"); // one transaction each; "absent" for none
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<QString>("shown");
+        const std::optional<QString> none;
+        QTest::newRow("one profile") << std::optional(u"awa Kpodar"_s) << none << 1 << QStringList() << u"A"_s
+                                     << u"awa Kpodar, 1 profil"_s;
+        QTest::newRow("two profiles") << std::optional(u"Awa"_s) << std::optional(u"+228 90 00 00 01"_s) << 2
+                                      << QStringList() << u"A"_s << u"Awa, 2 profils, +228 90 00 00 01"_s;
+        QTest::newRow("paid amounts summed and rounded")
+            << std::optional(u"Yao"_s) << none << 0 << QStringList{u"1500.75"_s, u"absent"_s, u"250"_s} << u"Y"_s
+            << u"Yao, 3 transactions, 1751 FCFA"_s;
+        QTest::newRow("nothing paid") << std::optional(u"Yao"_s) << none << 0 << QStringList{u"0.00"_s, u"0"_s}
+                                      << u"Y"_s << u"Yao, 2 transactions"_s;
+        QTest::newRow("half rounds up") << std::optional(u"Yao"_s) << none << 0 << QStringList{u"1000.50"_s} << u"Y"_s
+                                        << u"Yao, 1 transaction, 1001 FCFA"_s;
+        QTest::newRow("no name") << none << none << 0 << QStringList() << u"?"_s << u"-"_s;
+        QTest::newRow("empty name") << std::optional(QString()) << none << 0 << QStringList() << u"?"_s << QString();
+    }
+
+    void customerCardShowsItsFigures()
+    {
+        QFETCH(std::optional<QString>, name);
+        QFETCH(std::optional<QString>, phone);
+        QFETCH(int, profiles);
+        QFETCH(QStringList, paidAmounts);
+        QFETCH(QString, letter);
+        QFETCH(QString, shown);
+        const qint64 customerId = addCustomer(name, phone, std::nullopt);
+        for (int p = 0; p < profiles; ++p)
+            store().insert(Table::MeasurementProfiles,
+                           Json{{"customer_id", customerId}, {"name", "Profil"}, {"relation", "self"}});
+        for (const QString &paid : std::as_const(paidAmounts)) {
+            const qint64 orderId = addOrder(customerId, {{"status", "registered"}});
+            addSale(orderId, paid == u"absent"_s ? std::nullopt : std::optional(paid), u"partially_paid"_s);
+        }
+
+        auto *screen = new CustomersScreen(u"Clients"_s);
+        m_navigator->push(screen);
+        QListView *view = waitForList(screen, u"customersListView"_s);
+        QVERIFY(view);
+        QCOMPARE(shownTexts(view), QStringList{shown});
+        QCOMPARE(screen->model()->cardAt(0).letter, letter);
+        QCOMPARE(screen->model()->cardAt(0).profiles.isEmpty(), profiles == 0);
+        // Painting every part of the card goes through without a fault.
+        QVERIFY(!view->viewport()->grab().isNull());
+    }
+
+    void customerPickerHandsBackTheTappedCustomer()
+    {
+        addCustomer(u"Couture Plus"_s, u"+228 90 11 22 33"_s, std::nullopt);
+        const qint64 chosenId = addCustomer(u"Akossiwa Mensah"_s, u"+228 91 00 00 00"_s, u"ATELIER COUTURE"_s);
+
+        auto *picker = new CustomersScreen(u"Choisir le client"_s);
+        QVERIFY(picker->isPicker());
+        QCoro::Task<std::optional<Customer>> chosen = m_navigator->push<Customer>(picker);
+        QListView *view = waitForList(picker, u"customersListView"_s);
+        QVERIFY(view);
+        QVERIFY(picker->findChild<QToolButton *>(u"backToolButton"_s));
+        QVERIFY(clickRow(view, rowNamed(view, u"Akossiwa Mensah"_s)));
+
+        const std::optional<Customer> customer = testsupport::await(std::move(chosen));
+        QVERIFY(customer);
+        QCOMPARE(customer->id, std::optional<int>(int(chosenId)));
+        QCOMPARE(customer->company, std::optional(u"ATELIER COUTURE"_s));
+        QCOMPARE(m_navigator->depth(), 1);
+    }
+
+    void customerPickerBackArrowHandsBackNothing()
+    {
+        addCustomer(u"Couture Plus"_s, std::nullopt, std::nullopt);
+        auto *picker = new CustomersScreen(u"Choisir le client"_s);
+        QCoro::Task<std::optional<Customer>> chosen = m_navigator->push<Customer>(picker);
+        QVERIFY(waitForList(picker, u"customersListView"_s));
+        QTest::mouseClick(picker->findChild<QToolButton *>(u"backToolButton"_s), Qt::LeftButton);
+        QCOMPARE(testsupport::await(std::move(chosen)), std::nullopt);
+        QCOMPARE(m_navigator->depth(), 1);
+    }
+
+    void customerListOpensTheFileAndTheForm_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("list") << u"Clients"_s;
+        QTest::newRow("picker") << u"Choisir le client"_s;
+    }
+
+    void customerListOpensTheFileAndTheForm()
+    {
+        QFETCH(QString, title);
+        const qint64 id = addCustomer(u"Couture Plus"_s, std::nullopt, std::nullopt);
+        auto *screen = new CustomersScreen(title);
+        m_navigator->push(screen);
+        QListView *view = waitForList(screen, u"customersListView"_s);
+        QVERIFY(view);
+        QCOMPARE(screen->findChild<QToolButton *>(u"backToolButton"_s) != nullptr, screen->isPicker());
+
+        // "Nouveau client" opens the form in both roles.
+        auto *add = screen->findChild<QPushButton *>(u"newCustomerPushButton"_s);
+        QVERIFY(add && add->isVisible());
+        QCOMPARE(add->accessibleName(), u"Nouveau client"_s);
+        QTest::mouseClick(add, Qt::LeftButton);
+        auto *form = qobject_cast<PlaceholderScreen *>(m_navigator->currentPage());
+        QVERIFY(form);
+        QCOMPARE(form->title(), u"Ajouter un client"_s);
+        m_navigator->pop();
+        QCOMPARE(m_navigator->currentPage(), screen);
+
+        if (screen->isPicker())
+            return;
+        QVERIFY(clickRow(view, 0));
+        auto *file = qobject_cast<PlaceholderScreen *>(m_navigator->currentPage());
+        QVERIFY(file);
+        QCOMPARE(file->title(), u"Fiche client"_s);
+        QCOMPARE(file->property("customerId").toInt(), int(id));
+    }
+
+    // ---- The order list ----
+
+    void orderChipsFilterByStatus_data()
+    {
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<QStringList>("refs");
+        QTest::newRow("Enregistrée") << u"Enregistrée"_s << QStringList{u"R-1"_s, u"R-2"_s};
+        QTest::newRow("En cours") << u"En cours"_s << QStringList{u"R-3"_s};
+        QTest::newRow("Bloquée") << u"Bloquée"_s << QStringList();
+        QTest::newRow("Terminée") << u"Terminée"_s << QStringList{u"R-7"_s};
+        QTest::newRow("Livrée") << u"Livrée"_s << QStringList{u"R-6"_s};
+    }
+
+    void orderChipsFilterByStatus()
+    {
+        QFETCH(QString, chip);
+        QFETCH(QStringList, refs);
+        const qint64 customer = addCustomer(u"Couture Plus"_s, std::nullopt, std::nullopt);
+        addOrder(customer, {{"order_number", "R-1"}, {"status", "registered"}});
+        addOrder(customer, {{"order_number", "R-2"}, {"status", "REGISTERED"}});
+        addOrder(customer, {{"order_number", "R-3"}, {"status", "in_progress"}});
+        addOrder(customer, {{"order_number", "R-4"}, {"status", "cancelled"}});
+        addOrder(customer, {{"order_number", "R-5"}, {"status", nullptr}});
+        addOrder(customer, {{"order_number", "R-6"}, {"status", "delivered"}});
+        addOrder(customer, {{"order_number", "R-7"}, {"status", "Completed"}});
+        addOrder(customer, {{"order_number", "R-8"}, {"status", " registered"}});
+
+        auto *screen = new CommandesScreen(u"Commandes"_s);
+        m_navigator->push(screen);
+        QVERIFY(!screen->findChild<QToolButton *>(u"backToolButton"_s));
+        auto *bar = screen->findChild<StatusFilterBar *>();
+        QVERIFY(bar);
+        QStringList labels;
+        for (const ChoiceChipButton *button : bar->chips())
+            labels.append(button->accessibleName());
+        QCOMPARE(labels, (QStringList{u"Enregistrée"_s, u"En cours"_s, u"Bloquée"_s, u"Terminée"_s, u"Livrée"_s}));
+        QVERIFY(bar->chips().constFirst()->isChecked());
+        QCOMPARE(screen->selectedFilter(), u"Enregistrée"_s);
+        QListView *view = waitForList(screen, u"ordersListView"_s);
+        QVERIFY(view);
+
+        ChoiceChipButton *button = nullptr;
+        for (ChoiceChipButton *candidate : bar->chips())
+            button = candidate->text() == chip ? candidate : button;
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        // Choosing the chosen chip again changes nothing.
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(button->isChecked());
+        QCOMPARE(screen->selectedFilter(), chip);
+
+        QStringList shownRefs;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            shownRefs.append(*screen->model()->orderAt(row).ref);
+        shownRefs.sort();
+        QCOMPARE(shownRefs, refs);
+        auto *shown = screen->findChild<QStackedWidget *>(u"ordersStackedWidget"_s);
+        if (refs.isEmpty()) {
+            auto *empty = qobject_cast<EmptyView *>(shown->currentWidget());
+            QVERIFY(empty);
+            QCOMPARE(empty->text(), u"Aucune commande \""_s + chip + u"\""_s);
+        } else {
+            QCOMPARE(shown->currentWidget()->objectName(), u"ordersRefreshArea"_s);
+        }
+        QCOMPARE(requestsTo(m_backend->server(), ordersPath), 1);
+    }
+
+    void orderCardShowsItsFigures_data()
+    {
+        QTest::addColumn<QVariantMap>("order");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<QColor>("priorityColour"); // invalid: no chip
+        QTest::addColumn<QColor>("paymentColour");
+        QTest::addColumn<QColor>("progressColour");
+        QTest::addColumn<double>("progress");
+        const QColor none;
+        const QVariantMap base{{u"customer"_s, u"Awa"_s}, {u"total"_s, u"1000.00"_s}};
+        auto with = [&](std::initializer_list<std::pair<QString, QVariant>> changes) {
+            QVariantMap order = base;
+            for (const auto &[key, value] : changes)
+                order.insert(key, value);
+            return order;
+        };
+
+        QTest::newRow("no sale, no items")
+            << base << u"Awa, Livraison : N/A, Paiement : Aucun paiement, Total : 1000 FCFA, Pas de transaction"_s
+            << u"A"_s << none << colours::grey << colours::orange << 0.0;
+        QTest::newRow("high priority, reference, three items")
+            << with({{u"priority"_s, u"high"_s}, {u"ref"_s, u"CMD-7"_s}, {u"items"_s, 3}})
+            << u"Awa, Réf : CMD-7, Haute, Livraison : N/A, Articles : 3 pièces, Paiement : Aucun paiement, "
+               u"Total : 1000 FCFA, Pas de transaction"_s
+            << u"A"_s << colours::red << colours::grey << colours::orange << 0.0;
+        QTest::newRow("medium priority, one item")
+            << with({{u"priority"_s, u"medium"_s}, {u"items"_s, 1}})
+            << u"Awa, Moyenne, Livraison : N/A, Articles : 1 pièce, Paiement : Aucun paiement, Total : 1000 FCFA, "
+               u"Pas de transaction"_s
+            << u"A"_s << colours::orange << colours::grey << colours::orange << 0.0;
+        QTest::newRow("low priority") << with({{u"priority"_s, u"low"_s}})
+                                      << u"Awa, Basse, Livraison : N/A, Paiement : Aucun paiement, "
+                                         u"Total : 1000 FCFA, Pas de transaction"_s
+                                      << u"A"_s << colours::green << colours::grey << colours::orange << 0.0;
+        QTest::newRow("very high priority shows a dash")
+            << with({{u"priority"_s, u"very_high"_s}})
+            << u"Awa, -, Livraison : N/A, Paiement : Aucun paiement, Total : 1000 FCFA, Pas de transaction"_s << u"A"_s
+            << colours::grey << colours::grey << colours::orange << 0.0;
+        QTest::newRow("no customer")
+            << with({{u"customer"_s, QVariant()}})
+            << u"Client inconnu, Livraison : N/A, Paiement : Aucun paiement, Total : 1000 FCFA, Pas de transaction"_s
+            << u"C"_s << none << colours::grey << colours::orange << 0.0;
+        QTest::newRow("customer without a name")
+            << with({{u"customer"_s, u"absent"_s}})
+            << u"Client inconnu, Livraison : N/A, Paiement : Aucun paiement, Total : 1000 FCFA, Pas de transaction"_s
+            << u"C"_s << none << colours::grey << colours::orange << 0.0;
+        QTest::newRow("customer with an empty name")
+            << with({{u"customer"_s, u""_s}})
+            << u", Livraison : N/A, Paiement : Aucun paiement, Total : 1000 FCFA, Pas de transaction"_s << u"?"_s
+            << none << colours::grey << colours::orange << 0.0;
+        QTest::newRow("paid above the total")
+            << with({{u"paid"_s, u"1200.00"_s}, {u"payment"_s, u"paid"_s}, {u"delivery"_s, u"2030-01-01"_s}})
+            << u"Awa, Livraison : 2030-01-01, Paiement : Payée, 1200 FCFA / 1000 FCFA, Soldée"_s << u"A"_s << none
+            << colours::green << colours::green << 1.0;
+        QTest::newRow("nothing paid yet") << with({{u"paid"_s, u"0.00"_s}, {u"payment"_s, u"unpaid"_s}})
+                                          << u"Awa, Livraison : N/A, Paiement : Impayée, 0 FCFA / 1000 FCFA, "
+                                             u"Reste : 1000 FCFA"_s
+                                          << u"A"_s << none << colours::red << colours::orange << 0.0;
+        QTest::newRow("partly paid, rounded")
+            << with({{u"paid"_s, u"249.50"_s}, {u"payment"_s, u"partially_paid"_s}})
+            << u"Awa, Livraison : N/A, Paiement : Partielle, 250 FCFA / 1000 FCFA, Reste : 751 FCFA"_s << u"A"_s << none
+            << colours::orange << colours::orange << 0.2495;
+        QTest::newRow("pending") << with({{u"paid"_s, u"abc"_s}, {u"payment"_s, u"pending"_s}})
+                                 << u"Awa, Livraison : N/A, Paiement : En attente, 0 FCFA / 1000 FCFA, "
+                                    u"Reste : 1000 FCFA"_s
+                                 << u"A"_s << none << colours::grey << colours::orange << 0.0;
+        QTest::newRow("no total, no sale")
+            << with({{u"total"_s, QVariant()}})
+            << u"Awa, Livraison : N/A, Paiement : Aucun paiement, Total : 0 FCFA, Pas de transaction"_s << u"A"_s
+            << none << colours::grey << colours::orange << 0.0;
+        QTest::newRow("no total, with a sale")
+            << with({{u"total"_s, QVariant()}, {u"paid"_s, u"500.00"_s}, {u"payment"_s, u"refunded"_s}})
+            << u"Awa, Livraison : N/A, Paiement : Aucun paiement, 500 FCFA / 0 FCFA, Soldée"_s << u"A"_s << none
+            << colours::grey << colours::orange << 0.0;
+    }
+
+    void orderCardShowsItsFigures()
+    {
+        QFETCH(QVariantMap, order);
+        QFETCH(QString, shown);
+        QFETCH(QString, letter);
+        QFETCH(QColor, priorityColour);
+        QFETCH(QColor, paymentColour);
+        QFETCH(QColor, progressColour);
+        QFETCH(double, progress);
+
+        qint64 customerId = 0;
+        const QVariant customer = order.value(u"customer"_s);
+        if (customer.isValid())
+            customerId
+                = addCustomer(customer.toString() == u"absent"_s ? std::nullopt : std::optional(customer.toString()),
+                              std::nullopt, std::nullopt);
+        Json row{{"status", "registered"}};
+        row["total_cost"]
+            = order.value(u"total"_s).isValid() ? Json(order.value(u"total"_s).toString().toStdString()) : Json();
+        row["priority_level"] = order.contains(u"priority"_s) ? text(order.value(u"priority"_s).toString()) : Json();
+        row["order_number"] = order.contains(u"ref"_s) ? text(order.value(u"ref"_s).toString()) : Json();
+        row["delivery_date"] = order.contains(u"delivery"_s) ? text(order.value(u"delivery"_s).toString()) : Json();
+        const qint64 orderId = addOrder(customerId, row);
+        for (int item = 0; item < order.value(u"items"_s).toInt(); ++item)
+            store().insert(Table::OrderItems, Json{{"order_id", orderId}, {"name", "Robe"}, {"quantity", 2}});
+        if (order.contains(u"paid"_s))
+            addSale(orderId, order.value(u"paid"_s).toString(), order.value(u"payment"_s).toString());
+
+        auto *screen = new CommandesScreen(u"Commandes"_s);
+        m_navigator->push(screen);
+        QListView *view = waitForList(screen, u"ordersListView"_s);
+        QVERIFY(view);
+        QCOMPARE(shownTexts(view), QStringList{shown});
+        const OrderCard card = screen->model()->cardAt(0);
+        QCOMPARE(card.letter, letter);
+        QCOMPARE(card.priority.has_value(), priorityColour.isValid());
+        if (card.priority)
+            QCOMPARE(card.priority->colour, priorityColour);
+        QCOMPARE(card.paymentColour, paymentColour);
+        QCOMPARE(card.progressColour, progressColour);
+        QCOMPARE(card.progress, progress);
+        QVERIFY(!view->viewport()->grab().isNull());
+    }
+
+    void latenessBand_data()
+    {
+        QTest::addColumn<std::optional<QString>>("delivery");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<bool>("late");
+        const QString registered = u"registered"_s;
+        const QString enregistree = u"Enregistrée"_s;
+        QTest::newRow("due today") << std::optional(u"2026-01-15"_s) << registered << enregistree << true;
+        QTest::newRow("due yesterday, day first")
+            << std::optional(u"14/01/2026"_s) << registered << enregistree << true;
+        QTest::newRow("due tomorrow") << std::optional(u"2026-01-16"_s) << registered << enregistree << false;
+        QTest::newRow("later today") << std::optional(u"2026-01-15T12:00:00"_s) << registered << enregistree << false;
+        QTest::newRow("earlier today") << std::optional(u"2026-01-15 09:00:00"_s) << registered << enregistree << true;
+        QTest::newRow("day first with hyphens") << std::optional(u"10-01-2026"_s) << registered << enregistree << false;
+        QTest::newRow("no such day") << std::optional(u"31/02/2025"_s) << registered << enregistree << false;
+        QTest::newRow("no date") << std::optional<QString>() << registered << enregistree << false;
+        QTest::newRow("blocked and late") << std::optional(u"2026-01-10"_s) << u"blocked"_s << u"Bloquée"_s << true;
+        QTest::newRow("in progress and late")
+            << std::optional(u"2026-01-10"_s) << u"in_progress"_s << u"En cours"_s << true;
+        QTest::newRow("completed is never late")
+            << std::optional(u"2026-01-10"_s) << u"completed"_s << u"Terminée"_s << false;
+        QTest::newRow("delivered is never late")
+            << std::optional(u"2026-01-10"_s) << u"delivered"_s << u"Livrée"_s << false;
+    }
+
+    void latenessBand()
+    {
+        QFETCH(std::optional<QString>, delivery);
+        QFETCH(QString, status);
+        QFETCH(QString, chip);
+        QFETCH(bool, late);
+        clock_source::setForTests([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });
+        const qint64 customer = addCustomer(u"Awa"_s, std::nullopt, std::nullopt);
+        addOrder(customer, {{"status", status.toStdString()}, {"delivery_date", text(delivery)}});
+        // The same order, not late, to compare the cards' heights with.
+        addOrder(customer, {{"status", status.toStdString()}, {"delivery_date", "2026-03-01"}});
+
+        auto *screen = new CommandesScreen(u"Commandes"_s);
+        m_navigator->push(screen);
+        auto *bar = screen->findChild<StatusFilterBar *>();
+        bar->setSelected(chip);
+        QListView *view = waitForList(screen, u"ordersListView"_s);
+        QVERIFY(view);
+        QCOMPARE(view->model()->rowCount(), 2);
+        int row = -1;
+        for (int r = 0; r < 2; ++r)
+            row = screen->model()->orderAt(r).deliveryDate == delivery ? r : row;
+        QVERIFY(row >= 0);
+        const OrderCard card = screen->model()->cardAt(row);
+        QCOMPARE(card.overdue, late);
+        QCOMPARE(card.delivery, delivery.value_or(u"N/A"_s));
+        QCOMPARE(view->model()
+                     ->index(row, 0)
+                     .data(Qt::AccessibleTextRole)
+                     .toString()
+                     .endsWith(u"Date de livraison dépassée"_s),
+                 late);
+        // The band makes the card taller.
+        const auto height = [&](int r) { return view->visualRect(view->model()->index(r, 0)).height(); };
+        QTRY_VERIFY(height(0) > 0 && height(1) > 0);
+        QCOMPARE(height(row) > height(1 - row), late);
+        QVERIFY(!view->viewport()->grab().isNull());
+    }
+
+    void orderPickerHandsBackTheTappedOrder()
+    {
+        const qint64 customer = addCustomer(u"Couture Plus"_s, std::nullopt, std::nullopt);
+        addOrder(customer, {{"order_number", "R-1"}, {"status", "registered"}});
+        const qint64 wanted
+            = addOrder(customer, {{"order_number", "R-2"}, {"status", "in_progress"}, {"total_cost", "25000.00"}});
+        addSale(wanted, u"5000.00"_s, u"partially_paid"_s);
+
+        auto *picker = new CommandesScreen(u"Choisir la commande"_s);
+        QCoro::Task<std::optional<Order>> chosen = m_navigator->push<Order>(picker);
+        QVERIFY(picker->findChild<QToolButton *>(u"backToolButton"_s));
+        QListView *view = waitForList(picker, u"ordersListView"_s);
+        QVERIFY(view);
+        // The picker, too, opens on "Enregistrée" with the five chips.
+        QCOMPARE(picker->selectedFilter(), u"Enregistrée"_s);
+        auto *bar = picker->findChild<StatusFilterBar *>();
+        QCOMPARE(bar->chips().size(), 5);
+        QTest::mouseClick(picker->findChild<ChoiceChipButton *>(u"inProgressFilterButton"_s), Qt::LeftButton);
+        QCOMPARE(view->model()->rowCount(), 1);
+        QVERIFY(clickRow(view, 0));
+
+        const std::optional<Order> order = testsupport::await(std::move(chosen));
+        QVERIFY(order);
+        QCOMPARE(order->id, std::optional<int>(int(wanted)));
+        QCOMPARE(order->ref, std::optional(u"R-2"_s));
+        QCOMPARE(order->customer->name, std::optional(u"Couture Plus"_s));
+        QCOMPARE(order->totalCost, std::optional(u"25000.00"_s));
+        QVERIFY(order->saleTransaction);
+        QCOMPARE(m_navigator->depth(), 1);
+    }
+
+    void orderPickerBackArrowHandsBackNothing()
+    {
+        addOrder(addCustomer(u"Awa"_s, std::nullopt, std::nullopt), {{"status", "registered"}});
+        auto *picker = new CommandesScreen(u"Choisir la commande"_s);
+        QCoro::Task<std::optional<Order>> chosen = m_navigator->push<Order>(picker);
+        QVERIFY(waitForList(picker, u"ordersListView"_s));
+        QTest::mouseClick(picker->findChild<QToolButton *>(u"backToolButton"_s), Qt::LeftButton);
+        QCOMPARE(testsupport::await(std::move(chosen)), std::nullopt);
+        QCOMPARE(m_navigator->depth(), 1);
+    }
+
+    void orderListOpensTheOrderFile()
+    {
+        const qint64 id = addOrder(addCustomer(u"Awa"_s, std::nullopt, std::nullopt), {{"status", "registered"}});
+        auto *screen = new CommandesScreen(u"Commandes"_s);
+        m_navigator->push(screen);
+        QListView *view = waitForList(screen, u"ordersListView"_s);
+        QVERIFY(view);
+        QVERIFY(clickRow(view, 0));
+        auto *file = qobject_cast<PlaceholderScreen *>(m_navigator->currentPage());
+        QVERIFY(file);
+        QCOMPARE(file->title(), u"Détails de la commande"_s);
+        QCOMPARE(file->property("orderId").toInt(), int(id));
+    }
+
+    // ---- Both lists ----
+
+    void branchesFollowTheHolder_data()
+    {
+        QTest::addColumn<bool>("orders");
+        QTest::addColumn<QColor>("errorColour"); // invalid: the default text colour
+        QTest::newRow("customers") << false << QColor();
+        QTest::newRow("orders") << true << colours::red;
+    }
+
+    void branchesFollowTheHolder()
+    {
+        QFETCH(bool, orders);
+        QFETCH(QColor, errorColour);
+        const QString path = orders ? ordersPath : customersPath;
+        addOrder(addCustomer(u"Awa"_s, std::nullopt, std::nullopt), {{"status", "registered"}});
+        ScriptedReply slowRefusal = ScriptedReply::json(401, Json{{"message", "Unauthenticated."}});
+        slowRefusal.delayMs = 300;
+        (*m_backend)->scriptNext("GET", path, slowRefusal);
+
+        QWidget *screen
+            = orders ? static_cast<QWidget *>(new CommandesScreen(u"Commandes"_s)) : new CustomersScreen(u"Clients"_s);
+        m_navigator->push(screen);
+        auto *area = screen->findChild<AsyncValueView *>();
+        QVERIFY(area);
+        QCOMPARE(area->branch(), AsyncValueView::Branch::Loading);
+        QCOMPARE(area->spinner()->colour(), colours::indigo);
+        QTRY_COMPARE(area->branch(), AsyncValueView::Branch::Error);
+        QCOMPARE(area->shownErrorText(), u"Erreur : Autorisation requière"_s);
+        const QColor shownColour = area->errorLabel()->palette().color(QPalette::WindowText);
+        QCOMPARE(shownColour, errorColour.isValid() ? errorColour : screen->palette().color(QPalette::WindowText));
+
+        // The refresh button is the way back; it does not wait for the answer.
+        QTest::mouseClick(screen->findChild<QToolButton *>(u"refreshToolButton"_s), Qt::LeftButton);
+        QCOMPARE(area->branch(), AsyncValueView::Branch::Loading);
+        QTRY_COMPARE(area->branch(), AsyncValueView::Branch::Data);
+        QCOMPARE(requestsTo(m_backend->server(), path), 2);
+    }
+
+    void pullingReloads_data()
+    {
+        QTest::addColumn<bool>("orders");
+        QTest::addColumn<QString>("gesture");
+        for (const bool orders : {false, true}) {
+            const char *list = orders ? "orders" : "customers";
+            for (const char *gesture : {"trigger", "wheel", "drag"})
+                QTest::addRow("%s, %s", list, gesture) << orders << QString::fromLatin1(gesture);
+        }
+    }
+
+    void pullingReloads()
+    {
+        QFETCH(bool, orders);
+        QFETCH(QString, gesture);
+        const QString path = orders ? ordersPath : customersPath;
+        addOrder(addCustomer(u"Awa"_s, std::nullopt, std::nullopt), {{"status", "registered"}});
+
+        // A picker: a pull that were taken for a tap would close it.
+        QWidget *screen = orders ? static_cast<QWidget *>(new CommandesScreen(u"Choisir la commande"_s))
+                                 : new CustomersScreen(u"Choisir le client"_s);
+        m_navigator->push(screen);
+        QListView *view = waitForList(screen, orders ? u"ordersListView"_s : u"customersListView"_s);
+        QVERIFY(view);
+        QCOMPARE(view->model()->rowCount(), 1);
+        addOrder(addCustomer(u"Yao"_s, std::nullopt, std::nullopt), {{"status", "registered"}});
+        auto *refresh = screen->findChild<RefreshArea *>();
+        QVERIFY(refresh && refresh->isVisible());
+        QSignalSpy started(refresh, &RefreshArea::refreshStarted);
+
+        if (gesture == u"trigger"_s) {
+            refresh->refresh();
+        } else if (gesture == u"wheel"_s) {
+            wheelUp(view->viewport());
+            QCOMPARE(started.count(), 0);
+            QVERIFY(refresh->pullDistance() > 0);
+            QVERIFY(refresh->indicator()->isVisible());
+            wheelUp(view->viewport());
+        } else {
+            QWidget *viewport = view->viewport();
+            // Down by 180, from the top of the first card: an order card is that tall, so the release still
+            // falls on the card pressed.
+            const QPoint from(viewport->width() / 2, 8);
+            QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+            for (int step = 1; step <= 10; ++step)
+                QTest::mouseMove(viewport, from + QPoint(0, step * 18));
+            QCOMPARE(started.count(), 0);
+            QVERIFY(refresh->pullDistance() >= RefreshArea::threshold);
+            if (orders)
+                QCOMPARE(view->indexAt(from + QPoint(0, 180)), view->indexAt(from));
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(0, 180));
+        }
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(m_navigator->currentPage(), screen);
+
+        // The list reloads: the spinner, then the new list.
+        QCOMPARE(screen->findChild<AsyncValueView *>()->branch(), AsyncValueView::Branch::Loading);
+        view = waitForList(screen, orders ? u"ordersListView"_s : u"customersListView"_s);
+        QVERIFY(view);
+        QCOMPARE(view->model()->rowCount(), 2);
+        QCOMPARE(requestsTo(m_backend->server(), path), 2);
+        QCOMPARE(m_navigator->currentPage(), screen);
+    }
+
+    void shortWheelPullSpringsBack()
+    {
+        addCustomer(u"Awa"_s, std::nullopt, std::nullopt);
+        auto *screen = new CustomersScreen(u"Clients"_s);
+        m_navigator->push(screen);
+        QListView *view = waitForList(screen, u"customersListView"_s);
+        QVERIFY(view);
+        auto *refresh = screen->findChild<RefreshArea *>();
+        wheelUp(view->viewport());
+        QVERIFY(refresh->pullDistance() > 0);
+        QTRY_COMPARE(refresh->pullDistance(), 0);
+        QVERIFY(!refresh->indicator()->isVisible());
+        QVERIFY(!refresh->isRefreshing());
+        QCOMPARE(requestsTo(m_backend->server(), customersPath), 1);
+    }
+
+private:
+    fakebackend::Store &store() { return (*m_backend)->store(); }
+
+    qint64 addCustomer(const std::optional<QString> &name, const std::optional<QString> &phone,
+                       const std::optional<QString> &company)
+    {
+        Json row{{"atelier_id", 1}};
+        if (name)
+            row["name"] = name->toStdString();
+        row["phone"] = text(phone);
+        row["company"] = text(company);
+        return store().insert(Table::Customers, std::move(row))["id"].get<qint64>();
+    }
+
+    // An order of workshop 1 for the customer (none for 0), with the given fields.
+    qint64 addOrder(qint64 customerId, Json fields)
+    {
+        Json row{{"atelier_id", 1}};
+        if (customerId)
+            row["customer_id"] = customerId;
+        for (auto &[key, value] : fields.items())
+            row[key] = value;
+        return store().insert(Table::Orders, std::move(row))["id"].get<qint64>();
+    }
+
+    void addSale(qint64 orderId, const std::optional<QString> &paid, const QString &status)
+    {
+        store().insert(Table::Transactions,
+                       Json{{"atelier_id", 1},
+                            {"type", "income"},
+                            {"related_type", "Order"},
+                            {"related_id", orderId},
+                            {"category", "sale"},
+                            {"amount", "1000.00"},
+                            {"paid_amount", text(paid)},
+                            {"status", status.toStdString()},
+                            {"is_canceled", 0}});
+    }
+
+    // The screen's list once its data has come.
+    QListView *waitForList(QWidget *screen, const QString &name)
+    {
+        auto *area = screen->findChild<AsyncValueView *>();
+        if (!area || !QTest::qWaitFor([&] { return area->branch() == AsyncValueView::Branch::Data; }))
+            return nullptr;
+        return screen->findChild<QListView *>(name);
+    }
+
+    std::unique_ptr<testsupport::Backend> m_backend;
+    std::unique_ptr<QMainWindow> m_window;
+    Navigator *m_navigator = nullptr;
+};
+
+QTEST_MAIN(ListsTest)
+#include "lists_test.moc"
