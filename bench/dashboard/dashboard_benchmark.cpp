@@ -12,8 +12,7 @@ namespace {
 template<typename Record>
 QList<Record> decode(const std::string &answer, std::string_view key)
 {
-    const json::Document document(answer);
-    return json::readRequiredList<Record>(document.object(), key);
+    return json::readListAnswer<Record>(answer, key);
 }
 
 struct Lists

@@ -1,9 +1,10 @@
 // The customer search and the order list's status chips over 10,000 records (target: 4 ms for one keystroke and
-// for one chip change). Each case runs against the list model with its painting delegate and a shown QListView
-// attached, as on the screens:
-//  - "filter": the filter and the model's reset, with the view's own reaction to it;
-//  - "shown": the same, then the pending events handled, so that the view has laid out and painted the rows it
-//    shows (what the user waits for before seeing the new list).
+// for one chip change, the filter and the model's update). Each case runs against the list model with its painting
+// delegate and a shown QListView attached, laid out in batches as on the screens:
+//  - "laidOut:0": the filter and the model's reset, with the view's own reaction to it;
+//  - "laidOut:1": the same, then the pending events handled, so that the view has laid out its first batch of rows
+//    (the rest follows in later turns of the event loop).
+// Beside them, painting the cards that a 480 × 800 view shows, into an image.
 
 #include "answer_generator.h"
 #include "models/json_reading.h"
@@ -15,12 +16,12 @@
 #include "views/theme.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QListView>
 
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -60,16 +61,22 @@ QList<Customer> makeCustomers()
     return customers;
 }
 
-// The application's look and a shown list of 480 × 800, as in a window.
-struct Screen
+const QList<Order> &orders()
 {
-    explicit Screen(QAbstractItemModel *model, QAbstractItemDelegate *delegate, bool singlePass = false)
+    static const QList<Order> held = json::readListAnswer<Order>(benchdata::ordersAnswer(recordCount), "orders");
+    return held;
+}
+
+// A shown list of 480 × 800, set up as the screens set theirs.
+struct ShownList
+{
+    ShownList(QAbstractItemModel *model, QAbstractItemDelegate *delegate)
     {
         view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view.setSelectionMode(QAbstractItemView::NoSelection);
         view.setResizeMode(QListView::Adjust);
-        view.setLayoutMode(singlePass ? QListView::SinglePass : QListView::Batched);
+        view.setLayoutMode(QListView::Batched);
         view.setBatchSize(100);
         view.setItemDelegate(delegate);
         view.setModel(model);
@@ -80,68 +87,93 @@ struct Screen
     QListView view;
 };
 
-QApplication &application()
-{
-    static int argc = 1;
-    static char name[] = "lists_benchmark";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    static const bool themed = [] {
-        icons::loadFont();
-        theme::apply(app);
-        return true;
-    }();
-    (void)themed;
-    return app;
-}
-
 // Typing one more letter, then taking it back: "a" keeps nearly everybody, "ak" a twelfth.
 void customerSearchKeystroke(benchmark::State &state)
 {
-    application();
-    const bool shown = state.range(0) != 0;
+    const bool laidOut = state.range(0) != 0;
     CustomerListModel model;
     model.setCustomers(makeCustomers());
     CustomerCardDelegate delegate;
-    Screen screen(&model, &delegate, state.range(0) == 2);
-    const std::array<QString, 2> queries{u"a"_s, u"ak"_s};
+    ShownList shown(&model, &delegate);
+    const std::array<QString, 2> queries{u"ak"_s, u"a"_s};
     std::size_t next = 0;
+    qint64 rows = 0;
     for (auto _ : state) {
         model.setQuery(queries[next]);
         next = 1 - next;
-        if (shown)
+        if (laidOut)
             QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(model.rowCount());
+        rows += model.rowCount();
     }
-    state.counters["rows"] = double(model.rowCount());
+    state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
 }
 
-// Going from one chip to the next, back and forth: "Enregistrée" and "En cours".
+// Going from one chip to the next, back and forth: "En cours" and "Enregistrée".
 void orderChipChange(benchmark::State &state)
 {
-    application();
-    const bool shown = state.range(0) != 0;
+    const bool laidOut = state.range(0) != 0;
     OrderListModel model;
-    model.setOrders(json::readListAnswer<Order>(benchdata::ordersAnswer(recordCount), "orders"));
+    model.setOrders(orders());
     OrderCardDelegate delegate;
-    Screen screen(&model, &delegate, state.range(0) == 2);
+    ShownList shown(&model, &delegate);
     const std::array<QString, 2> chips{u"En cours"_s, u"Enregistrée"_s};
     std::size_t next = 0;
+    qint64 rows = 0;
     for (auto _ : state) {
         model.setFilter(chips[next]);
         next = 1 - next;
-        if (shown)
+        if (laidOut)
             QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(model.rowCount());
+        rows += model.rowCount();
     }
-    state.counters["rows"] = double(model.rowCount());
+    state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
+}
+
+template<typename Model, typename Delegate>
+void paintShownCards(benchmark::State &state, Model &model)
+{
+    Delegate delegate;
+    ShownList shown(&model, &delegate);
+    QImage image(shown.view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        shown.view.viewport()->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void customerCardsPainted(benchmark::State &state)
+{
+    CustomerListModel model;
+    model.setCustomers(makeCustomers());
+    paintShownCards<CustomerListModel, CustomerCardDelegate>(state, model);
+}
+
+void orderCardsPainted(benchmark::State &state)
+{
+    OrderListModel model;
+    model.setOrders(orders());
+    paintShownCards<OrderListModel, OrderCardDelegate>(state, model);
 }
 
 } // namespace
 
-BENCHMARK(customerSearchKeystroke)->ArgName("shown")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(orderChipChange)->ArgName("shown")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(customerSearchKeystroke)->ArgName("laidOut")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(orderChipChange)->ArgName("laidOut")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(customerCardsPainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(orderCardsPainted)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// The widgets need the application object, made before the benchmarks run and gone after them.
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    icons::loadFont();
+    theme::apply(app);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -120,6 +120,8 @@ struct Row
     // Leaves `response` as it should be for this status; reads the answer's object only when given one.
     std::function<void(ApiResponse<T> &response, json::Object answer)> handle;
     bool readsBody = true;
+    // Reads the answer's whole text itself instead of `handle` (list answers are read one element at a time).
+    std::function<void(ApiResponse<T> &response, std::string_view utf8)> handleText = {};
 };
 template<typename T>
 using StatusTable = std::vector<Row<T>>;
@@ -161,8 +163,9 @@ Row<T> success(int status, std::function<T(json::Object)> read, bool readsMessag
 template<typename Record>
 Row<QList<Record>> listSuccess(int status, std::string_view key)
 {
-    return success<QList<Record>>(
-        status, [key](json::Object answer) { return json::readRequiredList<Record>(answer, key); }, false);
+    return {status, nullptr, true, [key](ApiResponse<QList<Record>> &response, std::string_view utf8) {
+                response.data = json::readListAnswer<Record>(utf8, key);
+            }};
 }
 // A success whose data is the record under `key` (which must hold an object), then the answer's "message".
 template<typename Record>
@@ -190,7 +193,12 @@ void dispatch(ApiResponse<T> &response, const Answer &answer, const StatusTable<
             return;
         }
         const QByteArray text = answerUtf8(answer);
-        const json::Document document(std::string_view(text.constData(), std::size_t(text.size())));
+        const std::string_view utf8(text.constData(), std::size_t(text.size()));
+        if (row.handleText) {
+            row.handleText(response, utf8);
+            return;
+        }
+        const json::Document document(utf8);
         row.handle(response, document.object());
         return;
     }

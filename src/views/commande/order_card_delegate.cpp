@@ -91,7 +91,7 @@ void OrderCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const auto *model = qobject_cast<const OrderListModel *>(index.model());
     if (!model)
         return;
-    const OrderCard card = model->cardAt(index.row());
+    const OrderCard &card = model->cardAt(index.row());
     const QFont base = option.font;
     painter->save();
     painter->setRenderHint(QPainter::TextAntialiasing);

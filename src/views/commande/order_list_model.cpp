@@ -224,6 +224,7 @@ void OrderListModel::setOrders(const QList<Order> &orders)
         m_statuses.push_back(order.status.value_or(QString()).toLower());
     m_cards.assign(std::size_t(m_orders.size()), std::nullopt);
     applyFilter();
+    judgeNow();
     endResetModel();
 }
 
@@ -240,6 +241,7 @@ void OrderListModel::setFilter(const QString &label)
     m_filter = found->first;
     m_code = found->second;
     applyFilter();
+    judgeNow();
     endResetModel();
 }
 
@@ -250,6 +252,12 @@ void OrderListModel::applyFilter()
         if (m_statuses[i] == m_code)
             m_shown.push_back(int(i));
     }
+}
+
+void OrderListModel::judgeNow()
+{
+    m_now = clock_source::now().toMSecsSinceEpoch();
+    ++m_judgement;
 }
 
 bool OrderListModel::lateShown() const
@@ -268,7 +276,7 @@ QVariant OrderListModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return cachedAt(index.row()).card.customerName;
+        return cardAt(index.row()).customerName;
     case Qt::AccessibleTextRole:
         return cardAt(index.row()).accessibleText();
     default:
@@ -281,21 +289,18 @@ const Order &OrderListModel::orderAt(int row) const
     return m_orders.at(m_shown.at(std::size_t(row)));
 }
 
-const OrderListModel::Cached &OrderListModel::cachedAt(int row) const
+const OrderCard &OrderListModel::cardAt(int row) const
 {
     const std::size_t source = std::size_t(m_shown.at(std::size_t(row)));
     std::optional<Cached> &cached = m_cards[source];
     if (!cached) {
         const Order &order = m_orders.at(qsizetype(source));
-        cached = Cached{cardOf(order), deliveryMoment(order.deliveryDate)};
+        const std::optional<QDateTime> delivery = deliveryMoment(order.deliveryDate);
+        cached = Cached{cardOf(order), delivery ? std::optional(delivery->toMSecsSinceEpoch()) : std::nullopt};
     }
-    return *cached;
-}
-
-OrderCard OrderListModel::cardAt(int row) const
-{
-    const Cached &cached = cachedAt(row);
-    OrderCard card = cached.card;
-    card.overdue = lateShown() && cached.delivery && *cached.delivery < clock_source::now();
-    return card;
+    if (cached->judged != m_judgement) {
+        cached->card.overdue = lateShown() && cached->delivery && *cached->delivery < m_now;
+        cached->judged = m_judgement;
+    }
+    return cached->card;
 }

@@ -68,9 +68,10 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
-    // The order and its card at a shown row; the card is late or not as of now.
+    // The order and its card at a shown row. Lateness is judged at the moment of the last change of the orders or
+    // of the filter, as the screen was last rebuilt: the card's height and its painting always agree.
     const Order &orderAt(int row) const;
-    OrderCard cardAt(int row) const;
+    const OrderCard &cardAt(int row) const;
     int orderCount() const { return int(m_orders.size()); }
 
     // Late: a delivery date ("dd/MM/yyyy" at local midnight, else ISO-8601) before `now`; absent or unreadable is
@@ -93,12 +94,13 @@ private:
     struct Cached
     {
         OrderCard card;
-        std::optional<QDateTime> delivery; // the moment of the delivery date, when readable
+        std::optional<qint64> delivery; // the moment of the delivery date (ms since the epoch), when readable
+        quint64 judged = 0; // the judgement whose lateness card.overdue holds
     };
 
     void applyFilter();
+    void judgeNow();
     bool lateShown() const;
-    const Cached &cachedAt(int row) const;
 
     QList<Order> m_orders;
     std::vector<QString> m_statuses; // lower-cased, one per order
@@ -106,4 +108,6 @@ private:
     mutable std::vector<std::optional<Cached>> m_cards; // made when first asked for
     QString m_filter;
     QString m_code;
+    qint64 m_now = 0; // ms since the epoch, at the last change
+    quint64 m_judgement = 0; // counts the changes
 };
