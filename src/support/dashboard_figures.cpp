@@ -3,6 +3,9 @@
 #include "support/dates.h"
 #include "support/decimal.h"
 
+#include <QHash>
+#include <QTimeZone>
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,6 +29,35 @@ double amountOf(const std::optional<QString> &text)
     return text ? decimal::readOrZero(*text) : 0.0;
 }
 
+// Whether the system's time zone never changes its clock (read once: reading the zone's rules is slow).
+bool zoneWithoutClockChanges()
+{
+    static const bool steady = !QTimeZone::systemTimeZone().hasDaylightTime();
+    return steady;
+}
+
+// Whole days from today to a day, as the span between their local midnights; orders share few distinct days, and
+// finding a local midnight is the costly part, so each is found once.
+class DayCounter
+{
+public:
+    explicit DayCounter(QDate today) : m_today(today) { }
+    int daysTo(QDate day)
+    {
+        auto found = m_days.constFind(day);
+        if (found != m_days.cend())
+            return *found;
+        const int days = dates::daysBetween(m_today, day);
+        m_days.insert(day, days);
+        return days;
+    }
+
+private:
+    QDate m_today;
+    bool m_steadyClock;
+    QHash<QDate, int> m_days;
+};
+
 } // namespace
 
 std::optional<QDate> deliveryDay(const Order &order)
@@ -45,7 +77,7 @@ DashboardFigures compute(const QList<Order> &orders, const QList<Transaction> &t
 {
     DashboardFigures figures;
     figures.today = now.date();
-    const QDateTime todayMidnight = dates::midnight(figures.today);
+    DayCounter counter(figures.today);
 
     struct Open
     {
@@ -59,10 +91,11 @@ DashboardFigures compute(const QList<Order> &orders, const QList<Transaction> &t
         figures.inProgress += hasStatus(order.status, u"in_progress");
         figures.completed += hasStatus(order.status, u"completed");
         figures.delivered += hasStatus(order.status, u"delivered");
-        if (day && dates::midnight(*day) < todayMidnight && !isClosed(order))
+        // Local midnights follow the order of their days, so the moments compare as the days do.
+        if (day && *day < figures.today && !isClosed(order))
             ++figures.overdue;
         if (day && !hasStatus(order.status, u"delivered")) {
-            const int days = dates::daysBetween(figures.today, *day);
+            const int days = counter.daysTo(*day);
             if (days == 0)
                 figures.dueToday.append(&order);
             else if (days >= 1 && days <= 3)
@@ -102,7 +135,7 @@ UrgentCardFigures urgentCard(const Order &order, QDate today)
 {
     UrgentCardFigures card;
     if (const std::optional<QDate> day = deliveryDay(order)) {
-        card.overdue = dates::midnight(*day) < dates::midnight(today);
+        card.overdue = *day < today;
         card.dayCount = dates::daysBetween(today, *day);
         card.dueToday = *card.dayCount == 0;
     }

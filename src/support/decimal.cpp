@@ -11,7 +11,7 @@ QString toWire(double value)
     // Plain digits in the usual range of amounts, the exponent form only for the extremes.
     const double magnitude = std::fabs(value);
     const auto format = magnitude == 0 || (magnitude >= 1e-6 && magnitude < 1e21) ? std::chars_format::fixed
-                                                                                     : std::chars_format::general;
+                                                                                  : std::chars_format::general;
     std::array<char, 64> buffer{};
     auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format);
     if (ec != std::errc())
@@ -24,11 +24,19 @@ QString toWire(double value)
 
 double readOrZero(QStringView text)
 {
-    const QByteArray latin = text.trimmed().toLatin1();
-    if (latin.isEmpty())
+    text = text.trimmed();
+    // Amounts are short; a longer text is no number this reads.
+    std::array<char, 64> latin{};
+    if (text.isEmpty() || std::size_t(text.size()) > latin.size())
         return 0;
-    const char *first = latin.constData();
-    const char *last = first + latin.size();
+    std::size_t length = 0;
+    for (QChar c : text) {
+        if (c.unicode() > 0x7f)
+            return 0;
+        latin[length++] = char(c.unicode());
+    }
+    const char *first = latin.data();
+    const char *last = first + length;
     if (*first == '+')
         ++first;
     double value = 0;
