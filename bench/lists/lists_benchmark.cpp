@@ -2,8 +2,8 @@
 // for one chip change, the filter and the model's update). Each case runs against the list model with its painting
 // delegate and a shown QListView attached, laid out in batches as on the screens:
 //  - "laidOut:0": the filter and the model's reset, with the view's own reaction to it;
-//  - "laidOut:1": the same, then the pending events handled, so that the view has laid out its first batch of rows
-//    (the rest follows in later turns of the event loop).
+//  - "laidOut:1": the same, then the event loop run until the view has laid out its first batch of rows, those it
+//    shows (the rest follows in later turns of the event loop).
 // Beside them, painting the cards that a 480 × 800 view shows, into an image.
 
 #include "answer_generator.h"
@@ -82,8 +82,17 @@ struct ShownList
         view.setModel(model);
         view.resize(480, 800);
         view.show();
-        QCoreApplication::processEvents();
+        settle();
     }
+
+    // Runs the event loop until the view has laid out the rows at its top, the first batch.
+    void settle()
+    {
+        const QPoint top(view.viewport()->width() / 2, 10);
+        for (int turn = 0; turn < 1000 && view.model()->rowCount() > 0 && !view.indexAt(top).isValid(); ++turn)
+            QCoreApplication::processEvents();
+    }
+
     QListView view;
 };
 
@@ -102,7 +111,7 @@ void customerSearchKeystroke(benchmark::State &state)
         model.setQuery(queries[next]);
         next = 1 - next;
         if (laidOut)
-            QCoreApplication::processEvents();
+            shown.settle();
         rows += model.rowCount();
     }
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
@@ -123,7 +132,7 @@ void orderChipChange(benchmark::State &state)
         model.setFilter(chips[next]);
         next = 1 - next;
         if (laidOut)
-            QCoreApplication::processEvents();
+            shown.settle();
         rows += model.rowCount();
     }
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
@@ -134,9 +143,10 @@ void paintShownCards(benchmark::State &state, Model &model)
 {
     Delegate delegate;
     ShownList shown(&model, &delegate);
-    QImage image(shown.view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(shown.view.size(), QImage::Format_ARGB32_Premultiplied);
+    shown.settle();
     for (auto _ : state) {
-        shown.view.viewport()->render(&image);
+        shown.view.render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }
 }

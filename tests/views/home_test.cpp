@@ -35,7 +35,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -117,15 +116,14 @@ QStringList pillTexts(const DashboardView *dashboard)
 
 QList<CardButton *> urgentCards(const DashboardView *dashboard)
 {
+    // In the column's order, top to bottom.
     QList<CardButton *> cards;
-    for (CardButton *card : dashboard->findChildren<CardButton *>(u"urgentOrderCardButton"_s)) {
-        if (card->isVisibleTo(dashboard))
+    const QLayout *column = dashboard->findChild<QWidget *>(u"urgentOrders"_s)->layout();
+    for (int i = 0; i < column->count(); ++i) {
+        QWidget *row = column->itemAt(i)->widget();
+        if (auto *card = row ? row->findChild<CardButton *>(u"urgentOrderCardButton"_s) : nullptr)
             cards.append(card);
     }
-    // In the column's order, top to bottom.
-    std::sort(cards.begin(), cards.end(), [dashboard](const QWidget *a, const QWidget *b) {
-        return a->mapTo(dashboard->widget(), QPoint()).y() < b->mapTo(dashboard->widget(), QPoint()).y();
-    });
     return cards;
 }
 
@@ -512,6 +510,13 @@ private Q_SLOTS:
         QVERIFY(button->isVisible());
         if (inDrawer)
             QCOMPARE(button->accessibleName(), QString::fromUtf8(QTest::currentDataTag()));
+        if (!inDrawer) {
+            // Scrolled into view, as a user would.
+            auto *dashboard = screen->findChild<DashboardView *>();
+            QTRY_VERIFY(button->height() > 0);
+            dashboard->ensureWidgetVisible(button);
+            QTRY_VERIFY(!button->visibleRegion().isEmpty());
+        }
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(!screen->isDrawerOpen());
 
