@@ -41,9 +41,12 @@ bool zoneWithoutClockChanges()
 class DayCounter
 {
 public:
-    explicit DayCounter(QDate today) : m_today(today) { }
+    explicit DayCounter(QDate today) : m_today(today), m_steadyClock(zoneWithoutClockChanges()) { }
     int daysTo(QDate day)
     {
+        // Without clock changes every day lasts 24 hours.
+        if (m_steadyClock)
+            return int(m_today.daysTo(day));
         auto found = m_days.constFind(day);
         if (found != m_days.cend())
             return *found;
