@@ -9,8 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-UserNotifier::UserNotifier(QObject *parent)
-    : StateNotifier(UserState::loading(), parent)
+UserNotifier::UserNotifier(QObject *parent) : StateNotifier(UserState::loading(), parent)
 {
     build();
 }

@@ -59,11 +59,6 @@ QMap<QString, Call> catalogueCalls()
     };
 }
 
-QByteArray bearer()
-{
-    return "Authorization: Bearer " + testsupport::await(base_service::getToken()).toUtf8();
-}
-
 QByteArray boundaryOf(const fakebackend::RecordedRequest &request)
 {
     const QByteArray contentType = request.header("Content-Type");
@@ -95,19 +90,6 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
         qFatal("cannot write the picture");
     return file.fileName();
-}
-
-// The record of `list` with `id`, or nullptr.
-template<typename Record>
-const Record *withId(const std::optional<QList<Record>> &list, std::optional<int> id)
-{
-    if (!list || !id)
-        return nullptr;
-    for (const Record &record : *list) {
-        if (record.id == id)
-            return &record;
-    }
-    return nullptr;
 }
 
 } // namespace

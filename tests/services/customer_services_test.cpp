@@ -40,24 +40,6 @@ QMap<QString, Call> customerCalls()
     };
 }
 
-QByteArray bearer()
-{
-    return "Authorization: Bearer " + testsupport::await(base_service::getToken()).toUtf8();
-}
-
-// The record of `list` with `id`, or nullptr.
-template<typename Record>
-const Record *withId(const std::optional<QList<Record>> &list, std::optional<int> id)
-{
-    if (!list || !id)
-        return nullptr;
-    for (const Record &record : *list) {
-        if (record.id == id)
-            return &record;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class CustomerServicesTest : public QObject

@@ -5,6 +5,7 @@
 
 #include "fake_backend.h"
 #include "models/api_response.h"
+#include "services/base_service.h"
 #include "test_support.h"
 
 #include <QMap>
@@ -112,6 +113,25 @@ inline QList<QByteArray> ourHeaders(const fakebackend::RecordedRequest &request)
             ours.append(name + ": " + value);
     }
     return ours;
+}
+
+// The "Authorization" header a request carries with the stored token.
+inline QByteArray bearer()
+{
+    return "Authorization: Bearer " + testsupport::await(base_service::getToken()).toUtf8();
+}
+
+// The record of `list` with `id`, or nullptr.
+template<typename Record>
+const Record *withId(const std::optional<QList<Record>> &list, std::optional<int> id)
+{
+    if (!list || !id)
+        return nullptr;
+    for (const Record &record : *list) {
+        if (record.id == id)
+            return &record;
+    }
+    return nullptr;
 }
 
 } // namespace servicetest

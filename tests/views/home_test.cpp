@@ -237,6 +237,17 @@ private Q_SLOTS:
             }
             QVERIFY(card->accessibleName().startsWith(want.name + u", "_s + want.chip));
         }
+
+        // Every control of the frame is named for assistive technologies, and named after its kind.
+        home()->openDrawer();
+        const QList<QWidget *> controls = frame()->findChildren<QWidget *>();
+        for (QWidget *control : controls) {
+            if (!(control->focusPolicy() & Qt::TabFocus) || !control->isVisibleTo(frame()))
+                continue;
+            QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+            QVERIFY2(control->objectName().endsWith(u"Button"_s) || control->objectName().endsWith(u"ScrollArea"_s),
+                     qPrintable(control->objectName()));
+        }
     }
 
     void dashboardOfAnEmptyWorkshop_data()

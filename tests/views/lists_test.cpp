@@ -34,6 +34,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <memory>
@@ -321,7 +322,14 @@ private Q_SLOTS:
         QFETCH(QString, title);
         const qint64 id = addCustomer(u"Couture Plus"_s, std::nullopt, std::nullopt);
         auto *screen = new CustomersScreen(title);
-        m_navigator->push(screen);
+        // The list is a tab: a page of the frame holds it. The picker is a page of its own.
+        QWidget *page = screen;
+        if (!screen->isPicker()) {
+            page = new QWidget();
+            auto *frame = new QVBoxLayout(page);
+            frame->addWidget(screen);
+        }
+        m_navigator->push(page);
         QListView *view = waitForList(screen, u"customersListView"_s);
         QVERIFY(view);
         QCOMPARE(screen->findChild<QToolButton *>(u"backToolButton"_s) != nullptr, screen->isPicker());
@@ -335,7 +343,7 @@ private Q_SLOTS:
         QVERIFY(form);
         QCOMPARE(form->title(), u"Ajouter un client"_s);
         m_navigator->pop();
-        QCOMPARE(m_navigator->currentPage(), screen);
+        QCOMPARE(m_navigator->currentPage(), page);
 
         if (screen->isPicker())
             return;
@@ -645,7 +653,10 @@ private Q_SLOTS:
     {
         const qint64 id = addOrder(addCustomer(u"Awa"_s, std::nullopt, std::nullopt), {{"status", "registered"}});
         auto *screen = new CommandesScreen(u"Commandes"_s);
-        m_navigator->push(screen);
+        // A tab: a page of the frame holds it.
+        auto *page = new QWidget();
+        (new QVBoxLayout(page))->addWidget(screen);
+        m_navigator->push(page);
         QListView *view = waitForList(screen, u"ordersListView"_s);
         QVERIFY(view);
         QVERIFY(clickRow(view, 0));

@@ -181,7 +181,9 @@ void CommandesScreen::openOrder(const QModelIndex &index)
     if (!index.isValid() || m_handedBack)
         return;
     Navigator *navigator = Navigator::of(this);
-    if (!navigator || navigator->currentPage() != this)
+    // The screen is the current page, or on it (the frame's tab).
+    const QWidget *page = navigator ? navigator->currentPage() : nullptr;
+    if (!page || (page != this && !page->isAncestorOf(this)))
         return;
     const Order &order = m_model->orderAt(index.row());
     if (isPicker()) {

@@ -222,7 +222,9 @@ void OrderListModel::setOrders(const QList<Order> &orders)
     m_statuses.reserve(std::size_t(m_orders.size()));
     for (const Order &order : std::as_const(m_orders))
         m_statuses.push_back(order.status.value_or(QString()).toLower());
-    m_cards.assign(std::size_t(m_orders.size()), std::nullopt);
+    // Not assign(n, std::nullopt): g++ 12 with ASan misreads that copy of an empty optional.
+    m_cards.clear();
+    m_cards.resize(std::size_t(m_orders.size()));
     applyFilter();
     judgeNow();
     endResetModel();

@@ -127,7 +127,6 @@ QWidget *CustomersScreen::buildList(const QList<Customer> &customers)
     list->setResizeMode(QListView::Adjust);
     list->setLayoutMode(QListView::Batched);
     list->setBatchSize(100);
-    list->setMouseTracking(true);
     list->viewport()->setAutoFillBackground(false);
     list->setAutoFillBackground(false);
     list->setStyleSheet(u"QListView { background: transparent; }"_s);
@@ -181,7 +180,9 @@ void CustomersScreen::openCustomer(const QModelIndex &index)
     if (!index.isValid() || m_handedBack)
         return;
     Navigator *navigator = Navigator::of(this);
-    if (!navigator || navigator->currentPage() != this)
+    // The screen is the current page, or on it (the frame's tab).
+    const QWidget *page = navigator ? navigator->currentPage() : nullptr;
+    if (!page || (page != this && !page->isAncestorOf(this)))
         return;
     const Customer &customer = m_model->customerAt(index.row());
     if (isPicker()) {

@@ -424,10 +424,10 @@ void HomeScreen::buildDrawer()
     const QList<QAbstractButton *> &items = m_drawer->items();
     items.at(m_selectedIndex)->setChecked(true);
     for (int index = 0; index < items.size(); ++index)
-        connect(items.at(index), &QAbstractButton::clicked, this, [this, index] { drawerItem(index); });
+        connect(items.at(index), &QAbstractButton::clicked, this, [this, index] { selectDrawerEntry(index); });
 }
 
-void HomeScreen::drawerItem(int index)
+void HomeScreen::selectDrawerEntry(int index)
 {
     // Highlight it, close the drawer, then act.
     m_selectedIndex = index;

@@ -49,7 +49,7 @@ private:
     QWidget *buildAppBar();
     QWidget *buildErrorView();
     void buildDrawer();
-    void drawerItem(int index);
+    void selectDrawerEntry(int index);
     void render();
     void buildDashboard();
     void refresh();
