@@ -3,4 +3,5 @@ target_sources(ourlette_core PRIVATE
     support/dashboard_figures.cpp
     support/dates.cpp
     support/decimal.cpp
+    support/money_text.cpp
 )

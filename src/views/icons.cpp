@@ -1,8 +1,10 @@
 #include "views/icons.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QIconEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 
 using namespace Qt::StringLiterals;
@@ -16,22 +18,38 @@ QString &loadedFamily()
     return family;
 }
 
-// Paints one glyph of the icon font, crisp at every size.
+// Paints one glyph of the icon font, crisp at every size: filled in the On colour when the icon is On, else in the
+// Off colour, filled or as its outline only (the icon font has filled glyphs only: the outline is their contour).
 class GlyphIconEngine final : public QIconEngine
 {
 public:
-    GlyphIconEngine(char16_t codePoint, const QColor &colour) : m_codePoint(codePoint), m_colour(colour) { }
-
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    GlyphIconEngine(char16_t codePoint, const QColor &onColour, const QColor &offColour, bool outlinedOff)
+        : m_codePoint(codePoint), m_onColour(onColour), m_offColour(offColour), m_outlinedOff(outlinedOff)
     {
-        QColor colour = m_colour;
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const bool on = state == QIcon::On;
+        QColor colour = on ? m_onColour : m_offColour;
         if (mode == QIcon::Disabled)
             colour.setAlphaF(0.38f);
+        const QFont glyphFont = font(qMin(rect.width(), rect.height()));
+        const QString text = glyph(m_codePoint);
         painter->save();
-        painter->setRenderHint(QPainter::TextAntialiasing);
-        painter->setPen(colour);
-        painter->setFont(font(qMin(rect.width(), rect.height())));
-        painter->drawText(rect, Qt::AlignCenter, glyph(m_codePoint));
+        painter->setRenderHints(QPainter::TextAntialiasing | QPainter::Antialiasing);
+        if (on || !m_outlinedOff) {
+            painter->setPen(colour);
+            painter->setFont(glyphFont);
+            painter->drawText(rect, Qt::AlignCenter, text);
+        } else {
+            const QFontMetricsF metrics(glyphFont);
+            const qreal x = rect.left() + (rect.width() - metrics.horizontalAdvance(text)) / 2;
+            const qreal baseline = rect.top() + (rect.height() - metrics.height()) / 2 + metrics.ascent();
+            QPainterPath contour;
+            contour.addText(QPointF(x, baseline), glyphFont, text);
+            painter->strokePath(contour, QPen(colour, qMax(1.0, rect.height() / 16.0)));
+        }
         painter->restore();
     }
 
@@ -52,11 +70,16 @@ public:
         return picture;
     }
 
-    QIconEngine *clone() const override { return new GlyphIconEngine(m_codePoint, m_colour); }
+    QIconEngine *clone() const override
+    {
+        return new GlyphIconEngine(m_codePoint, m_onColour, m_offColour, m_outlinedOff);
+    }
 
 private:
     char16_t m_codePoint;
-    QColor m_colour;
+    QColor m_onColour;
+    QColor m_offColour;
+    bool m_outlinedOff;
 };
 
 } // namespace
@@ -89,7 +112,12 @@ QString glyph(char16_t codePoint)
 
 QIcon icon(char16_t codePoint, const QColor &colour)
 {
-    return QIcon(new GlyphIconEngine(codePoint, colour));
+    return QIcon(new GlyphIconEngine(codePoint, colour, colour, false));
+}
+
+QIcon toggleIcon(char16_t codePoint, const QColor &onColour, const QColor &offColour, bool outlinedOff)
+{
+    return QIcon(new GlyphIconEngine(codePoint, onColour, offColour, outlinedOff));
 }
 
 } // namespace icons

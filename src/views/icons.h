@@ -83,4 +83,8 @@ QString glyph(char16_t codePoint);
 // An icon that paints the glyph in `colour` at whatever size it is asked for (greyed when disabled).
 QIcon icon(char16_t codePoint, const QColor &colour);
 
+// The icon of a checkable button, such as a tab: the glyph filled in `onColour` when the button is checked (the
+// icon's On state), else in `offColour`, only its outline when `outlinedOff`; greyed when disabled.
+QIcon toggleIcon(char16_t codePoint, const QColor &onColour, const QColor &offColour, bool outlinedOff);
+
 } // namespace icons

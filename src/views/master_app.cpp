@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QHBoxLayout>
-#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -26,66 +25,11 @@ constexpr int barHeight = 62;
 constexpr int barRadius = 30;
 constexpr int glowHeight = 20; // the bar's light-grey glow: spread 10, blur 10
 
-// A tab's icon: the glyph filled in the accent colour when the tab is selected, its outline in grey otherwise
-// (the icon font has filled glyphs only, so the outline is the filled glyph's contour).
-class TabIconEngine final : public QIconEngine
-{
-public:
-    TabIconEngine(char16_t codePoint, bool outlined) : m_codePoint(codePoint), m_outlined(outlined) { }
-
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        QColor colour = state == QIcon::On ? colours::indigo : shades::grey600;
-        if (mode == QIcon::Disabled)
-            colour.setAlphaF(0.38f);
-        const QFont font = icons::font(qMin(rect.width(), rect.height()));
-        const QString text = icons::glyph(m_codePoint);
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        if (state == QIcon::On || !m_outlined) {
-            painter->setPen(colour);
-            painter->setFont(font);
-            painter->drawText(rect, Qt::AlignCenter, text);
-        } else {
-            const QFontMetricsF metrics(font);
-            const qreal x = rect.left() + (rect.width() - metrics.horizontalAdvance(text)) / 2;
-            const qreal baseline = rect.top() + (rect.height() - metrics.height()) / 2 + metrics.ascent();
-            QPainterPath contour;
-            contour.addText(QPointF(x, baseline), font, text);
-            painter->strokePath(contour, QPen(colour, qMax(1.0, rect.height() / 16.0)));
-        }
-        painter->restore();
-    }
-
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return scaledPixmap(size, mode, state, 1.0);
-    }
-
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        QPixmap picture(size * scale);
-        picture.fill(Qt::transparent);
-        {
-            QPainter painter(&picture);
-            paint(&painter, QRect(QPoint(0, 0), picture.size()), mode, state);
-        }
-        picture.setDevicePixelRatio(scale);
-        return picture;
-    }
-
-    QIconEngine *clone() const override { return new TabIconEngine(m_codePoint, m_outlined); }
-
-private:
-    char16_t m_codePoint;
-    bool m_outlined;
-};
-
 struct Tab
 {
     QString label;
     char16_t icon;
-    bool outlined; // the menu icon is the same selected or not
+    bool outlined; // grey outline when not selected; the menu icon is the same selected or not
     QString objectName;
 };
 
@@ -201,7 +145,7 @@ QToolButton:focus { background: rgba(63, 81, 181, 0.08); border-radius: 12px; }
         button->setObjectName(tab.objectName);
         button->setText(tab.label);
         button->setAccessibleName(tab.label);
-        button->setIcon(QIcon(new TabIconEngine(tab.icon, tab.outlined)));
+        button->setIcon(icons::toggleIcon(tab.icon, colours::indigo, shades::grey600, tab.outlined));
         button->setIconSize(QSize(24, 24));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setCheckable(true);

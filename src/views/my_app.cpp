@@ -1,5 +1,10 @@
 #include "views/my_app.h"
 
+#include "platform/keychain_secret_store.h"
+#include "providers/provider_scope.h"
+#include "services/base_service.h"
+#include "views/icons.h"
+#include "views/localisation.h"
 #include "views/splash_screen.h"
 #include "views/theme.h"
 #include "views/widgets/message_area.h"
@@ -8,7 +13,19 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
+
+void MyApp::prepareApplication(QApplication &application)
+{
+    QCoreApplication::setOrganizationName(u"Ourlette"_s);
+    QCoreApplication::setApplicationName(u"Ourlette"_s);
+    localisation::install(application);
+    icons::loadFont();
+    base_service::setSecretStore(std::make_unique<KeychainSecretStore>());
+    ProviderScope::root();
+}
 
 MyApp::MyApp(QWidget *parent) : QMainWindow(parent), m_navigator(new Navigator(this))
 {
@@ -16,7 +33,11 @@ MyApp::MyApp(QWidget *parent) : QMainWindow(parent), m_navigator(new Navigator(t
         theme::apply(*application);
     setObjectName(u"myApp"_s);
     setWindowTitle(u"Ourlette"_s);
-    setWindowIcon(QIcon(u":/assets/logos/ourlette-logo-or.png"_s));
+    // Small pictures made for the title bar and the task bar: the window system never decodes the big logo.
+    QIcon icon;
+    icon.addFile(u":/assets/logos/ourlette-icon-32.png"_s, QSize(32, 32));
+    icon.addFile(u":/assets/logos/ourlette-icon-64.png"_s, QSize(64, 64));
+    setWindowIcon(icon);
     resize(1100, 760);
     setCentralWidget(m_navigator);
     MessageArea::setRootWindow(this);

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 class Navigator;
+class QApplication;
 
 // The application's root window: titled "Ourlette", themed, holding the page stack (the splash screen first) and
 // the message area.
@@ -11,6 +12,9 @@ class MyApp final : public QMainWindow
     Q_OBJECT
 public:
     explicit MyApp(QWidget *parent = nullptr);
+    // What every program showing this window does first: its names (they place the preferences), the toolkit's
+    // French texts, the icon font, the system's secret store and the holders' scope.
+    static void prepareApplication(QApplication &application);
     Navigator *navigator() const { return m_navigator; }
 
 private:

@@ -87,7 +87,10 @@ QToolButton[role="icon"] {
 QToolButton[role="icon"]:hover { background: rgba(0, 0, 0, 0.08); }
 QToolButton[role="icon"]:pressed { background: rgba(0, 0, 0, 0.14); }
 QToolButton[role="icon"]:focus { background: rgba(0, 0, 0, 0.12); }
-QScrollArea[role="page"], QScrollArea[role="page"] > QWidget > QWidget { background: transparent; border: none; }
+QScrollArea[role="page"], QScrollArea[role="page"] > QWidget#qt_scrollarea_viewport > QWidget {
+    background: transparent;
+    border: none;
+}
 )"_s;
 }
 

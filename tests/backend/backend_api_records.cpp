@@ -153,6 +153,38 @@ void refreshTransaction(Store &store, Json &transaction)
         transaction["status"] = "unpaid";
 }
 
+// What refuses a new catalogue or category, checked in this order: 404 {"error": "Atelier introuvable."} when
+// "atelier_id" is not the user's atelier, then 422 {"errors": missingName} when the name is missing.
+std::optional<Answer> refusedNewEntry(const Fields &f, qint64 atelierId, const QString &missingName)
+{
+    if (f.integer("atelier_id") != atelierId)
+        return errorAnswer(404, u"Atelier introuvable."_s);
+    if (!f.text("name"))
+        return errorsTextAnswer(missingName);
+    return std::nullopt;
+}
+
+// A new product or model category: its name must be new to the atelier, whatever the case.
+Answer addCategory(Store &store, const Api::Call &call, Table table)
+{
+    const Fields f(call.input.fields);
+    const qint64 atelierId = call.account->info.atelierId;
+    if (auto refused = refusedNewEntry(f, atelierId, u"Le nom de la catégorie est obligatoire."_s))
+        return *refused;
+    const auto name = f.text("name");
+    for (const Json *other : store.where(table, "atelier_id", atelierId)) {
+        if (textOf((*other)["name"]).compare(*name, Qt::CaseInsensitive) == 0)
+            return errorsTextAnswer(u"Une catégorie porte déjà ce nom."_s);
+    }
+    Json row = Json::object();
+    row["atelier_id"] = atelierId;
+    row["name"] = toJson(name);
+    row["description"] = f.nullableText("description");
+    row["created_at"] = store.nowIso().toStdString();
+    Json &saved = store.insert(table, std::move(row));
+    return jsonAnswer(200, wrap("category", saved, u"Catégorie créée avec succès"_s));
+}
+
 } // namespace
 
 Answer errorAnswer(int status, const QString &error)
@@ -896,24 +928,7 @@ Answer Api::addProduct(Call &call)
 
 Answer Api::addProductCategory(Call &call)
 {
-    const Fields f(call.input.fields);
-    const qint64 atelierId = call.account->info.atelierId;
-    if (f.integer("atelier_id") != atelierId)
-        return errorAnswer(404, u"Atelier introuvable."_s);
-    const auto name = f.text("name");
-    if (!name)
-        return errorsTextAnswer(u"Le nom de la catégorie est obligatoire."_s);
-    for (const Json *other : m_store.where(Table::ProductCategories, "atelier_id", atelierId)) {
-        if (textOf((*other)["name"]).compare(*name, Qt::CaseInsensitive) == 0)
-            return errorsTextAnswer(u"Une catégorie porte déjà ce nom."_s);
-    }
-    Json row = Json::object();
-    row["atelier_id"] = atelierId;
-    row["name"] = toJson(name);
-    row["description"] = f.nullableText("description");
-    row["created_at"] = m_store.nowIso().toStdString();
-    Json &saved = m_store.insert(Table::ProductCategories, std::move(row));
-    return jsonAnswer(200, wrap("category", saved, u"Catégorie créée avec succès"_s));
+    return addCategory(m_store, call, Table::ProductCategories);
 }
 
 // ---- catalogue
@@ -922,11 +937,9 @@ Answer Api::addCatalogue(Call &call)
 {
     const Fields f(call.input.fields);
     const qint64 atelierId = call.account->info.atelierId;
-    if (f.integer("atelier_id") != atelierId)
-        return errorAnswer(404, u"Atelier introuvable."_s);
+    if (auto refused = refusedNewEntry(f, atelierId, u"Le nom du catalogue est obligatoire."_s))
+        return *refused;
     const auto name = f.text("name");
-    if (!name)
-        return errorsTextAnswer(u"Le nom du catalogue est obligatoire."_s);
     Json row = Json::object();
     row["atelier_id"] = atelierId;
     row["name"] = toJson(name);
@@ -1136,24 +1149,7 @@ Answer Api::deleteModel(Call &call)
 
 Answer Api::addModelCategory(Call &call)
 {
-    const Fields f(call.input.fields);
-    const qint64 atelierId = call.account->info.atelierId;
-    if (f.integer("atelier_id") != atelierId)
-        return errorAnswer(404, u"Atelier introuvable."_s);
-    const auto name = f.text("name");
-    if (!name)
-        return errorsTextAnswer(u"Le nom de la catégorie est obligatoire."_s);
-    for (const Json *other : m_store.where(Table::ModelCategories, "atelier_id", atelierId)) {
-        if (textOf((*other)["name"]).compare(*name, Qt::CaseInsensitive) == 0)
-            return errorsTextAnswer(u"Une catégorie porte déjà ce nom."_s);
-    }
-    Json row = Json::object();
-    row["atelier_id"] = atelierId;
-    row["name"] = toJson(name);
-    row["description"] = f.nullableText("description");
-    row["created_at"] = m_store.nowIso().toStdString();
-    Json &saved = m_store.insert(Table::ModelCategories, std::move(row));
-    return jsonAnswer(200, wrap("category", saved, u"Catégorie créée avec succès"_s));
+    return addCategory(m_store, call, Table::ModelCategories);
 }
 
 Answer Api::addModelImages(Call &call)

@@ -7,23 +7,19 @@
 #include "views/icons.h"
 #include "views/placeholder_screen.h"
 #include "views/theme.h"
-#include "views/widgets/app_bar.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/empty_view.h"
 #include "views/widgets/navigator.h"
+#include "views/widgets/page_frame.h"
 #include "views/widgets/refresh_area.h"
 
-#include <QLabel>
 #include <QListView>
 #include <QStackedWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QColor pageBackground = QColor::fromRgba(0xFFF5F6FA);
 
 QStringList filterLabels()
 {
@@ -61,33 +57,8 @@ CommandesScreen::CommandesScreen(const QString &title, QWidget *parent)
       m_listArea(new AsyncValueView(AsyncValueView::Style::redError()))
 {
     setObjectName(u"commandesScreen"_s);
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, pageBackground);
-    setPalette(page);
-
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto *bar = new AppBar(m_title, this);
-    QFont titleFont = bar->titleLabel()->font();
-    titleFont.setPixelSize(17);
-    titleFont.setWeight(QFont::DemiBold);
-    bar->titleLabel()->setFont(titleFont);
-    if (isPicker())
-        bar->addBackButton();
-    auto *reload = new QToolButton(bar);
-    reload->setObjectName(u"refreshToolButton"_s);
-    reload->setProperty("role", u"icon"_s);
-    reload->setIcon(icons::icon(icons::refresh, colours::indigo));
-    reload->setIconSize(QSize(24, 24));
-    reload->setToolTip(u"Actualiser"_s);
-    reload->setAccessibleName(u"Actualiser"_s);
-    reload->setCursor(Qt::PointingHandCursor);
-    connect(reload, &QToolButton::clicked, this, [] { orderProvider().getAllOrders(); });
-    bar->addActionWidget(reload);
-    column->addWidget(bar);
+    QVBoxLayout *column
+        = page_frame::build(this, m_title, {17, QFont::DemiBold}, isPicker(), [] { orderProvider().getAllOrders(); });
 
     m_filters->setParent(this);
     m_filters->setSelected(m_model->filter());
@@ -120,25 +91,11 @@ QWidget *CommandesScreen::buildList(const QList<Order> &orders)
     auto *shown = new QStackedWidget();
     shown->setObjectName(u"ordersStackedWidget"_s);
 
-    auto *list = new QListView();
-    list->setObjectName(u"ordersListView"_s);
-    list->setAccessibleName(m_title);
-    list->setFrameShape(QFrame::NoFrame);
-    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setSelectionMode(QAbstractItemView::NoSelection);
-    list->setResizeMode(QListView::Adjust);
-    list->setLayoutMode(QListView::Batched);
-    list->setBatchSize(100);
+    QListView *list = page_frame::cardList(u"ordersListView"_s, m_title);
     list->setStyleSheet(u"QListView { background: transparent; }"_s);
     list->setItemDelegate(new OrderCardDelegate(list));
     list->setModel(m_model);
-    connect(list, &QListView::clicked, this, &CommandesScreen::openOrder);
-    connect(list, &QListView::activated, this, [this, list](const QModelIndex &index) {
-        // A style that activates on a single click also reports the click: handle it once.
-        if (!list->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, list))
-            openOrder(index);
-    });
+    page_frame::openOnTap(list, this, [this](const QModelIndex &index) { openOrder(index); });
 
     auto *refresh = new RefreshArea(list, colours::indigo);
     refresh->setObjectName(u"ordersRefreshArea"_s);

@@ -3,6 +3,7 @@
 #include "support/clock.h"
 #include "support/dates.h"
 #include "support/decimal.h"
+#include "support/money_text.h"
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/avatar.h"
@@ -10,7 +11,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -18,12 +18,6 @@ namespace {
 
 const QString delivered = u"Livrée"_s;
 const QString completed = u"Terminée"_s;
-
-// An amount rounded to whole units, a half away from zero, followed by " FCFA".
-QString wholeAmount(double value)
-{
-    return QString::number(std::round(value) + 0.0, 'f', 0) + u" FCFA"_s;
-}
 
 double amountOf(const std::optional<QString> &text)
 {
@@ -206,10 +200,10 @@ OrderCard OrderListModel::cardOf(const Order &order)
     card.paid = paidOf(order);
     card.remaining = getRemainingAmount(order);
     card.progress = getPaymentProgress(order);
-    card.totalText = u"Total : "_s + wholeAmount(card.total);
-    card.paidText = wholeAmount(card.paid);
-    card.ofTotalText = u" / "_s + wholeAmount(card.total);
-    card.remainingText = card.remaining > 0 ? u"Reste : "_s + wholeAmount(card.remaining) : u"Soldée"_s;
+    card.totalText = u"Total : "_s + money_text::wholeFcfa(card.total);
+    card.paidText = money_text::wholeFcfa(card.paid);
+    card.ofTotalText = u" / "_s + money_text::wholeFcfa(card.total);
+    card.remainingText = card.remaining > 0 ? u"Reste : "_s + money_text::wholeFcfa(card.remaining) : u"Soldée"_s;
     card.progressColour = card.progress >= 1 ? colours::green : colours::orange;
     return card;
 }

@@ -1,21 +1,14 @@
 #include "views/customer/customer_list_model.h"
 
 #include "support/decimal.h"
+#include "support/money_text.h"
 #include "views/widgets/avatar.h"
 
 #include <QStringList>
 
-#include <cmath>
-
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// An amount rounded to whole units, a half away from zero, followed by " FCFA".
-QString wholeAmount(double value)
-{
-    return QString::number(std::round(value) + 0.0, 'f', 0) + u" FCFA"_s;
-}
 
 QString counted(int count, const QString &word)
 {
@@ -68,7 +61,7 @@ CustomerCard CustomerListModel::cardOf(const Customer &customer)
     if (const int count = orderCount(customer); count > 0)
         card.transactions = counted(count, u"transaction"_s);
     if (const double paid = totalPaid(customer); paid > 0)
-        card.paid = wholeAmount(paid);
+        card.paid = money_text::wholeFcfa(paid);
     return card;
 }
 

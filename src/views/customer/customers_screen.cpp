@@ -6,26 +6,22 @@
 #include "views/icons.h"
 #include "views/placeholder_screen.h"
 #include "views/theme.h"
-#include "views/widgets/app_bar.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/empty_view.h"
 #include "views/widgets/navigator.h"
+#include "views/widgets/page_frame.h"
 #include "views/widgets/refresh_area.h"
 #include "views/widgets/search_field.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QColor pageBackground = QColor::fromRgba(0xFFF5F6FA);
 
 QWidget *whiteStrip(QWidget *parent)
 {
@@ -45,33 +41,8 @@ CustomersScreen::CustomersScreen(const QString &title, QWidget *parent)
       m_listArea(new AsyncValueView(AsyncValueView::Style::standard())), m_newCustomer(new QPushButton(this))
 {
     setObjectName(u"customersScreen"_s);
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, pageBackground);
-    setPalette(page);
-
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto *bar = new AppBar(m_title, this);
-    QFont titleFont = bar->titleLabel()->font();
-    titleFont.setPixelSize(20);
-    titleFont.setWeight(QFont::Bold);
-    bar->titleLabel()->setFont(titleFont);
-    if (isPicker())
-        bar->addBackButton();
-    auto *reload = new QToolButton(bar);
-    reload->setObjectName(u"refreshToolButton"_s);
-    reload->setProperty("role", u"icon"_s);
-    reload->setIcon(icons::icon(icons::refresh, colours::indigo));
-    reload->setIconSize(QSize(24, 24));
-    reload->setToolTip(u"Actualiser"_s);
-    reload->setAccessibleName(u"Actualiser"_s);
-    reload->setCursor(Qt::PointingHandCursor);
-    connect(reload, &QToolButton::clicked, this, [] { customerProvider().getAllCustomers(); });
-    bar->addActionWidget(reload);
-    column->addWidget(bar);
+    QVBoxLayout *column
+        = page_frame::build(this, m_title, {20, QFont::Bold}, isPicker(), [] { customerProvider().getAllCustomers(); });
 
     QWidget *searchStrip = whiteStrip(this);
     auto *searchRow = new QHBoxLayout(searchStrip);
@@ -117,27 +88,13 @@ QWidget *CustomersScreen::buildList(const QList<Customer> &customers)
     auto *shown = new QStackedWidget();
     shown->setObjectName(u"customersStackedWidget"_s);
 
-    auto *list = new QListView();
-    list->setObjectName(u"customersListView"_s);
-    list->setAccessibleName(m_title);
-    list->setFrameShape(QFrame::NoFrame);
-    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setSelectionMode(QAbstractItemView::NoSelection);
-    list->setResizeMode(QListView::Adjust);
-    list->setLayoutMode(QListView::Batched);
-    list->setBatchSize(100);
+    QListView *list = page_frame::cardList(u"customersListView"_s, m_title);
     list->viewport()->setAutoFillBackground(false);
     list->setAutoFillBackground(false);
     list->setStyleSheet(u"QListView { background: transparent; }"_s);
     list->setItemDelegate(new CustomerCardDelegate(list));
     list->setModel(m_model);
-    connect(list, &QListView::clicked, this, &CustomersScreen::openCustomer);
-    connect(list, &QListView::activated, this, [this, list](const QModelIndex &index) {
-        // A style that activates on a single click also reports the click: handle it once.
-        if (!list->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, list))
-            openCustomer(index);
-    });
+    page_frame::openOnTap(list, this, [this](const QModelIndex &index) { openCustomer(index); });
 
     auto *refresh = new RefreshArea(list, colours::indigo);
     refresh->setObjectName(u"customersRefreshArea"_s);

@@ -1,6 +1,7 @@
 #include "views/home/dashboard_blocks.h"
 
 #include "support/dashboard_figures.h"
+#include "support/money_text.h"
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/avatar.h"
@@ -53,8 +54,8 @@ QString money(double amount)
 {
     if (!std::isfinite(amount))
         amount = 0;
-    const double whole = std::round(std::fabs(amount)); // halves away from zero
-    return (amount < 0 ? u"-"_s : QString()) + QString::number(whole, 'f', 0);
+    // Unlike the list cards, the sign stays on a negative amount that rounds to zero.
+    return (amount < 0 ? u"-"_s : QString()) + money_text::wholeUnits(std::fabs(amount));
 }
 
 QString greetingText(int hour)

@@ -12,6 +12,7 @@
 #include "views/widgets/avatar.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/navigator.h"
+#include "views/widgets/page_frame.h"
 #include "views/widgets/progress_spinner.h"
 #include "views/widgets/shades.h"
 
@@ -357,14 +358,7 @@ QWidget *HomeScreen::buildAppBar()
     row->addWidget(title);
     row->addStretch(1);
 
-    auto *refresh = new QToolButton(bar);
-    refresh->setObjectName(u"refreshToolButton"_s);
-    refresh->setProperty("role", u"icon"_s);
-    refresh->setIcon(icons::icon(icons::refresh, colours::indigo));
-    refresh->setIconSize(QSize(22, 22));
-    refresh->setToolTip(u"Actualiser"_s);
-    refresh->setAccessibleName(u"Actualiser"_s);
-    refresh->setCursor(Qt::PointingHandCursor);
+    auto *refresh = page_frame::refreshButton(bar, 22);
     connect(refresh, &QToolButton::clicked, this, &HomeScreen::refresh);
     row->addWidget(refresh);
     row->addSpacing(4);

@@ -1,0 +1,85 @@
+#include "views/widgets/page_frame.h"
+
+#include "views/icons.h"
+#include "views/theme.h"
+#include "views/widgets/app_bar.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace page_frame {
+namespace {
+
+const QColor pageBackground = QColor::fromRgba(0xFFF5F6FA);
+
+} // namespace
+
+QToolButton *refreshButton(QWidget *parent, int iconSize)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(u"refreshToolButton"_s);
+    button->setProperty("role", u"icon"_s);
+    button->setIcon(icons::icon(icons::refresh, colours::indigo));
+    button->setIconSize(QSize(iconSize, iconSize));
+    button->setToolTip(u"Actualiser"_s);
+    button->setAccessibleName(u"Actualiser"_s);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QVBoxLayout *build(QWidget *page, const QString &title, TitleFont titleFont, bool backArrow,
+                   std::function<void()> refresh)
+{
+    page->setAutoFillBackground(true);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, pageBackground);
+    page->setPalette(palette);
+
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *bar = new AppBar(title, page);
+    QFont font = bar->titleLabel()->font();
+    font.setPixelSize(titleFont.pixelSize);
+    font.setWeight(titleFont.weight);
+    bar->titleLabel()->setFont(font);
+    if (backArrow)
+        bar->addBackButton();
+    QToolButton *reload = refreshButton(bar);
+    QObject::connect(reload, &QToolButton::clicked, page, std::move(refresh));
+    bar->addActionWidget(reload);
+    column->addWidget(bar);
+    return column;
+}
+
+QListView *cardList(const QString &objectName, const QString &accessibleName)
+{
+    auto *list = new QListView();
+    list->setObjectName(objectName);
+    list->setAccessibleName(accessibleName);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setResizeMode(QListView::Adjust);
+    list->setLayoutMode(QListView::Batched);
+    list->setBatchSize(100);
+    return list;
+}
+
+void openOnTap(QListView *list, QObject *context, std::function<void(const QModelIndex &)> open)
+{
+    QObject::connect(list, &QListView::clicked, context, open);
+    QObject::connect(list, &QListView::activated, context, [list, open](const QModelIndex &index) {
+        // A style that activates on a single click also reports the click: handle it once.
+        if (!list->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, list))
+            open(index);
+    });
+}
+
+} // namespace page_frame

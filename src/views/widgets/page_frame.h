@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+#include <functional>
+
+class QListView;
+class QModelIndex;
+class QObject;
+class QToolButton;
+class QVBoxLayout;
+class QWidget;
+
+// The pieces the list pages (customers, orders) are built of: the page with its app bar and refresh button, and
+// the list of cards.
+namespace page_frame {
+
+// The size and weight of the app bar's title.
+struct TitleFont
+{
+    int pixelSize;
+    QFont::Weight weight;
+};
+
+// The indigo "Actualiser" icon button (objectName "refreshToolButton"), its glyph `iconSize` pixels wide.
+QToolButton *refreshButton(QWidget *parent, int iconSize = 24);
+
+// Paints `page` in the light grey of the list pages and lays it out as one column without margins or spacing,
+// topped by an app bar titled `title` in `titleFont`: the back arrow first when `backArrow`, and at the right a
+// refreshButton() that calls `refresh`. Returns the column, for what goes under the bar.
+QVBoxLayout *build(QWidget *page, const QString &title, TitleFont titleFont, bool backArrow,
+                   std::function<void()> refresh);
+
+// A list of cards, with neither frame nor selection, scrolled by the pixel and never sideways, laid out in batches
+// of 100 rows as the list view is resized.
+QListView *cardList(const QString &objectName, const QString &accessibleName);
+
+// Calls `open` once for each card of `list` that is clicked or activated from the keyboard, for as long as
+// `context` lives.
+void openOnTap(QListView *list, QObject *context, std::function<void(const QModelIndex &)> open);
+
+} // namespace page_frame

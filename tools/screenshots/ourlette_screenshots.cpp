@@ -1,0 +1,286 @@
+// Takes the screenshots of the documentation: starts the application as its entry point does, signs in through
+// the sign-in screen, goes from screen to screen by clicking the real widgets and, once each screen shows its data,
+// reads the window back from the display server into a PNG file.
+//
+// Usage: ourlette_screenshots [--server URL] [--username NAME] [--password WORD] [--timeout S] FOLDER
+
+#include "providers/user_provider.h"
+#include "services/api_core.h"
+#include "views/auth/login.h"
+#include "views/home/compte.h"
+#include "views/home/dashboard_blocks.h"
+#include "views/master_app.h"
+#include "views/my_app.h"
+#include "views/widgets/navigator.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr QSize windowSize(1280, 800);
+// Time left to animations, pictures and the last paints once a screen shows its data.
+constexpr int settleMilliseconds = 1200;
+
+void say(const QString &text)
+{
+    std::fprintf(stderr, "ourlette_screenshots : %s\n", qPrintable(text));
+}
+
+class Session
+{
+public:
+    Session(MyApp &window, QDir folder, int timeoutMilliseconds)
+        : m_window(window), m_folder(std::move(folder)), m_timeout(timeoutMilliseconds)
+    {
+    }
+
+    bool run(const QString &username, const QString &password)
+    {
+        if (!QTest::qWaitForWindowExposed(&m_window, m_timeout)) {
+            say(u"la fenêtre ne s'est pas affichée sur l'écran."_s);
+            return false;
+        }
+        // The splash screen decides between the sign-in screen (no stored token) and the frame.
+        if (!waitFor(u"l'écran de connexion"_s, [this] {
+                QWidget *page = m_window.navigator()->currentPage();
+                return qobject_cast<LoginScreen *>(page) || qobject_cast<MasterAppScreen *>(page);
+            }))
+            return false;
+        if (auto *login = qobject_cast<LoginScreen *>(m_window.navigator()->currentPage())) {
+            if (!signIn(login, username, password))
+                return false;
+        }
+        return shootDashboard() && shootCustomers() && shootOrders() && shootAccount();
+    }
+
+private:
+    bool waitFor(const QString &what, const std::function<bool()> &shown)
+    {
+        if (QTest::qWaitFor(shown, m_timeout))
+            return true;
+        say(what + u" ne s'est pas affiché en %1 s."_s.arg(m_timeout / 1000));
+        return false;
+    }
+
+    template<typename T>
+    T *child(const QString &name) const
+    {
+        return m_window.findChild<T *>(name);
+    }
+
+    bool click(const QString &buttonName)
+    {
+        auto *button = child<QAbstractButton>(buttonName);
+        if (!button || !button->isVisible()) {
+            say(u"le bouton « %1 » est introuvable."_s.arg(buttonName));
+            return false;
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+        return true;
+    }
+
+    bool signIn(LoginScreen *login, const QString &username, const QString &password)
+    {
+        auto *user = login->findChild<QLineEdit *>(u"usernameLineEdit"_s);
+        auto *secret = login->findChild<QLineEdit *>(u"passwordLineEdit"_s);
+        if (!user || !secret) {
+            say(u"les champs de l'écran de connexion sont introuvables."_s);
+            return false;
+        }
+        user->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(user, username);
+        secret->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(secret, password);
+        const QPointer<LoginScreen> screen(login);
+        if (!click(u"loginPushButton"_s))
+            return false;
+        // Until the frame replaces the sign-in screen, or the screen gives up and is ready again.
+        const auto signedIn
+            = [this] { return qobject_cast<MasterAppScreen *>(m_window.navigator()->currentPage()) != nullptr; };
+        if (!QTest::qWaitFor([&] { return signedIn() || !screen || !screen->isBusy(); }, m_timeout)) {
+            say(u"la connexion de « %1 » n'a pas abouti en %2 s."_s.arg(username).arg(m_timeout / 1000));
+            return false;
+        }
+        if (QTest::qWaitFor(signedIn, 1000))
+            return true;
+        QString shownError;
+        // What the screen told the user: the texts under the fields and the passing message.
+        for (const QLabel *label : m_window.findChildren<QLabel *>()) {
+            const QString name = label->objectName();
+            if (label->isVisible()
+                && (name == u"usernameErrorLabel"_s || name == u"passwordErrorLabel"_s
+                    || name == u"snackBarTextLabel"_s))
+                shownError += u" "_s + label->text();
+        }
+        say(u"la connexion de « %1 » n'a pas abouti.%2"_s.arg(username, shownError));
+        return false;
+    }
+
+    bool dashboardShown() const
+    {
+        const auto *dashboard = m_window.findChild<DashboardView *>();
+        if (!dashboard || !dashboard->isVisible() || userProvider().state().isLoading())
+            return false;
+        int counted = 0;
+        for (const DashboardKpi &kpi : dashboard->content().kpis)
+            counted += kpi.value;
+        return counted > 0;
+    }
+
+    bool listShown(const QString &name) const
+    {
+        const auto *list = child<QListView>(name);
+        return list && list->isVisible() && list->model() && list->model()->rowCount() > 0;
+    }
+
+    bool shootDashboard()
+    {
+        return waitFor(u"le tableau de bord et ses chiffres"_s, [this] { return dashboardShown(); })
+            && shoot(u"dashboard.png"_s);
+    }
+
+    bool shootCustomers()
+    {
+        return click(u"customersTabToolButton"_s)
+            && waitFor(u"la liste des clients"_s, [this] { return listShown(u"customersListView"_s); })
+            && shoot(u"clients.png"_s);
+    }
+
+    bool shootOrders()
+    {
+        return click(u"ordersTabToolButton"_s)
+            && waitFor(u"la liste des commandes"_s, [this] { return listShown(u"ordersListView"_s); })
+            && shoot(u"commandes.png"_s);
+    }
+
+    bool shootAccount()
+    {
+        if (!click(u"homeTabToolButton"_s)
+            || !waitFor(u"le tableau de bord et ses chiffres"_s, [this] { return dashboardShown(); })
+            || !click(u"accountAvatarButton"_s))
+            return false;
+        return waitFor(u"l'écran « Mon Compte »"_s,
+                       [this] {
+                           if (!qobject_cast<CompteScreen *>(m_window.navigator()->currentPage()))
+                               return false;
+                           const auto *name = child<QLabel>(u"nameValueLabel"_s);
+                           return name && name->isVisible() && !name->text().isEmpty();
+                       })
+            && shoot(u"compte.png"_s);
+    }
+
+    // The window as the display server shows it.
+    bool shoot(const QString &fileName)
+    {
+        // A passing message (the greeting after the sign-in) would hide the bottom of the screen.
+        if (!waitFor(u"l'écran sans message par-dessus"_s, [this] {
+                const QList<QWidget *> messages = m_window.findChildren<QWidget *>(u"snackBar"_s);
+                return std::none_of(messages.cbegin(), messages.cend(), [](QWidget *m) { return m->isVisible(); });
+            }))
+            return false;
+        QTest::qWait(settleMilliseconds);
+        m_window.repaint();
+        QCoreApplication::processEvents();
+        QScreen *screen = m_window.screen();
+        const QPixmap picture = screen ? screen->grabWindow(m_window.winId()) : QPixmap();
+        const QImage image = picture.toImage();
+        if (image.isNull() || isPlain(image)) {
+            say(u"la capture de « %1 » est vide."_s.arg(fileName));
+            return false;
+        }
+        const QString path = m_folder.filePath(fileName);
+        if (!image.save(path, "PNG")) {
+            say(u"impossible d'écrire « %1 »."_s.arg(path));
+            return false;
+        }
+        std::printf("%s (%dx%d)\n", qPrintable(path), image.width(), image.height());
+        std::fflush(stdout);
+        return true;
+    }
+
+    // A picture of one colour only: the window was not read back.
+    static bool isPlain(const QImage &image)
+    {
+        const QRgb first = image.pixel(0, 0);
+        for (int y = 0; y < image.height(); y += 4) {
+            for (int x = 0; x < image.width(); x += 4) {
+                if (image.pixel(x, y) != first)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    MyApp &m_window;
+    QDir m_folder;
+    int m_timeout;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The same set-up as the application's entry point.
+    QApplication application(argc, argv);
+    MyApp::prepareApplication(application);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Captures d'écran de l'application, dans une vraie fenêtre."_s);
+    parser.addHelpOption();
+    const QCommandLineOption serverOption(u"server"_s, u"Adresse du serveur (celle de la compilation par défaut)."_s,
+                                          u"url"_s);
+    const QCommandLineOption userOption(u"username"_s, u"Nom d'utilisateur (demo par défaut)."_s, u"name"_s, u"demo"_s);
+    const QCommandLineOption passwordOption(u"password"_s, u"Mot de passe (couture2024 par défaut)."_s, u"word"_s,
+                                            u"couture2024"_s);
+    const QCommandLineOption timeoutOption(u"timeout"_s, u"Attente maximale de chaque écran, en secondes (30)."_s,
+                                           u"s"_s, u"30"_s);
+    parser.addOptions({serverOption, userOption, passwordOption, timeoutOption});
+    parser.addPositionalArgument(u"dossier"_s, u"Dossier où écrire les fichiers PNG."_s);
+    parser.process(application);
+
+    bool timeoutOk = false;
+    const int timeoutSeconds = parser.value(timeoutOption).toInt(&timeoutOk);
+    if (parser.positionalArguments().size() != 1 || !timeoutOk || timeoutSeconds <= 0) {
+        std::fprintf(stderr, "%s\n", qPrintable(parser.helpText()));
+        return 2;
+    }
+    if (parser.isSet(serverOption)) {
+        const QUrl server(parser.value(serverOption), QUrl::StrictMode);
+        if (!server.isValid() || server.host().isEmpty()) {
+            say(u"adresse de serveur invalide : « %1 »."_s.arg(parser.value(serverOption)));
+            return 2;
+        }
+        api::setServerRoot(server);
+    }
+    const QDir folder(parser.positionalArguments().constFirst());
+    if (!QDir().mkpath(folder.absolutePath())) {
+        say(u"impossible de créer le dossier « %1 »."_s.arg(folder.absolutePath()));
+        return 1;
+    }
+
+    MyApp window;
+    window.resize(windowSize);
+    window.move(0, 0);
+    window.show();
+    Session session(window, folder, timeoutSeconds * 1000);
+    return session.run(parser.value(userOption), parser.value(passwordOption)) ? 0 : 1;
+}
