@@ -3,10 +3,12 @@
 #include <QList>
 
 namespace {
+// Never destroyed: the holders live in the application-wide scope, which is torn down at exit after any list made
+// on first use would be, and each holder leaves this list as it goes.
 QList<ListHolder *> &liveHolders()
 {
-    static QList<ListHolder *> holders;
-    return holders;
+    static auto *holders = new QList<ListHolder *>;
+    return *holders;
 }
 bool &resettingFlag()
 {
