@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
     static auto *backend = new testsupport::Backend;
     backend->signInAs(u"awa"_s, 4);
     (*backend)->scriptNext("GET", u"/api/customers/4"_s,
-                        ScriptedReply{200, {{"Content-Type", "application/json"}}, R"({"customers":[{"id":1}]})"});
+                           ScriptedReply{200, {{"Content-Type", "application/json"}}, R"({"customers":[{"id":1}]})"});
     ScriptedReply silent;
     silent.neverAnswer = true;
     (*backend)->scriptNext("GET", u"/api/orders/4"_s, silent);
