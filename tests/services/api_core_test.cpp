@@ -12,6 +12,11 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+#include <charconv>
+#include <cstring>
+#include <random>
+#include <string>
+
 using namespace Qt::StringLiterals;
 using fakebackend::ScriptedReply;
 
@@ -206,12 +211,41 @@ private Q_SLOTS:
         QTest::newRow("infinity") << u"inf"_s << 0.0;
         QTest::newRow("empty") << QString() << 0.0;
         QTest::newRow("text after the number") << u"12abc"_s << 0.0;
+        QTest::newRow("negative") << u"-12.75"_s << -12.75;
+        QTest::newRow("plus sign") << u"+5"_s << 5.0;
+        QTest::newRow("point last") << u"5."_s << 5.0;
+        QTest::newRow("point first") << u".5"_s << 0.5;
+        QTest::newRow("a point alone") << u"."_s << 0.0;
+        QTest::newRow("a sign alone") << u"-"_s << 0.0;
+        QTest::newRow("two points") << u"1.2.3"_s << 0.0;
+        QTest::newRow("fifteen digits") << u"123456789012345"_s << 123456789012345.0;
+        QTest::newRow("more digits than exact") << u"1234567890123456.5"_s << 1234567890123456.5;
+        QTest::newRow("exponent") << u"1e3"_s << 1000.0;
     }
     void typedDecimals()
     {
         QFETCH(QString, text);
         QFETCH(double, value);
         QCOMPARE(decimal::readOrZero(text), value);
+    }
+
+    // Every plain decimal reads to the very double the standard reader gives, to the last bit.
+    void plainDecimalsReadExactly()
+    {
+        std::mt19937_64 random(20261215);
+        for (int n = 0; n < 20000; ++n) {
+            const int digitCount = 1 + int(random() % 15);
+            std::string text = std::to_string(random() % 1'000'000'000'000'000ULL).substr(0, digitCount);
+            const std::size_t point = random() % (text.size() + 1);
+            if (point < text.size())
+                text.insert(point, 1, '.');
+            if (random() % 2)
+                text.insert(0, 1, '-');
+            double expected = 0;
+            std::from_chars(text.data(), text.data() + text.size(), expected);
+            const double read = decimal::readOrZero(QString::fromStdString(text));
+            QVERIFY2(std::memcmp(&read, &expected, sizeof read) == 0, text.c_str());
+        }
     }
 };
 
