@@ -3,7 +3,6 @@
 #include "platform/keychain_secret_store.h"
 #include "providers/provider_scope.h"
 #include "services/base_service.h"
-#include "views/icons.h"
 #include "views/localisation.h"
 #include "views/splash_screen.h"
 #include "views/theme.h"
@@ -11,7 +10,9 @@
 #include "views/widgets/navigator.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
+#include <QTimer>
 
 #include <memory>
 
@@ -22,7 +23,6 @@ void MyApp::prepareApplication(QApplication &application)
     QCoreApplication::setOrganizationName(u"Ourlette"_s);
     QCoreApplication::setApplicationName(u"Ourlette"_s);
     localisation::install(application);
-    icons::loadFont();
     base_service::setSecretStore(std::make_unique<KeychainSecretStore>());
     ProviderScope::root();
 }
@@ -33,13 +33,25 @@ MyApp::MyApp(QWidget *parent) : QMainWindow(parent), m_navigator(new Navigator(t
         theme::apply(*application);
     setObjectName(u"myApp"_s);
     setWindowTitle(u"Ourlette"_s);
-    // Small pictures made for the title bar and the task bar: the window system never decodes the big logo.
-    QIcon icon;
-    icon.addFile(u":/assets/logos/ourlette-icon-32.png"_s, QSize(32, 32));
-    icon.addFile(u":/assets/logos/ourlette-icon-64.png"_s, QSize(64, 64));
-    setWindowIcon(icon);
     resize(1100, 760);
     setCentralWidget(m_navigator);
     MessageArea::setRootWindow(this);
     m_navigator->push(new SplashScreen());
+}
+
+bool MyApp::event(QEvent *event)
+{
+    const bool handled = QMainWindow::event(event);
+    // The window's first frame is painted while the update request is handled; the icon of the title bar and the
+    // task bar, which nothing in that frame needs, is decoded just after it.
+    if (event->type() == QEvent::UpdateRequest && !m_iconQueued) {
+        m_iconQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            QIcon icon;
+            icon.addFile(u":/assets/logos/ourlette-icon-32.png"_s, QSize(32, 32));
+            icon.addFile(u":/assets/logos/ourlette-icon-64.png"_s, QSize(64, 64));
+            setWindowIcon(icon);
+        });
+    }
+    return handled;
 }

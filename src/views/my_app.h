@@ -13,10 +13,14 @@ class MyApp final : public QMainWindow
 public:
     explicit MyApp(QWidget *parent = nullptr);
     // What every program showing this window does first: its names (they place the preferences), the toolkit's
-    // French texts, the icon font, the system's secret store and the holders' scope.
+    // French texts, the system's secret store and the holders' scope.
     static void prepareApplication(QApplication &application);
     Navigator *navigator() const { return m_navigator; }
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     Navigator *m_navigator;
+    bool m_iconQueued = false;
 };

@@ -2,6 +2,7 @@
 
 #include "services/base_service.h"
 #include "views/auth/login.h"
+#include "views/baking/baked_picture.h"
 #include "views/master_app.h"
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"
@@ -77,8 +78,9 @@ void PulsingPicture::paintEvent(QPaintEvent *)
 }
 
 SplashScreen::SplashScreen(QWidget *parent)
-    : QWidget(parent),
-      m_logo(new PulsingPicture(QPixmap(u":/assets/logos/ourlette-logo-or.png"_s), 400, largestScale, this)),
+    : QWidget(parent), m_logo(new PulsingPicture(baked_picture::load(u":/baked/ourlette-logo-or.argb"_s,
+                                                                     u":/assets/logos/ourlette-logo-or.png"_s),
+                                                 400, largestScale, this)),
       m_animationController(new QSequentialAnimationGroup(this))
 {
     setObjectName(u"splashScreen"_s);

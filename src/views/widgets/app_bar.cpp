@@ -38,13 +38,18 @@ AppBar::AppBar(const QString &title, QWidget *parent)
     m_title->setFont(titleFont);
     m_title->setContentsMargins(12, 0, 0, 0);
     m_title->setObjectName(u"appBarTitleLabel"_s);
+    // Without a title the label stays hidden: a bar without text never needs the fonts (the splash screen's first
+    // frame comes before they are loaded). The stretch keeps the actions at the right either way.
+    m_title->setVisible(!title.isEmpty());
     m_layout->addWidget(m_title, 1);
+    m_layout->addStretch();
     setColours(m_background, m_foreground);
 }
 
 void AppBar::setTitle(const QString &title)
 {
     m_title->setText(title);
+    m_title->setVisible(!title.isEmpty());
 }
 
 QString AppBar::title() const
