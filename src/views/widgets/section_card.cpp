@@ -1,0 +1,114 @@
+#include "views/widgets/section_card.h"
+
+#include "views/icons.h"
+#include "views/theme.h"
+#include "views/widgets/shades.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QLabel *glyphLabel(char16_t icon, int size, const QColor &colour, QWidget *parent)
+{
+    auto *label = new QLabel(icons::glyph(icon), parent);
+    label->setFont(icons::font(size));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->setFixedSize(size + 2, size + 2);
+    label->setAlignment(Qt::AlignCenter);
+    label->setAccessibleName(QString()); // decoration: the text beside it says what it is
+    return label;
+}
+
+QLabel *textLabel(const QString &text, int pixelSize, QFont::Weight weight, const QColor &colour, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+CardStyle sectionStyle()
+{
+    CardStyle style;
+    style.radius = 14;
+    style.shadow = CardStyle::Shadow::Faint;
+    return style;
+}
+
+} // namespace
+
+SectionCard::SectionCard(QWidget *parent) : Card(sectionStyle(), parent)
+{
+    setPadding(16);
+    body()->setSpacing(8);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+SectionCard::SectionCard(const QString &title, char16_t icon, const QColor &colour, QWidget *parent)
+    : SectionCard(parent)
+{
+    auto *header = new QHBoxLayout();
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(8);
+    header->addWidget(glyphLabel(icon, 20, colour, this));
+    m_title = textLabel(title, 16, QFont::Bold, colour, this);
+    m_title->setObjectName(u"sectionTitleLabel"_s);
+    header->addWidget(m_title, 1);
+    body()->addLayout(header);
+    body()->addWidget(section_card::divider(this));
+}
+
+SectionCard::SectionCard(const QString &title, char16_t icon, QWidget *parent)
+    : SectionCard(title, icon, colours::indigo, parent)
+{
+}
+
+namespace section_card {
+
+QWidget *divider(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::NoFrame);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, shades::grey200);
+    line->setPalette(palette);
+    return line;
+}
+
+QWidget *keyInfo(char16_t icon, const QString &caption, const QString &value, const QColor &valueColour,
+                 const QString &valueObjectName, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto *top = new QHBoxLayout();
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(4);
+    top->addWidget(glyphLabel(icon, 14, shades::grey600, box));
+    top->addWidget(textLabel(caption, 12, QFont::Normal, shades::grey600, box), 1);
+    column->addLayout(top);
+    QLabel *shown = textLabel(value, 14, QFont::DemiBold, valueColour.isValid() ? valueColour : shades::grey800, box);
+    if (!valueObjectName.isEmpty())
+        shown->setObjectName(valueObjectName);
+    column->addWidget(shown);
+    return box;
+}
+
+} // namespace section_card
