@@ -5,3 +5,6 @@ target_sources(ourlette_core PRIVATE
     support/decimal.cpp
     support/money_text.cpp
 )
+
+# The measure vocabulary of the measurement forms and the customer file.
+target_sources(ourlette_core PRIVATE support/measure_vocabulary.cpp support/measure_vocabulary.h)

@@ -69,6 +69,36 @@ inline constexpr char16_t timelapse = 0xe422; // a half-elapsed clock
 inline constexpr char16_t highlightOff = 0xe888; // a cross in a circle
 inline constexpr char16_t radioButtonUnchecked = 0xe836; // an empty circle
 inline constexpr char16_t warningAmber = 0xf083; // an outlined warning sign
+// The transactions tab and the transaction file.
+inline constexpr char16_t addCircleOutline = 0xe148;
+inline constexpr char16_t dateRange = 0xe916;
+inline constexpr char16_t barChart = 0xe26b;
+inline constexpr char16_t calendarToday = 0xe935;
+inline constexpr char16_t allInclusive = 0xeb3d; // an infinity loop
+inline constexpr char16_t filterAltOff = 0xeb32; // a crossed-out filter
+inline constexpr char16_t receiptLong = 0xef6e;
+inline constexpr char16_t today = 0xe8df;
+inline constexpr char16_t shoppingCart = 0xe8cc;
+inline constexpr char16_t info = 0xe88e;
+inline constexpr char16_t receipt = 0xe8b0;
+inline constexpr char16_t history = 0xe889;
+inline constexpr char16_t shoppingBag = 0xf1cc;
+inline constexpr char16_t payments = 0xef63; // banknotes
+inline constexpr char16_t creditCard = 0xe870;
+
+// The order file and its sheets.
+inline constexpr char16_t swapHoriz = 0xe8d4;
+inline constexpr char16_t pictureAsPdf = 0xe415;
+inline constexpr char16_t download = 0xf090;
+inline constexpr char16_t timer = 0xe425;
+inline constexpr char16_t email = 0xe0be;
+inline constexpr char16_t locationOn = 0xe0c8;
+inline constexpr char16_t timeline = 0xe922;
+inline constexpr char16_t notes = 0xe26c;
+inline constexpr char16_t block = 0xe14b; // a no-entry sign
+inline constexpr char16_t done = 0xe876; // a tick
+// The customer file.
+inline constexpr char16_t pending = 0xef64; // three dots in a circle
 
 // Registers the icon font (built into the application) with the font database; safe to call more than once.
 // Returns false when the font could not be loaded: icons then show as empty boxes, buttons keep their tooltips.

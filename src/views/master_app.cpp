@@ -2,6 +2,7 @@
 
 #include "views/commande/commandes.h"
 #include "views/customer/customers_screen.h"
+#include "views/finance/finances_screen.h"
 #include "views/home/home_page.h"
 #include "views/icons.h"
 #include "views/placeholder_screen.h"
@@ -177,7 +178,7 @@ QWidget *MasterAppScreen::buildPage(int index)
         return new CustomersScreen(u"Clients"_s);
     case 4:
     default:
-        return PlaceholderScreen::forTab(u"Finances"_s);
+        return new FinancesScreen();
     }
 }
 

@@ -10,8 +10,10 @@
 #include "services/base_service.h"
 #include "support/clock.h"
 #include "views/auth/login.h"
+#include "views/commande/commande_details.h"
 #include "views/commande/commandes.h"
 #include "views/customer/customers_screen.h"
+#include "views/finance/finances_screen.h"
 #include "views/home/compte.h"
 #include "views/home/dashboard_blocks.h"
 #include "views/home/home_page.h"
@@ -21,6 +23,7 @@
 #include "views/placeholder_screen.h"
 #include "views/splash_screen.h"
 #include "views/theme.h"
+#include "views/widgets/app_bar.h"
 #include "views/widgets/avatar.h"
 #include "views/widgets/card.h"
 #include "views/widgets/chip.h"
@@ -539,16 +542,22 @@ private Q_SLOTS:
             else if (tab == 3)
                 QVERIFY(qobject_cast<CustomersScreen *>(frame->currentPage()));
             else
-                QCOMPARE(qobject_cast<PlaceholderScreen *>(frame->currentPage())->title(), u"Finances"_s);
+                QVERIFY(qobject_cast<FinancesScreen *>(frame->currentPage()));
             QTRY_VERIFY(!screen); // the home screen is discarded
             return;
         }
-        auto *pushed = qobject_cast<PlaceholderScreen *>(navigator()->currentPage());
-        QVERIFY(pushed);
-        QCOMPARE(pushed->title(), pushedTitle);
-        QCOMPARE(labelText(pushed, u"placeholderLabel"_s), u"Cet écran arrive bientôt."_s);
-        if (control == u"urgentOrderCardButton"_s)
-            QCOMPARE(pushed->property("orderId").toInt(), 1); // the most overdue order comes first
+        QWidget *pushed = navigator()->currentPage();
+        if (control == u"urgentOrderCardButton"_s) {
+            auto *file = qobject_cast<CommandeDetailsScreen *>(pushed);
+            QVERIFY(file);
+            QCOMPARE(file->findChild<AppBar *>()->title(), pushedTitle);
+            QCOMPARE(file->orderId(), 1); // the most overdue order comes first
+        } else {
+            auto *placeholder = qobject_cast<PlaceholderScreen *>(pushed);
+            QVERIFY(placeholder);
+            QCOMPARE(placeholder->title(), pushedTitle);
+            QCOMPARE(labelText(placeholder, u"placeholderLabel"_s), u"Cet écran arrive bientôt."_s);
+        }
         // Back to the dashboard, on the same home screen, the drawer closed.
         QTest::mouseClick(pushed->findChild<QToolButton *>(u"backToolButton"_s), Qt::LeftButton);
         QCOMPARE(navigator()->currentPage(), frame);

@@ -8,10 +8,13 @@
 #include "providers/customer_provider.h"
 #include "providers/order_provider.h"
 #include "support/clock.h"
+#include "views/commande/commande_details.h"
 #include "views/commande/commandes.h"
 #include "views/commande/order_card_delegate.h"
 #include "views/commande/order_list_model.h"
 #include "views/commande/status_filter_bar.h"
+#include "views/customer/add_customer_screen.h"
+#include "views/customer/customer_infos_screen.h"
 #include "views/customer/customer_list_model.h"
 #include "views/customer/customers_screen.h"
 #include "views/icons.h"
@@ -339,19 +342,16 @@ private Q_SLOTS:
         QVERIFY(add && add->isVisible());
         QCOMPARE(add->accessibleName(), u"Nouveau client"_s);
         QTest::mouseClick(add, Qt::LeftButton);
-        auto *form = qobject_cast<PlaceholderScreen *>(m_navigator->currentPage());
-        QVERIFY(form);
-        QCOMPARE(form->title(), u"Ajouter un client"_s);
+        QVERIFY(qobject_cast<AddCustomerScreen *>(m_navigator->currentPage()));
         m_navigator->pop();
         QCOMPARE(m_navigator->currentPage(), page);
 
         if (screen->isPicker())
             return;
         QVERIFY(clickRow(view, 0));
-        auto *file = qobject_cast<PlaceholderScreen *>(m_navigator->currentPage());
+        auto *file = qobject_cast<CustomerInfosScreen *>(m_navigator->currentPage());
         QVERIFY(file);
-        QCOMPARE(file->title(), u"Fiche client"_s);
-        QCOMPARE(file->property("customerId").toInt(), int(id));
+        QCOMPARE(file->customerId(), int(id));
     }
 
     // ---- The order list ----
@@ -660,10 +660,9 @@ private Q_SLOTS:
         QListView *view = waitForList(screen, u"ordersListView"_s);
         QVERIFY(view);
         QVERIFY(clickRow(view, 0));
-        auto *file = qobject_cast<PlaceholderScreen *>(m_navigator->currentPage());
+        auto *file = qobject_cast<CommandeDetailsScreen *>(m_navigator->currentPage());
         QVERIFY(file);
-        QCOMPARE(file->title(), u"Détails de la commande"_s);
-        QCOMPARE(file->property("orderId").toInt(), int(id));
+        QCOMPARE(file->orderId(), int(id));
     }
 
     // ---- Both lists ----

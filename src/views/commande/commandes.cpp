@@ -1,11 +1,11 @@
 #include "views/commande/commandes.h"
 
 #include "providers/order_provider.h"
+#include "views/commande/commande_details.h"
 #include "views/commande/order_card_delegate.h"
 #include "views/commande/order_list_model.h"
 #include "views/commande/status_filter_bar.h"
 #include "views/icons.h"
-#include "views/placeholder_screen.h"
 #include "views/theme.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/empty_view.h"
@@ -148,8 +148,5 @@ void CommandesScreen::openOrder(const QModelIndex &index)
         navigator->pop<Order>(order);
         return;
     }
-    // The order file is not there yet: its page stands in, titled as the file.
-    auto *file = new PlaceholderScreen(u"Détails de la commande"_s);
-    file->setProperty("orderId", order.id.value_or(0));
-    navigator->push(file);
+    navigator->push(new CommandeDetailsScreen(order.id.value_or(0)));
 }

@@ -4,6 +4,7 @@
 #include "support/dates.h"
 #include "support/decimal.h"
 #include "support/money_text.h"
+#include "views/commande/order_status.h"
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/avatar.h"
@@ -87,13 +88,14 @@ QString OrderCard::accessibleText() const
 
 const std::array<std::pair<QString, QString>, 5> &OrderListModel::statusFilters()
 {
-    static const std::array<std::pair<QString, QString>, 5> filters{{
-        {u"Enregistrée"_s, u"registered"_s},
-        {u"En cours"_s, u"in_progress"_s},
-        {u"Bloquée"_s, u"blocked"_s},
-        {u"Terminée"_s, u"completed"_s},
-        {u"Livrée"_s, u"delivered"_s},
-    }};
+    // The statuses an order can be moved to, but "Annulée", which comes last.
+    static const std::array<std::pair<QString, QString>, 5> filters = [] {
+        std::array<std::pair<QString, QString>, 5> all;
+        const QStringList &labels = order_status::statusLabels();
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i] = {labels.at(qsizetype(i)), order_status::mapStatusToBackend(labels.at(qsizetype(i)))};
+        return all;
+    }();
     return filters;
 }
 

@@ -1,10 +1,11 @@
 #include "views/customer/customers_screen.h"
 
 #include "providers/customer_provider.h"
+#include "views/customer/add_customer_screen.h"
 #include "views/customer/customer_card_delegate.h"
+#include "views/customer/customer_infos_screen.h"
 #include "views/customer/customer_list_model.h"
 #include "views/icons.h"
-#include "views/placeholder_screen.h"
 #include "views/theme.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/empty_view.h"
@@ -147,16 +148,13 @@ void CustomersScreen::openCustomer(const QModelIndex &index)
         navigator->pop<Customer>(customer);
         return;
     }
-    // The customer file is not there yet: its page stands in, titled as the file.
-    auto *file = new PlaceholderScreen(u"Fiche client"_s);
-    file->setProperty("customerId", customer.id.value_or(0));
-    navigator->push(file);
+    navigator->push(new CustomerInfosScreen(customer.id.value_or(0)));
 }
 
 void CustomersScreen::openNewCustomer()
 {
     if (Navigator *navigator = Navigator::of(this))
-        navigator->push(new PlaceholderScreen(u"Ajouter un client"_s));
+        navigator->push(new AddCustomerScreen());
 }
 
 void CustomersScreen::resizeEvent(QResizeEvent *event)

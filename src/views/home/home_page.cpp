@@ -4,6 +4,7 @@
 #include "providers/transaction_provider.h"
 #include "support/clock.h"
 #include "views/auth/login.h"
+#include "views/commande/commande_details.h"
 #include "views/home/compte.h"
 #include "views/home/dashboard_blocks.h"
 #include "views/icons.h"
@@ -550,9 +551,7 @@ void HomeScreen::openOrder(int orderId)
     Navigator *navigator = Navigator::of(this);
     if (!navigator)
         return;
-    auto *file = new PlaceholderScreen(u"Détails de la commande"_s);
-    file->setProperty("orderId", orderId);
-    navigator->push(file);
+    navigator->push(new CommandeDetailsScreen(orderId));
 }
 
 QCoro::Task<void> HomeScreen::reconnect()

@@ -1,0 +1,673 @@
+#include "views/customer/customer_infos_screen.h"
+
+#include "providers/customer_provider.h"
+#include "support/decimal.h"
+#include "support/measure_vocabulary.h"
+#include "support/money_text.h"
+#include "views/icons.h"
+#include "views/placeholder_screen.h"
+#include "views/theme.h"
+#include "views/widgets/app_bar.h"
+#include "views/widgets/async_value_view.h"
+#include "views/widgets/avatar.h"
+#include "views/widgets/chip.h"
+#include "views/widgets/flow_layout.h"
+#include "views/widgets/linear_progress.h"
+#include "views/widgets/navigator.h"
+#include "views/widgets/section_card.h"
+#include "views/widgets/shades.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor pageBackground = QColor::fromRgba(0xFFF5F6FA);
+
+QLabel *textLabel(const QString &text, int pixelSize, QFont::Weight weight, const QColor &colour, QWidget *parent,
+                  const QString &name = QString())
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    return label;
+}
+
+QLabel *glyphLabel(char16_t icon, int size, const QColor &colour, QWidget *parent)
+{
+    auto *label = new QLabel(icons::glyph(icon), parent);
+    label->setFont(icons::font(size));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->setFixedSize(size + 2, size + 2);
+    label->setAlignment(Qt::AlignCenter);
+    label->setAccessibleName(QString()); // decoration: the text beside it says what it is
+    return label;
+}
+
+// A flat text button in `colour` with an icon before its label.
+QPushButton *textButton(char16_t icon, const QString &text, const QColor &colour, const QString &name, QWidget *parent)
+{
+    auto *button = new QPushButton(icons::icon(icon, colour), text, parent);
+    button->setObjectName(name);
+    button->setProperty("role", u"text"_s);
+    button->setAccessibleName(text);
+    button->setCursor(Qt::PointingHandCursor);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, colour);
+    button->setPalette(palette);
+    return button;
+}
+
+double amountOf(const std::optional<QString> &text)
+{
+    return text ? decimal::readOrZero(*text) : 0.0;
+}
+
+bool isPending(const std::optional<QString> &status)
+{
+    return status == u"pending"_s || status == u"unpaid"_s || status == u"partially_paid"_s;
+}
+
+QString categoryLabel(const std::optional<QString> &category)
+{
+    if (!category)
+        return u"-"_s;
+    if (*category == u"sale"_s)
+        return u"Prestation de service"_s;
+    if (*category == u"purchase"_s)
+        return u"Achat"_s;
+    if (*category == u"refund"_s)
+        return u"Remboursement"_s;
+    return *category;
+}
+
+std::pair<QString, QColor> statusChip(const std::optional<QString> &status)
+{
+    if (!status)
+        return {u"-"_s, colours::grey};
+    if (*status == u"paid"_s)
+        return {u"Payée"_s, colours::green};
+    if (*status == u"partially_paid"_s)
+        return {u"Partielle"_s, colours::orange};
+    if (*status == u"unpaid"_s)
+        return {u"Impayée"_s, colours::red};
+    if (*status == u"pending"_s)
+        return {u"En attente"_s, colours::grey};
+    return {*status, colours::grey};
+}
+
+QString relationTag(const QString &relation)
+{
+    if (relation == u"self"_s)
+        return u"Client"_s;
+    if (relation == u"child"_s)
+        return u"Enfant"_s;
+    if (relation == u"spouse"_s)
+        return u"Conjoint(e)"_s;
+    return u"Autre"_s;
+}
+
+// A profile field that holds something to show: present and not the text "null".
+bool isSet(const std::optional<QString> &field)
+{
+    return field && *field != u"null"_s;
+}
+
+QString plural(int count)
+{
+    return count >= 2 ? u"s"_s : QString();
+}
+
+// A box painted in a flat colour with rounded corners.
+QWidget *roundedBox(const QColor &fill, int radius, const QString &name, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    box->setObjectName(name);
+    box->setAttribute(Qt::WA_StyledBackground, true);
+    box->setStyleSheet(
+        u"QWidget#%1 { background: %2; border-radius: %3px; }"_s.arg(name, fill.name(QColor::HexArgb)).arg(radius));
+    return box;
+}
+
+// A one-line label that cuts its text with an ellipsis when it is too narrow for it; its text stays whole.
+class ElidingLabel final : public QLabel
+{
+public:
+    ElidingLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setMinimumWidth(0);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QRect area = contentsRect();
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+    }
+};
+
+} // namespace
+
+CustomerInfosScreen::CustomerInfosScreen(int customerId, QWidget *parent)
+    : QWidget(parent), m_customerId(customerId), m_holder(&singleCustomerProvider(customerId)),
+      m_body(new AsyncValueView(AsyncValueView::Style::standard(), this))
+{
+    setObjectName(u"customerInfosScreen"_s);
+    setAutoFillBackground(true);
+    QPalette page = palette();
+    page.setColor(QPalette::Window, pageBackground);
+    setPalette(page);
+
+    auto *bar = new AppBar(u"Fiche client"_s, this);
+    bar->addBackButton();
+    QFont titleFont = bar->titleLabel()->font();
+    titleFont.setBold(true);
+    bar->titleLabel()->setFont(titleFont);
+    // The customer edit sheet comes with the file's editing; until then the action is shown, not usable.
+    QPushButton *edit = textButton(icons::edit, u"Modifier"_s, colours::indigo, u"editCustomerPushButton"_s, bar);
+    edit->setEnabled(false);
+    bar->addActionWidget(edit);
+
+    m_body->setObjectName(u"customerInfosAsyncValueView"_s);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(bar);
+    column->addWidget(m_body, 1);
+
+    connect(m_holder, &Notifier::changed, this, &CustomerInfosScreen::render);
+    render();
+}
+
+CustomerInfosScreen::Figures CustomerInfosScreen::figuresOf(const QList<Transaction> &transactions)
+{
+    Figures figures;
+    for (const Transaction &transaction : transactions) {
+        figures.paid += amountOf(transaction.paidAmount);
+        figures.due += amountOf(transaction.amount);
+        figures.pending += isPending(transaction.status) ? 1 : 0;
+    }
+    figures.remaining = std::max(0.0, figures.due - figures.paid);
+    figures.ratio = figures.due > 0 ? std::clamp(figures.paid / figures.due, 0.0, 1.0) : 0.0;
+    return figures;
+}
+
+void CustomerInfosScreen::render()
+{
+    // A redraw keeps the place the user scrolled to.
+    int scrolled = 0;
+    if (auto *old = qobject_cast<QScrollArea *>(m_body->content()))
+        scrolled = old->verticalScrollBar()->value();
+    m_body->render(m_holder->state(), [this](const Customer &customer) { return buildFile(customer); });
+    if (auto *fresh = qobject_cast<QScrollArea *>(m_body->content()); fresh && scrolled > 0) {
+        QPointer<QScrollArea> target(fresh);
+        QTimer::singleShot(0, fresh, [target, scrolled] {
+            if (target)
+                target->verticalScrollBar()->setValue(scrolled);
+        });
+    }
+}
+
+QWidget *CustomerInfosScreen::buildFile(const Customer &customer)
+{
+    auto *scroll = new QScrollArea();
+    scroll->setObjectName(u"customerInfosScrollArea"_s);
+    scroll->setProperty("role", u"page"_s);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto *content = new QWidget(scroll);
+    content->setObjectName(u"customerInfosContent"_s);
+    scroll->setWidget(content);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 16, 16, 24);
+    column->setSpacing(16);
+
+    QWidget *identity = buildProfileCard(customer);
+    identity->setParent(content);
+    column->addWidget(identity);
+    const QList<Transaction> transactions = customer.transactions.value_or(QList<Transaction>());
+    if (!transactions.isEmpty()) {
+        QWidget *summary = buildFinancialSummary(transactions);
+        summary->setParent(content);
+        column->addWidget(summary);
+    }
+    QWidget *measures = buildMeasurementSection(customer);
+    measures->setParent(content);
+    column->addWidget(measures);
+    column->addStretch(1);
+    return scroll;
+}
+
+QWidget *CustomerInfosScreen::buildProfileCard(const Customer &customer)
+{
+    auto *card = new SectionCard();
+    card->setObjectName(u"identitySectionCard"_s);
+
+    auto *top = new QHBoxLayout();
+    top->setSpacing(16);
+    AvatarStyle avatarStyle;
+    avatarStyle.radius = 32;
+    avatarStyle.fill = shades::withOpacity(colours::indigo, 0.10);
+    avatarStyle.letter = colours::indigo;
+    avatarStyle.pixelSize = 26;
+    auto *avatar = new Avatar(avatarStyle, card);
+    avatar->setObjectName(u"customerAvatar"_s);
+    avatar->setLetter(avatar::letterOf(customer.name));
+    top->addWidget(avatar, 0, Qt::AlignVCenter);
+
+    auto *names = new QVBoxLayout();
+    names->setSpacing(4);
+    QLabel *name
+        = textLabel(customer.name.value_or(u"-"_s), 20, QFont::Bold, shades::black87, card, u"customerNameLabel"_s);
+    name->setWordWrap(true);
+    names->addWidget(name);
+    if (customer.company) {
+        auto *company = new QHBoxLayout();
+        company->setSpacing(6);
+        company->addWidget(glyphLabel(icons::business, 16, shades::grey600, card));
+        QLabel *text = textLabel(*customer.company, 14, QFont::Normal, shades::grey600, card, u"companyLabel"_s);
+        text->setWordWrap(true);
+        company->addWidget(text, 1);
+        names->addLayout(company);
+    }
+    top->addLayout(names, 1);
+    card->body()->addLayout(top);
+
+    const struct
+    {
+        const std::optional<QString> &value;
+        char16_t icon;
+        QColor colour;
+        QString name;
+    } contacts[] = {
+        {customer.phone, icons::phone, colours::blue, u"phoneLabel"_s},
+        {customer.email, icons::email, colours::teal, u"emailLabel"_s},
+        {customer.address, icons::locationOn, colours::orange, u"addressLabel"_s},
+    };
+    card->body()->addWidget(section_card::divider(card));
+    for (const auto &contact : contacts) {
+        if (contact.value)
+            card->body()->addLayout(buildContactRow(contact.icon, contact.colour, *contact.value, contact.name, card));
+    }
+    if (customer.notes && !customer.notes->isEmpty()) {
+        card->body()->addWidget(section_card::divider(card));
+        auto *notes = new QHBoxLayout();
+        notes->setSpacing(8);
+        notes->addWidget(glyphLabel(icons::notes, 18, shades::grey600, card), 0, Qt::AlignTop);
+        QLabel *text = textLabel(*customer.notes, 14, QFont::Normal, shades::grey600, card, u"notesLabel"_s);
+        text->setWordWrap(true);
+        notes->addWidget(text, 1);
+        card->body()->addLayout(notes);
+    }
+    return card;
+}
+
+QHBoxLayout *CustomerInfosScreen::buildContactRow(char16_t icon, const QColor &colour, const QString &text,
+                                                  const QString &name, QWidget *parent)
+{
+    auto *row = new QHBoxLayout();
+    row->setSpacing(12);
+    row->addWidget(new IconBadge(icon, 18, colour, shades::withOpacity(colour, 0.10), 34, 8, parent));
+    QLabel *label = textLabel(text, 15, QFont::Normal, shades::grey800, parent, name);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    row->addWidget(label, 1);
+    return row;
+}
+
+QWidget *CustomerInfosScreen::buildFinancialSummary(const QList<Transaction> &transactions)
+{
+    const Figures figures = figuresOf(transactions);
+    auto *card = new SectionCard(u"Historique financier"_s, icons::accountBalanceWallet, colours::green);
+    card->setObjectName(u"financialHistorySectionCard"_s);
+
+    auto *tiles = new QHBoxLayout();
+    tiles->setSpacing(8);
+    tiles->addWidget(financialTile(icons::checkCircle, money_text::wholeFcfa(figures.paid), u"Encaissé"_s,
+                                   colours::green, u"paid"_s, card));
+    tiles->addWidget(financialTile(icons::receipt, money_text::wholeFcfa(figures.due), u"Total dû"_s, colours::indigo,
+                                   u"due"_s, card));
+    if (figures.remaining > 0)
+        tiles->addWidget(financialTile(icons::pending, money_text::wholeFcfa(figures.remaining), u"Restant"_s,
+                                       colours::orange, u"remaining"_s, card));
+    card->body()->addLayout(tiles);
+
+    if (figures.due > 0) {
+        const QColor progressColour = figures.ratio >= 1 ? colours::green : colours::orange;
+        auto *line = new QHBoxLayout();
+        const int count = int(transactions.size());
+        line->addWidget(textLabel(QString::number(count) + u" transaction"_s + plural(count), 13, QFont::Normal,
+                                  shades::grey600, card, u"transactionCountLabel"_s));
+        line->addStretch(1);
+        line->addWidget(textLabel(QString::number(std::lround(figures.ratio * 100)) + u"%"_s, 13, QFont::Bold,
+                                  progressColour, card, u"ratioLabel"_s));
+        card->body()->addLayout(line);
+        LinearProgressStyle style;
+        style.height = 8;
+        style.fill = progressColour;
+        auto *bar = new LinearProgressBar(style, card);
+        bar->setObjectName(u"paymentLinearProgressBar"_s);
+        bar->setAccessibleName(u"Paiement"_s);
+        bar->setFraction(figures.ratio);
+        card->body()->addWidget(bar);
+    }
+
+    if (figures.pending > 0) {
+        QWidget *notice = roundedBox(shades::orange50, 8, u"pendingNotice"_s, card);
+        auto *row = new QHBoxLayout(notice);
+        row->setContentsMargins(10, 8, 10, 8);
+        row->setSpacing(8);
+        row->addWidget(glyphLabel(icons::schedule, 16, colours::orange, notice));
+        const QString s = plural(figures.pending);
+        row->addWidget(
+            textLabel(QString::number(figures.pending) + u" paiement"_s + s + u" en attente ou incomplet"_s + s, 13,
+                      QFont::DemiBold, shades::orange800, notice, u"pendingNoticeLabel"_s),
+            1);
+        card->body()->addWidget(notice);
+    }
+
+    card->body()->addWidget(section_card::divider(card));
+    for (const Transaction &transaction : transactions)
+        card->body()->addWidget(buildTransactionRow(transaction, card));
+    return card;
+}
+
+QWidget *CustomerInfosScreen::financialTile(char16_t icon, const QString &amount, const QString &caption,
+                                            const QColor &colour, const QString &name, QWidget *parent)
+{
+    QWidget *tile = roundedBox(shades::withOpacity(colour, 0.08), 10, name + u"Tile"_s, parent);
+    auto *column = new QVBoxLayout(tile);
+    column->setContentsMargins(8, 10, 8, 10);
+    column->setSpacing(4);
+    column->addWidget(glyphLabel(icon, 20, colour, tile), 0, Qt::AlignHCenter);
+    QLabel *value = textLabel(amount, 14, QFont::Bold, colour, tile, name + u"ValueLabel"_s);
+    value->setAlignment(Qt::AlignCenter);
+    column->addWidget(value);
+    QLabel *label = textLabel(caption, 12, QFont::Normal, shades::grey600, tile, name + u"CaptionLabel"_s);
+    label->setAlignment(Qt::AlignCenter);
+    column->addWidget(label);
+    return tile;
+}
+
+QWidget *CustomerInfosScreen::buildTransactionRow(const Transaction &transaction, QWidget *parent)
+{
+    QWidget *row = roundedBox(shades::grey100, 10, u"transactionRow"_s, parent);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(10, 8, 10, 8);
+    line->setSpacing(10);
+    line->addWidget(glyphLabel(icons::receipt, 16, colours::green, row), 0, Qt::AlignVCenter);
+
+    auto *left = new QVBoxLayout();
+    left->setSpacing(2);
+    left->addWidget(textLabel(categoryLabel(transaction.category), 14, QFont::Bold, shades::black87, row,
+                              u"transactionCategoryLabel"_s));
+    left->addWidget(textLabel(transaction.transactionDate.value_or(u"-"_s), 12, QFont::Normal, shades::grey600, row,
+                              u"transactionDateLabel"_s));
+    line->addLayout(left, 1);
+
+    const double paid = amountOf(transaction.paidAmount);
+    const double amount = amountOf(transaction.amount);
+    auto *right = new QVBoxLayout();
+    right->setSpacing(2);
+    QLabel *paidLabel
+        = textLabel(money_text::wholeFcfa(paid), 14, QFont::Bold, colours::green, row, u"transactionPaidLabel"_s);
+    paidLabel->setAlignment(Qt::AlignRight);
+    right->addWidget(paidLabel);
+    if (paid != amount) {
+        QLabel *of = textLabel(u"/ "_s + money_text::wholeUnits(amount), 12, QFont::Normal, shades::grey600, row,
+                               u"transactionAmountLabel"_s);
+        of->setAlignment(Qt::AlignRight);
+        right->addWidget(of);
+    }
+    const auto [status, colour] = statusChip(transaction.status);
+    auto *chip = new Chip(status, ChipStyle::tinted(colour, 0.12), row);
+    chip->setObjectName(u"transactionStatusChip"_s);
+    right->addWidget(chip, 0, Qt::AlignRight);
+    line->addLayout(right);
+    return row;
+}
+
+QWidget *CustomerInfosScreen::buildMeasurementSection(const Customer &customer)
+{
+    auto *card = new SectionCard(u"Profils de mesures"_s, icons::straighten, colours::teal);
+    card->setObjectName(u"measurementProfilesSectionCard"_s);
+    const QList<MeasurementProfile> profiles = customer.measurementProfiles.value_or(QList<MeasurementProfile>());
+    const int count = int(profiles.size());
+
+    auto *header = new QHBoxLayout();
+    header->addWidget(textLabel(QString::number(count) + u" profil"_s + plural(count), 13, QFont::Normal,
+                                shades::grey600, card, u"profileCountLabel"_s));
+    header->addStretch(1);
+    // The profile sheet comes with the file's editing; until then the action is shown, not usable.
+    QPushButton *add = textButton(icons::add, u"Ajouter un profil"_s, colours::teal, u"addProfilePushButton"_s, card);
+    add->setEnabled(false);
+    header->addWidget(add);
+    card->body()->addLayout(header);
+
+    if (profiles.isEmpty()) {
+        QLabel *ruler = glyphLabel(icons::straighten, 56, shades::grey300, card);
+        card->body()->addWidget(ruler, 0, Qt::AlignHCenter);
+        QLabel *none
+            = textLabel(u"Aucune mesure enregistrée"_s, 14, QFont::Normal, shades::grey600, card, u"noProfileLabel"_s);
+        none->setAlignment(Qt::AlignCenter);
+        card->body()->addWidget(none);
+        return card;
+    }
+
+    // A position that no longer designates a profile (profiles removed meanwhile) shows the first one.
+    const int shown = m_selectedProfile < count ? m_selectedProfile : 0;
+    if (count >= 2) {
+        auto *chipScroll = new QScrollArea(card);
+        chipScroll->setObjectName(u"profileChipsScrollArea"_s);
+        chipScroll->setProperty("role", u"page"_s);
+        chipScroll->setFrameShape(QFrame::NoFrame);
+        chipScroll->setWidgetResizable(true);
+        chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        chipScroll->setFocusPolicy(Qt::NoFocus);
+        auto *chips = new QWidget(chipScroll);
+        auto *row = new QHBoxLayout(chips);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        for (int position = 0; position < count; ++position) {
+            const QString name = profiles[position].name.value_or(u"null"_s);
+            const bool selected = position == shown;
+            auto *chip = new QPushButton(name, chips);
+            chip->setObjectName(u"profileChipPushButton"_s);
+            chip->setAccessibleName(name);
+            chip->setCheckable(true);
+            chip->setChecked(selected);
+            chip->setCursor(Qt::PointingHandCursor);
+            chip->setStyleSheet(selected ? u"QPushButton { background: #009688; color: white; border: none;"
+                                           " border-radius: 16px; padding: 6px 14px; font-weight: 600; }"_s
+                                         : u"QPushButton { background: #EEEEEE; color: #757575; border: none;"
+                                           " border-radius: 16px; padding: 6px 14px; }"_s);
+            connect(chip, &QPushButton::clicked, this, [this, position] { selectProfile(position); });
+            row->addWidget(chip);
+        }
+        row->addStretch(1);
+        chipScroll->setWidget(chips);
+        chipScroll->setFixedHeight(chips->sizeHint().height() + 4);
+        card->body()->addWidget(chipScroll);
+    }
+    card->body()->addWidget(buildProfileDetail(customer, profiles[shown], card));
+    return card;
+}
+
+QWidget *CustomerInfosScreen::buildProfileDetail(const Customer &customer, const MeasurementProfile &profile,
+                                                 QWidget *parent)
+{
+    auto *detail = new QWidget(parent);
+    detail->setObjectName(u"profileDetail"_s);
+    auto *column = new QVBoxLayout(detail);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    QWidget *box = roundedBox(shades::withOpacity(colours::teal, 0.08), 12, u"profileBox"_s, detail);
+    auto *inBox = new QVBoxLayout(box);
+    inBox->setContentsMargins(12, 12, 12, 12);
+    inBox->setSpacing(8);
+
+    auto *top = new QHBoxLayout();
+    auto *about = new QVBoxLayout();
+    about->setSpacing(6);
+    QLabel *name
+        = textLabel(profile.name.value_or(u"null"_s), 16, QFont::Bold, shades::black87, box, u"profileNameLabel"_s);
+    name->setWordWrap(true);
+    about->addWidget(name);
+    auto *tagRow = new QWidget(box);
+    tagRow->setObjectName(u"profileTagsWidget"_s);
+    auto *tags = new FlowLayout(tagRow, 6, 6);
+    tags->setContentsMargins(0, 0, 0, 0);
+    if (isSet(profile.relation))
+        tags->addWidget(profileTag(relationTag(*profile.relation), colours::teal, u"relationTagChip"_s, tagRow));
+    if (isSet(profile.gender))
+        tags->addWidget(
+            profileTag(*profile.gender == u"M"_s ? u"Homme"_s : u"Femme"_s, colours::blue, u"genderTagChip"_s, tagRow));
+    if (isSet(profile.birthYear))
+        tags->addWidget(profileTag(u"Âge "_s + *profile.birthYear, shades::purple, u"ageTagChip"_s, tagRow));
+    about->addWidget(tagRow);
+    if (isSet(profile.notes) && !profile.notes->isEmpty()) {
+        QLabel *notes = textLabel(*profile.notes, 12, QFont::Normal, shades::grey600, box, u"profileNotesLabel"_s);
+        notes->setWordWrap(true);
+        about->addWidget(notes);
+    }
+    top->addLayout(about, 1);
+
+    // The profile sheet and the deletion come with the file's editing; until then they are shown, not usable.
+    QPushButton *edit = textButton(icons::edit, u"Modifier"_s, colours::teal, u"editProfilePushButton"_s, box);
+    edit->setEnabled(false);
+    top->addWidget(edit, 0, Qt::AlignTop);
+    auto *remove = new QToolButton(box);
+    remove->setObjectName(u"deleteProfileToolButton"_s);
+    remove->setProperty("role", u"icon"_s);
+    remove->setIcon(icons::icon(icons::deleteForever, colours::red));
+    remove->setIconSize(QSize(22, 22));
+    remove->setToolTip(u"Supprimer le profil"_s);
+    remove->setAccessibleName(u"Supprimer le profil"_s);
+    remove->setEnabled(false);
+    top->addWidget(remove, 0, Qt::AlignTop);
+    inBox->addLayout(top);
+
+    const QList<Measurement> measurements = profile.measurements.value_or(QList<Measurement>());
+    QPushButton *measures
+        = textButton(icons::edit, measurements.isEmpty() ? u"Ajouter les mesures"_s : u"Modifier les mesures"_s,
+                     colours::teal, u"measuresPushButton"_s, box);
+    connect(measures, &QPushButton::clicked, this,
+            [this, customer, profile] { openMeasurementEntry(customer, profile); });
+    inBox->addWidget(measures, 0, Qt::AlignLeft);
+    column->addWidget(box);
+
+    if (measurements.isEmpty()) {
+        QLabel *none = textLabel(u"Aucune mesure pour ce profil"_s, 14, QFont::Normal, shades::grey600, detail,
+                                 u"noMeasureLabel"_s);
+        none->setAlignment(Qt::AlignCenter);
+        column->addWidget(none);
+    } else {
+        column->addWidget(buildMeasurementTiles(measurements.last(), detail));
+    }
+    return detail;
+}
+
+QWidget *CustomerInfosScreen::buildMeasurementTiles(const Measurement &measurement, QWidget *parent)
+{
+    auto *grid = new QWidget(parent);
+    grid->setObjectName(u"measurementGridWidget"_s);
+    auto *layout = new QGridLayout(grid);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setHorizontalSpacing(8);
+    layout->setVerticalSpacing(8);
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(1, 1);
+    int index = 0;
+    for (const measure_vocabulary::Measure &measure : measure_vocabulary::measures()) {
+        const std::optional<QString> &value = measure_vocabulary::valueIn(measurement, measure);
+        if (!isSet(value) || value->isEmpty())
+            continue;
+        layout->addWidget(measurementTile(measure.shortLabel.toString(), *value, grid), index / 2, index % 2);
+        ++index;
+    }
+    return grid;
+}
+
+QWidget *CustomerInfosScreen::measurementTile(const QString &label, const QString &value, QWidget *parent)
+{
+    QWidget *tile = roundedBox(shades::grey100, 8, u"measurementTile"_s, parent);
+    tile->setAccessibleName(label + u" : "_s + value);
+    auto *row = new QHBoxLayout(tile);
+    row->setContentsMargins(10, 8, 10, 8);
+    row->setSpacing(6);
+    auto *caption = new ElidingLabel(label, tile);
+    caption->setObjectName(u"measureLabel"_s);
+    QFont captionFont = caption->font();
+    captionFont.setPixelSize(13);
+    caption->setFont(captionFont);
+    QPalette captionPalette = caption->palette();
+    captionPalette.setColor(QPalette::WindowText, shades::grey600);
+    caption->setPalette(captionPalette);
+    caption->setToolTip(label);
+    row->addWidget(caption, 1);
+    QLabel *shown = textLabel(value, 14, QFont::Bold, colours::indigo, tile, u"measureValueLabel"_s);
+    row->addWidget(shown);
+    return tile;
+}
+
+QWidget *CustomerInfosScreen::profileTag(const QString &text, const QColor &colour, const QString &name,
+                                         QWidget *parent)
+{
+    auto *tag = new Chip(text, ChipStyle::tinted(colour, 0.12), parent);
+    tag->setObjectName(name);
+    return tag;
+}
+
+void CustomerInfosScreen::selectProfile(int position)
+{
+    m_selectedProfile = position;
+    // The old content, the tapped chip with it, is deleted later, from the event loop.
+    render();
+}
+
+void CustomerInfosScreen::openMeasurementEntry(const Customer &customer, const MeasurementProfile &profile)
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    const QList<Measurement> measurements = profile.measurements.value_or(QList<Measurement>());
+    // The measurement entry is not there yet: its page stands in, titled as the entry, with what it is given.
+    auto *entry = new PlaceholderScreen(u"Mesures du client"_s);
+    entry->setProperty("customerId", customer.id.value_or(0));
+    entry->setProperty("profileId", profile.id.value_or(0));
+    if (!measurements.isEmpty())
+        entry->setProperty("measurementId", measurements.last().id.value_or(0));
+    navigator->push(entry);
+}

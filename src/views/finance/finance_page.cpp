@@ -1,0 +1,30 @@
+#include "views/finance/finance_page.h"
+
+#include "views/theme.h"
+#include "views/widgets/app_bar.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace finance_page {
+
+AppBar *build(QWidget *page, const QString &title, QFont::Weight weight, const QColor &foreground)
+{
+    page->setAutoFillBackground(true);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgba(0xFFF5F6FA));
+    page->setPalette(palette);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *bar = new AppBar(title, page);
+    bar->setColours(colours::white, foreground);
+    QFont titleFont = bar->titleLabel()->font();
+    titleFont.setWeight(weight);
+    bar->titleLabel()->setFont(titleFont);
+    column->addWidget(bar);
+    return bar;
+}
+
+} // namespace finance_page

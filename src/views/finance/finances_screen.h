@@ -1,0 +1,77 @@
+#pragma once
+
+#include "models/transaction.h"
+#include "views/finance/sheet_overlay.h"
+#include "views/finance/transaction_figures.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class AsyncValueView;
+class QLabel;
+class QListView;
+class QModelIndex;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class StatusFilterBar;
+class TransactionListModel;
+
+// The "Finances" tab: the transactions of transactionProvider() within a period of days (or all of them) and a
+// direction ("Toutes", "Entrées", "Sorties"), the figures of what is listed, and the entries towards the
+// transaction file, the manual entries, the purchase entry and the activity report. The period and the filter
+// start afresh (today, "Toutes") with each new page and survive reloads of the list.
+class FinancesScreen final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FinancesScreen(QWidget *parent = nullptr);
+    ~FinancesScreen() override;
+
+    QString selectedFilter() const { return m_filter; }
+    const transaction_figures::Period &period() const { return m_period; }
+    TransactionListModel *model() const { return m_model; }
+    // The entry sheet open now, if any.
+    SheetOverlay *entrySheet() const { return m_sheet; }
+
+private:
+    QWidget *buildContent(const QList<Transaction> &transactions);
+    QWidget *buildDateControlBar();
+    QWidget *buildStatCard(const QString &objectName, const QColor &colour, QLabel **value, QLabel **caption);
+    QWidget *buildEmptyState();
+    void rebuild();
+    void selectFilter(const QString &label);
+    void toggleShowAll();
+    void pickDateRange();
+    void resetToToday();
+    void openBottomSheet();
+    void openTransaction(const QModelIndex &index);
+    void push(QWidget *page);
+    QDate today() const;
+
+    QString m_filter;
+    transaction_figures::Period m_period;
+    QList<Transaction> m_transactions;
+    TransactionListModel *m_model;
+    AsyncValueView *m_body;
+    QPointer<SheetOverlay> m_sheet;
+    // The data branch's pieces, rebuilt with every new list.
+    QPointer<QPushButton> m_periodButton;
+    QPointer<QPushButton> m_showAllButton;
+    QPointer<QLabel> m_balance;
+    QPointer<QLabel> m_received;
+    QPointer<QLabel> m_receivedCaption;
+    QPointer<QLabel> m_spent;
+    QPointer<QLabel> m_spentCaption;
+    QPointer<QWidget> m_pendingStrip;
+    QPointer<QLabel> m_pendingLabel;
+    QPointer<StatusFilterBar> m_chips;
+    QPointer<QPushButton> m_todayButton;
+    QPointer<QStackedWidget> m_shown;
+    QPointer<QListView> m_list;
+    QPointer<QWidget> m_empty;
+    QPointer<QLabel> m_emptySubtitle;
+    QPointer<QPushButton> m_showAllTransactions;
+};

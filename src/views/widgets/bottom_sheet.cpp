@@ -1,0 +1,189 @@
+#include "views/widgets/bottom_sheet.h"
+
+#include "views/theme.h"
+#include "views/widgets/shades.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QPointer<BottomSheet> &openSheet()
+{
+    static QPointer<BottomSheet> sheet;
+    return sheet;
+}
+
+// The white panel: corners rounded 20 at the top.
+class SheetPanel final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF shape = QRectF(rect()).adjusted(0, 0, 0, 20);
+        QPainterPath path;
+        path.addRoundedRect(shape, 20, 20);
+        painter.fillPath(path, colours::white);
+    }
+};
+
+} // namespace
+
+BottomSheet::BottomSheet(QWidget *context, Handle handle)
+    : QWidget(context ? context->window() : nullptr), m_window(context ? context->window() : nullptr)
+{
+    setObjectName(u"bottomSheet"_s);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    hide();
+
+    m_panel = new SheetPanel(this);
+    m_panel->setObjectName(u"bottomSheetPanel"_s);
+    auto *column = new QVBoxLayout(m_panel);
+    column->setContentsMargins(20, 10, 20, 20);
+    column->setSpacing(0);
+
+    auto *grip = new QWidget(m_panel);
+    grip->setObjectName(u"bottomSheetHandle"_s);
+    grip->setFixedSize(40, 4);
+    if (handle == Handle::Grey) {
+        grip->setAutoFillBackground(true);
+        QPalette palette = grip->palette();
+        palette.setColor(QPalette::Window, shades::grey300);
+        grip->setPalette(palette);
+    }
+    column->addWidget(grip, 0, Qt::AlignHCenter);
+    column->addSpacing(16);
+
+    m_body = new QVBoxLayout();
+    m_body->setContentsMargins(0, 0, 0, 0);
+    m_body->setSpacing(12);
+    column->addLayout(m_body);
+
+    if (m_window)
+        m_window->installEventFilter(this);
+    m_panel->installEventFilter(this);
+    if (context)
+        connect(context, &QObject::destroyed, this, &BottomSheet::dismiss);
+}
+
+BottomSheet::~BottomSheet()
+{
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_panel->removeEventFilter(this);
+}
+
+BottomSheet *BottomSheet::current()
+{
+    BottomSheet *sheet = openSheet();
+    return sheet && sheet->m_open ? sheet : nullptr;
+}
+
+void BottomSheet::open()
+{
+    if (m_closing)
+        return;
+    m_open = true;
+    openSheet() = this;
+    fitWindow();
+    show();
+    raise();
+    // Into the first field of the panel, else the panel itself.
+    QWidget *first = m_panel->nextInFocusChain();
+    while (first && first != m_panel && !(m_panel->isAncestorOf(first) && first->focusPolicy() & Qt::TabFocus))
+        first = first->nextInFocusChain();
+    if (first && first != m_panel && m_panel->isAncestorOf(first))
+        first->setFocus(Qt::PopupFocusReason);
+    else
+        setFocus(Qt::PopupFocusReason);
+}
+
+void BottomSheet::dismiss()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_open = false;
+    if (openSheet() == this)
+        openSheet() = nullptr;
+    hide();
+    Q_EMIT closed();
+    deleteLater();
+}
+
+void BottomSheet::fitWindow()
+{
+    if (!m_window)
+        return;
+    setGeometry(m_window->rect());
+    const int width = m_window->width();
+    const int height
+        = std::min(m_panel->heightForWidth(width) > 0 ? m_panel->heightForWidth(width) : m_panel->sizeHint().height(),
+                   m_window->height());
+    m_panel->setGeometry(0, m_window->height() - height, width, height);
+}
+
+bool BottomSheet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Resize)
+        fitWindow();
+    // The panel's content changed (an error line shown, say): its height follows, once the layout has settled.
+    if (watched == m_panel && event->type() == QEvent::LayoutRequest)
+        QMetaObject::invokeMethod(this, &BottomSheet::fitWindow, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}
+
+void BottomSheet::mousePressEvent(QMouseEvent *event)
+{
+    // Only the veil gets here: the panel and its fields take their own clicks.
+    if (!m_panel->geometry().contains(event->position().toPoint()))
+        dismiss();
+    event->accept();
+}
+
+void BottomSheet::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        dismiss();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void BottomSheet::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 0x52));
+}
+
+bool BottomSheet::focusNextPrevChild(bool next)
+{
+    // Tab and Shift+Tab go round the panel's fields, never out to the page under the veil.
+    QWidget *from = QApplication::focusWidget();
+    QWidget *candidate = from ? from : this;
+    for (int guard = 0; guard < 1000; ++guard) {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (!candidate || candidate == from)
+            break;
+        if (m_panel->isAncestorOf(candidate) && candidate->isVisibleTo(this) && candidate->isEnabled()
+            && (candidate->focusPolicy() & Qt::TabFocus)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
+}

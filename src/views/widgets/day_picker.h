@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+
+#include <functional>
+
+class QCalendarWidget;
+class QPushButton;
+
+// The pickers of a day and of a range of days: a window-modal dialog over the window of its context, with one
+// calendar (a day) or two ("Du", "Au"), within the selectable days given. Confirming hands the choice to the
+// callback; dismissing it changes nothing.
+class DayPickerDialog final : public QDialog
+{
+    Q_OBJECT
+public:
+    static void pickDay(QWidget *context, QDate initial, QDate first, QDate last, std::function<void(QDate)> chosen);
+    static void pickRange(QWidget *context, QDate start, QDate end, QDate first, QDate last,
+                          std::function<void(QDate, QDate)> chosen);
+
+    // The picker open now, if any: what a test answers.
+    static DayPickerDialog *current();
+
+    bool isRange() const { return m_end != nullptr; }
+    QCalendarWidget *startCalendar() const { return m_start; }
+    QCalendarWidget *endCalendar() const { return m_end; }
+    QPushButton *confirmButton() const { return m_confirm; }
+    QPushButton *cancelButton() const { return m_cancel; }
+
+    ~DayPickerDialog() override;
+
+private:
+    DayPickerDialog(QWidget *parent, bool range, QDate first, QDate last);
+
+    QCalendarWidget *m_start;
+    QCalendarWidget *m_end = nullptr;
+    QPushButton *m_confirm;
+    QPushButton *m_cancel;
+};
