@@ -8,7 +8,6 @@
 #include "models/api_response.h"
 #include "support/clock.h"
 #include "views/commande/status_filter_bar.h"
-#include "views/widgets/day_picker.h"
 #include "views/finance/finances_screen.h"
 #include "views/finance/sheet_overlay.h"
 #include "views/finance/transaction_details_screen.h"
@@ -18,6 +17,7 @@
 #include "views/theme.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/confirmation_dialog.h"
+#include "views/widgets/day_picker.h"
 #include "views/widgets/message_area.h"
 #include "views/widgets/navigator.h"
 
