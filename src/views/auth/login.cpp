@@ -9,6 +9,7 @@
 #include "views/master_app.h"
 #include "views/theme.h"
 #include "views/widgets/navigator.h"
+#include "views/widgets/page_frame.h"
 #include "views/widgets/progress_spinner.h"
 
 #include <QHBoxLayout>
@@ -61,16 +62,8 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     page.setColor(QPalette::Window, colours::white);
     setPalette(page);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(u"loginScrollArea"_s);
-    scroll->setProperty("role", u"page"_s);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    // Tabbing through the fields scrolls them into view; the area itself takes no focus.
-    scroll->setFocusPolicy(Qt::NoFocus);
-    auto *form = new QWidget(scroll);
-    form->setObjectName(u"loginForm"_s);
-    scroll->setWidget(form);
+    QScrollArea *scroll = page_frame::scrollArea(u"loginScrollArea"_s, u"loginForm"_s, this);
+    QWidget *form = scroll->widget();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);

@@ -14,6 +14,7 @@
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/avatar.h"
 #include "views/widgets/chip.h"
+#include "views/widgets/labels.h"
 #include "views/widgets/linear_progress.h"
 #include "views/widgets/section_card.h"
 #include "views/widgets/shades.h"
@@ -42,39 +43,6 @@ double amountOf(const std::optional<QString> &text)
     return text ? decimal::readOrZero(*text) : 0.0;
 }
 
-void setTextColour(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
-}
-
-QLabel *textLabel(const QString &text, int pixelSize, QFont::Weight weight, const QColor &colour, QWidget *parent,
-                  const QString &objectName = QString())
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    label->setFont(font);
-    setTextColour(label, colour);
-    if (!objectName.isEmpty())
-        label->setObjectName(objectName);
-    return label;
-}
-
-QLabel *glyphLabel(char16_t icon, int size, const QColor &colour, QWidget *parent)
-{
-    auto *label = new QLabel(icons::glyph(icon), parent);
-    label->setFont(icons::font(size));
-    setTextColour(label, colour);
-    label->setFixedSize(size + 2, size + 2);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
 
 QHBoxLayout *row(int spacing = 8)
 {
@@ -128,8 +96,9 @@ QWidget *buildCostRow(const QString &name, const QString &amount, QWidget *paren
     dot->setFixedSize(8, 8);
     dot->setStyleSheet(u"QFrame { background: #FFC107; border-radius: 4px; }"_s);
     layout->addWidget(dot, 0, Qt::AlignVCenter);
-    layout->addWidget(textLabel(name, 13, QFont::Normal, shades::grey800, line, u"costNameLabel"_s), 1);
-    QLabel *value = textLabel(amount + u" FCFA"_s, 13, QFont::DemiBold, shades::grey800, line, u"costAmountLabel"_s);
+    layout->addWidget(labels::wrapped(name, 13, QFont::Normal, shades::grey800, line, u"costNameLabel"_s), 1);
+    QLabel *value
+        = labels::wrapped(amount + u" FCFA"_s, 13, QFont::DemiBold, shades::grey800, line, u"costAmountLabel"_s);
     value->setWordWrap(false);
     layout->addWidget(value);
     return line;
@@ -301,11 +270,11 @@ QWidget *CommandeDetailsScreen::buildHeaderCard(const Order &order, const OrderA
 
     QHBoxLayout *top = row(12);
     QVBoxLayout *titles = column(4);
-    titles->addWidget(textLabel(u"Commande #"_s + order.ref.value_or(u"-"_s), 20, QFont::Bold, shades::black87, card,
-                                u"orderTitleLabel"_s));
+    titles->addWidget(labels::wrapped(u"Commande #"_s + order.ref.value_or(u"-"_s), 20, QFont::Bold, shades::black87,
+                                      card, u"orderTitleLabel"_s));
     if (order.createdAt)
-        titles->addWidget(textLabel(u"Créée le "_s + formatDate(order.createdAt), 12, QFont::Normal, shades::grey600,
-                                    card, u"createdAtLabel"_s));
+        titles->addWidget(labels::wrapped(u"Créée le "_s + formatDate(order.createdAt), 12, QFont::Normal,
+                                          shades::grey600, card, u"createdAtLabel"_s));
     top->addLayout(titles, 1);
     const QString code = order.status.value_or(QString());
     ChipStyle style = ChipStyle::tinted(order_status::mapStatusColor(code), 0.12);
@@ -339,10 +308,11 @@ QWidget *CommandeDetailsScreen::buildHeaderCard(const Order &order, const OrderA
                                                   colours::indigo, u"totalValueLabel"_s, card));
     if (order.estimatedDuration) {
         QHBoxLayout *duration = row(6);
-        duration->addWidget(glyphLabel(icons::timer, 16, shades::grey600, card));
-        duration->addWidget(textLabel(u"Durée estimée : "_s + QString::number(*order.estimatedDuration) + u" jour(s)"_s,
-                                      12, QFont::Normal, shades::grey600, card, u"durationLabel"_s),
-                            1);
+        duration->addWidget(labels::glyph(icons::timer, 16, shades::grey600, card));
+        duration->addWidget(
+            labels::wrapped(u"Durée estimée : "_s + QString::number(*order.estimatedDuration) + u" jour(s)"_s, 12,
+                            QFont::Normal, shades::grey600, card, u"durationLabel"_s),
+            1);
         card->body()->addLayout(duration);
     }
     return card;
@@ -364,7 +334,7 @@ QWidget *CommandeDetailsScreen::buildClientCard(const Customer &customer)
     line->addWidget(avatar, 0, Qt::AlignTop);
     QVBoxLayout *details = column(4);
     details->addWidget(
-        textLabel(customer.name.value_or(u"-"_s), 15, QFont::Bold, shades::black87, card, u"clientNameLabel"_s));
+        labels::wrapped(customer.name.value_or(u"-"_s), 15, QFont::Bold, shades::black87, card, u"clientNameLabel"_s));
     const struct
     {
         const std::optional<QString> &value;
@@ -379,8 +349,8 @@ QWidget *CommandeDetailsScreen::buildClientCard(const Customer &customer)
         if (!entry.value)
             continue;
         QHBoxLayout *detail = row(6);
-        detail->addWidget(glyphLabel(entry.icon, 14, shades::grey600, card));
-        detail->addWidget(textLabel(*entry.value, 13, QFont::Normal, shades::grey600, card, entry.name), 1);
+        detail->addWidget(labels::glyph(entry.icon, 14, shades::grey600, card));
+        detail->addWidget(labels::wrapped(*entry.value, 13, QFont::Normal, shades::grey600, card, entry.name), 1);
         details->addLayout(detail);
     }
     line->addLayout(details, 1);
@@ -394,9 +364,9 @@ QWidget *CommandeDetailsScreen::buildFinancialCard(const Order &order, const Ord
     card->setObjectName(u"paymentSectionCard"_s);
     if (!order.saleTransaction) {
         QHBoxLayout *line = row(8);
-        line->addWidget(glyphLabel(icons::info, 18, shades::grey500, card));
-        line->addWidget(textLabel(u"Aucune transaction liée à cette commande."_s, 13, QFont::Normal, shades::grey600,
-                                  card, u"noTransactionLabel"_s),
+        line->addWidget(labels::glyph(icons::info, 18, shades::grey500, card));
+        line->addWidget(labels::wrapped(u"Aucune transaction liée à cette commande."_s, 13, QFont::Normal,
+                                        shades::grey600, card, u"noTransactionLabel"_s),
                         1);
         card->body()->addLayout(line);
         return card;
@@ -416,8 +386,8 @@ QWidget *CommandeDetailsScreen::buildFinancialCard(const Order &order, const Ord
                        1);
     card->body()->addLayout(columns);
     if (amounts.discount > 0)
-        card->body()->addWidget(textLabel(u"Remise appliquée : "_s + money_text::wholeFcfa(amounts.discount), 12,
-                                          QFont::Normal, shades::grey600, card, u"discountLabel"_s));
+        card->body()->addWidget(labels::wrapped(u"Remise appliquée : "_s + money_text::wholeFcfa(amounts.discount), 12,
+                                                QFont::Normal, shades::grey600, card, u"discountLabel"_s));
 
     const PaymentState state = paymentState(sale.status);
     const QColor progressColour = amounts.progress >= 1 ? colours::green : colours::orange;
@@ -426,8 +396,8 @@ QWidget *CommandeDetailsScreen::buildFinancialCard(const Order &order, const Ord
     badge->setObjectName(u"paymentStateChip"_s);
     progressRow->addWidget(badge, 0, Qt::AlignVCenter);
     progressRow->addStretch(1);
-    progressRow->addWidget(textLabel(QString::number(std::lround(amounts.progress * 100)) + u"%"_s, 13, QFont::Bold,
-                                     progressColour, card, u"progressLabel"_s));
+    progressRow->addWidget(labels::wrapped(QString::number(std::lround(amounts.progress * 100)) + u"%"_s, 13,
+                                           QFont::Bold, progressColour, card, u"progressLabel"_s));
     card->body()->addLayout(progressRow);
     LinearProgressStyle barStyle;
     barStyle.height = 8;
@@ -442,8 +412,8 @@ QWidget *CommandeDetailsScreen::buildFinancialCard(const Order &order, const Ord
 
     if (sale.payments && !sale.payments->isEmpty()) {
         card->body()->addWidget(section_card::divider(card));
-        card->body()->addWidget(textLabel(u"Versements ("_s + QString::number(sale.payments->size()) + u")"_s, 13,
-                                          QFont::DemiBold, shades::grey800, card, u"installmentsTitleLabel"_s));
+        card->body()->addWidget(labels::wrapped(u"Versements ("_s + QString::number(sale.payments->size()) + u")"_s, 13,
+                                                QFont::DemiBold, shades::grey800, card, u"installmentsTitleLabel"_s));
         int position = 0;
         for (const PaymentInstallment &payment : *sale.payments) {
             ++position;
@@ -457,8 +427,8 @@ QWidget *CommandeDetailsScreen::buildFinancialCard(const Order &order, const Ord
             auto *circle = new Chip(QString::number(position), number, entry);
             circle->setObjectName(u"installmentPositionChip"_s);
             line->addWidget(circle, 0, Qt::AlignVCenter);
-            line->addWidget(textLabel(payment.paymentDate.value_or(u"-"_s), 13, QFont::Normal, shades::grey800, entry,
-                                      u"installmentDateLabel"_s));
+            line->addWidget(labels::wrapped(payment.paymentDate.value_or(u"-"_s), 13, QFont::Normal, shades::grey800,
+                                            entry, u"installmentDateLabel"_s));
             if (payment.paymentMethod) {
                 auto *method
                     = new Chip(*payment.paymentMethod, ChipStyle::solid(shades::grey700, shades::grey200), entry);
@@ -466,8 +436,8 @@ QWidget *CommandeDetailsScreen::buildFinancialCard(const Order &order, const Ord
                 line->addWidget(method, 0, Qt::AlignVCenter);
             }
             line->addStretch(1);
-            QLabel *paid = textLabel(money_text::wholeFcfa(amountOf(payment.amountPaid)), 13, QFont::Bold,
-                                     colours::green, entry, u"installmentAmountLabel"_s);
+            QLabel *paid = labels::wrapped(money_text::wholeFcfa(amountOf(payment.amountPaid)), 13, QFont::Bold,
+                                           colours::green, entry, u"installmentAmountLabel"_s);
             paid->setWordWrap(false);
             line->addWidget(paid);
             card->body()->addWidget(entry);
@@ -484,7 +454,7 @@ QWidget *CommandeDetailsScreen::buildOrderItemsCard(const Order &order)
     card->setObjectName(u"itemsSectionCard"_s);
     if (items.isEmpty()) {
         card->body()->addWidget(
-            textLabel(u"Aucun article."_s, 13, QFont::Normal, shades::grey600, card, u"noItemsLabel"_s));
+            labels::wrapped(u"Aucun article."_s, 13, QFont::Normal, shades::grey600, card, u"noItemsLabel"_s));
         return card;
     }
     const QString null = u"null"_s;
@@ -495,17 +465,17 @@ QWidget *CommandeDetailsScreen::buildOrderItemsCard(const Order &order)
         entry->setLayout(line);
         line->addWidget(new IconBadge(icons::checkroom, 20, colours::indigo, indigo50, 40, 10, entry), 0, Qt::AlignTop);
         QVBoxLayout *texts = column(2);
-        texts->addWidget(textLabel(item.name.value_or(u"Modèle"_s), 14, QFont::DemiBold, shades::black87, entry,
-                                   u"itemNameLabel"_s));
-        texts->addWidget(textLabel(u"Qté : "_s + item.quantity.value_or(null) + u"  •  "_s
-                                       + item.unitPrice.value_or(null) + u" FCFA/u"_s,
-                                   12, QFont::Normal, shades::grey600, entry, u"itemDetailLabel"_s));
+        texts->addWidget(labels::wrapped(item.name.value_or(u"Modèle"_s), 14, QFont::DemiBold, shades::black87, entry,
+                                         u"itemNameLabel"_s));
+        texts->addWidget(labels::wrapped(u"Qté : "_s + item.quantity.value_or(null) + u"  •  "_s
+                                             + item.unitPrice.value_or(null) + u" FCFA/u"_s,
+                                         12, QFont::Normal, shades::grey600, entry, u"itemDetailLabel"_s));
         if (present(item.description))
-            texts->addWidget(
-                textLabel(*item.description, 11, QFont::Normal, shades::grey500, entry, u"itemDescriptionLabel"_s));
+            texts->addWidget(labels::wrapped(*item.description, 11, QFont::Normal, shades::grey500, entry,
+                                             u"itemDescriptionLabel"_s));
         line->addLayout(texts, 1);
-        QLabel *subtotal = textLabel(item.subtotal.value_or(null) + u" FCFA"_s, 14, QFont::Bold, shades::black87, entry,
-                                     u"itemSubtotalLabel"_s);
+        QLabel *subtotal = labels::wrapped(item.subtotal.value_or(null) + u" FCFA"_s, 14, QFont::Bold, shades::black87,
+                                           entry, u"itemSubtotalLabel"_s);
         subtotal->setWordWrap(false);
         line->addWidget(subtotal, 0, Qt::AlignTop);
         card->body()->addWidget(entry);
@@ -534,8 +504,8 @@ QWidget *CommandeDetailsScreen::buildStatusTimelineCard(const Order &order)
     card->setObjectName(u"timelineSectionCard"_s);
     const QList<OrderStatut> entries = order.orderStatuts.value_or(QList<OrderStatut>());
     if (entries.isEmpty()) {
-        card->body()->addWidget(
-            textLabel(u"Aucun statut enregistré."_s, 13, QFont::Normal, shades::grey600, card, u"noStatusLabel"_s));
+        card->body()->addWidget(labels::wrapped(u"Aucun statut enregistré."_s, 13, QFont::Normal, shades::grey600, card,
+                                                u"noStatusLabel"_s));
         return card;
     }
     QVBoxLayout *timeline = column(0);
@@ -569,14 +539,14 @@ QWidget *CommandeDetailsScreen::buildStatusTimelineCard(const Order &order)
         line->addLayout(rail);
 
         QVBoxLayout *texts = column(2);
-        texts->addWidget(
-            textLabel(order_status::mapStatusToFr(code), 14, QFont::DemiBold, colour, step, u"statusEntryLabel"_s));
+        texts->addWidget(labels::wrapped(order_status::mapStatusToFr(code), 14, QFont::DemiBold, colour, step,
+                                         u"statusEntryLabel"_s));
         if (present(entry.comment))
-            texts->addWidget(
-                textLabel(*entry.comment, 12, QFont::Normal, shades::grey600, step, u"statusEntryCommentLabel"_s));
+            texts->addWidget(labels::wrapped(*entry.comment, 12, QFont::Normal, shades::grey600, step,
+                                             u"statusEntryCommentLabel"_s));
         if (entry.createdAt)
-            texts->addWidget(textLabel(formatDate(entry.createdAt), 11, QFont::Normal, shades::grey500, step,
-                                       u"statusEntryDateLabel"_s));
+            texts->addWidget(labels::wrapped(formatDate(entry.createdAt), 11, QFont::Normal, shades::grey500, step,
+                                             u"statusEntryDateLabel"_s));
         texts->addSpacing(i + 1 < entries.size() ? 12 : 0);
         line->addLayout(texts, 1);
         timeline->addWidget(step);
@@ -601,8 +571,8 @@ QWidget *CommandeDetailsScreen::buildNotesCard(const Order &order)
     for (const auto &note : notes) {
         if (!present(note.text))
             continue;
-        card->body()->addWidget(textLabel(note.heading, 12, QFont::DemiBold, shades::grey700, card));
-        card->body()->addWidget(textLabel(*note.text, 13, QFont::Normal, shades::grey800, card, note.name));
+        card->body()->addWidget(labels::wrapped(note.heading, 12, QFont::DemiBold, shades::grey700, card));
+        card->body()->addWidget(labels::wrapped(*note.text, 13, QFont::Normal, shades::grey800, card, note.name));
     }
     return card;
 }

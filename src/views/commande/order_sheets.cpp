@@ -15,6 +15,7 @@
 #include "views/theme.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/day_picker.h"
+#include "views/widgets/labels.h"
 #include "views/widgets/shades.h"
 
 #include <QAction>
@@ -47,16 +48,8 @@ void setTextColour(QWidget *widget, const QColor &colour)
 QLabel *textLabel(const QString &text, int pixelSize, QFont::Weight weight, const QColor &colour, QWidget *parent,
                   const QString &objectName = QString())
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = labels::text(text, pixelSize, weight, colour, parent, objectName);
     label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    label->setFont(font);
-    setTextColour(label, colour);
-    if (!objectName.isEmpty())
-        label->setObjectName(objectName);
     return label;
 }
 

@@ -9,6 +9,7 @@
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/navigator.h"
+#include "views/widgets/page_frame.h"
 #include "views/widgets/progress_spinner.h"
 #include "views/widgets/shades.h"
 
@@ -66,15 +67,8 @@ AddCustomerScreen::AddCustomerScreen(QWidget *parent) : QWidget(parent)
     balance->setFixedWidth(40);
     bar->addActionWidget(balance);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(u"addCustomerScrollArea"_s);
-    scroll->setProperty("role", u"page"_s);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    auto *form = new QWidget(scroll);
-    form->setObjectName(u"addCustomerForm"_s);
-    scroll->setWidget(form);
+    QScrollArea *scroll = page_frame::scrollArea(u"addCustomerScrollArea"_s, u"addCustomerForm"_s, this);
+    QWidget *form = scroll->widget();
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -12,8 +12,10 @@
 #include "views/widgets/avatar.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/flow_layout.h"
+#include "views/widgets/labels.h"
 #include "views/widgets/linear_progress.h"
 #include "views/widgets/navigator.h"
+#include "views/widgets/page_frame.h"
 #include "views/widgets/section_card.h"
 #include "views/widgets/shades.h"
 
@@ -37,36 +39,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QColor pageBackground = QColor::fromRgba(0xFFF5F6FA);
-
-QLabel *textLabel(const QString &text, int pixelSize, QFont::Weight weight, const QColor &colour, QWidget *parent,
-                  const QString &name = QString())
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    if (!name.isEmpty())
-        label->setObjectName(name);
-    return label;
-}
-
-QLabel *glyphLabel(char16_t icon, int size, const QColor &colour, QWidget *parent)
-{
-    auto *label = new QLabel(icons::glyph(icon), parent);
-    label->setFont(icons::font(size));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    label->setFixedSize(size + 2, size + 2);
-    label->setAlignment(Qt::AlignCenter);
-    label->setAccessibleName(QString()); // decoration: the text beside it says what it is
-    return label;
-}
 
 // A flat text button in `colour` with an icon before its label.
 QPushButton *textButton(char16_t icon, const QString &text, const QColor &colour, const QString &name, QWidget *parent)
@@ -239,16 +211,9 @@ void CustomerInfosScreen::render()
 
 QWidget *CustomerInfosScreen::buildFile(const Customer &customer)
 {
-    auto *scroll = new QScrollArea();
-    scroll->setObjectName(u"customerInfosScrollArea"_s);
-    scroll->setProperty("role", u"page"_s);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
+    QScrollArea *scroll = page_frame::scrollArea(u"customerInfosScrollArea"_s, u"customerInfosContent"_s);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    auto *content = new QWidget(scroll);
-    content->setObjectName(u"customerInfosContent"_s);
-    scroll->setWidget(content);
+    QWidget *content = scroll->widget();
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 24);
     column->setSpacing(16);
@@ -289,14 +254,14 @@ QWidget *CustomerInfosScreen::buildProfileCard(const Customer &customer)
     auto *names = new QVBoxLayout();
     names->setSpacing(4);
     QLabel *name
-        = textLabel(customer.name.value_or(u"-"_s), 20, QFont::Bold, shades::black87, card, u"customerNameLabel"_s);
+        = labels::text(customer.name.value_or(u"-"_s), 20, QFont::Bold, shades::black87, card, u"customerNameLabel"_s);
     name->setWordWrap(true);
     names->addWidget(name);
     if (customer.company) {
         auto *company = new QHBoxLayout();
         company->setSpacing(6);
-        company->addWidget(glyphLabel(icons::business, 16, shades::grey600, card));
-        QLabel *text = textLabel(*customer.company, 14, QFont::Normal, shades::grey600, card, u"companyLabel"_s);
+        company->addWidget(labels::glyph(icons::business, 16, shades::grey600, card));
+        QLabel *text = labels::text(*customer.company, 14, QFont::Normal, shades::grey600, card, u"companyLabel"_s);
         text->setWordWrap(true);
         company->addWidget(text, 1);
         names->addLayout(company);
@@ -324,8 +289,8 @@ QWidget *CustomerInfosScreen::buildProfileCard(const Customer &customer)
         card->body()->addWidget(section_card::divider(card));
         auto *notes = new QHBoxLayout();
         notes->setSpacing(8);
-        notes->addWidget(glyphLabel(icons::notes, 18, shades::grey600, card), 0, Qt::AlignTop);
-        QLabel *text = textLabel(*customer.notes, 14, QFont::Normal, shades::grey600, card, u"notesLabel"_s);
+        notes->addWidget(labels::glyph(icons::notes, 18, shades::grey600, card), 0, Qt::AlignTop);
+        QLabel *text = labels::text(*customer.notes, 14, QFont::Normal, shades::grey600, card, u"notesLabel"_s);
         text->setWordWrap(true);
         notes->addWidget(text, 1);
         card->body()->addLayout(notes);
@@ -339,7 +304,7 @@ QHBoxLayout *CustomerInfosScreen::buildContactRow(char16_t icon, const QColor &c
     auto *row = new QHBoxLayout();
     row->setSpacing(12);
     row->addWidget(new IconBadge(icon, 18, colour, shades::withOpacity(colour, 0.10), 34, 8, parent));
-    QLabel *label = textLabel(text, 15, QFont::Normal, shades::grey800, parent, name);
+    QLabel *label = labels::text(text, 15, QFont::Normal, shades::grey800, parent, name);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(label, 1);
@@ -367,11 +332,11 @@ QWidget *CustomerInfosScreen::buildFinancialSummary(const QList<Transaction> &tr
         const QColor progressColour = figures.ratio >= 1 ? colours::green : colours::orange;
         auto *line = new QHBoxLayout();
         const int count = int(transactions.size());
-        line->addWidget(textLabel(QString::number(count) + u" transaction"_s + plural(count), 13, QFont::Normal,
-                                  shades::grey600, card, u"transactionCountLabel"_s));
+        line->addWidget(labels::text(QString::number(count) + u" transaction"_s + plural(count), 13, QFont::Normal,
+                                     shades::grey600, card, u"transactionCountLabel"_s));
         line->addStretch(1);
-        line->addWidget(textLabel(QString::number(std::lround(figures.ratio * 100)) + u"%"_s, 13, QFont::Bold,
-                                  progressColour, card, u"ratioLabel"_s));
+        line->addWidget(labels::text(QString::number(std::lround(figures.ratio * 100)) + u"%"_s, 13, QFont::Bold,
+                                     progressColour, card, u"ratioLabel"_s));
         card->body()->addLayout(line);
         LinearProgressStyle style;
         style.height = 8;
@@ -388,11 +353,11 @@ QWidget *CustomerInfosScreen::buildFinancialSummary(const QList<Transaction> &tr
         auto *row = new QHBoxLayout(notice);
         row->setContentsMargins(10, 8, 10, 8);
         row->setSpacing(8);
-        row->addWidget(glyphLabel(icons::schedule, 16, colours::orange, notice));
+        row->addWidget(labels::glyph(icons::schedule, 16, colours::orange, notice));
         const QString s = plural(figures.pending);
         row->addWidget(
-            textLabel(QString::number(figures.pending) + u" paiement"_s + s + u" en attente ou incomplet"_s + s, 13,
-                      QFont::DemiBold, shades::orange800, notice, u"pendingNoticeLabel"_s),
+            labels::text(QString::number(figures.pending) + u" paiement"_s + s + u" en attente ou incomplet"_s + s, 13,
+                         QFont::DemiBold, shades::orange800, notice, u"pendingNoticeLabel"_s),
             1);
         card->body()->addWidget(notice);
     }
@@ -410,11 +375,11 @@ QWidget *CustomerInfosScreen::financialTile(char16_t icon, const QString &amount
     auto *column = new QVBoxLayout(tile);
     column->setContentsMargins(8, 10, 8, 10);
     column->setSpacing(4);
-    column->addWidget(glyphLabel(icon, 20, colour, tile), 0, Qt::AlignHCenter);
-    QLabel *value = textLabel(amount, 14, QFont::Bold, colour, tile, name + u"ValueLabel"_s);
+    column->addWidget(labels::glyph(icon, 20, colour, tile), 0, Qt::AlignHCenter);
+    QLabel *value = labels::text(amount, 14, QFont::Bold, colour, tile, name + u"ValueLabel"_s);
     value->setAlignment(Qt::AlignCenter);
     column->addWidget(value);
-    QLabel *label = textLabel(caption, 12, QFont::Normal, shades::grey600, tile, name + u"CaptionLabel"_s);
+    QLabel *label = labels::text(caption, 12, QFont::Normal, shades::grey600, tile, name + u"CaptionLabel"_s);
     label->setAlignment(Qt::AlignCenter);
     column->addWidget(label);
     return tile;
@@ -426,14 +391,14 @@ QWidget *CustomerInfosScreen::buildTransactionRow(const Transaction &transaction
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(10, 8, 10, 8);
     line->setSpacing(10);
-    line->addWidget(glyphLabel(icons::receipt, 16, colours::green, row), 0, Qt::AlignVCenter);
+    line->addWidget(labels::glyph(icons::receipt, 16, colours::green, row), 0, Qt::AlignVCenter);
 
     auto *left = new QVBoxLayout();
     left->setSpacing(2);
-    left->addWidget(textLabel(categoryLabel(transaction.category), 14, QFont::Bold, shades::black87, row,
-                              u"transactionCategoryLabel"_s));
-    left->addWidget(textLabel(transaction.transactionDate.value_or(u"-"_s), 12, QFont::Normal, shades::grey600, row,
-                              u"transactionDateLabel"_s));
+    left->addWidget(labels::text(categoryLabel(transaction.category), 14, QFont::Bold, shades::black87, row,
+                                 u"transactionCategoryLabel"_s));
+    left->addWidget(labels::text(transaction.transactionDate.value_or(u"-"_s), 12, QFont::Normal, shades::grey600, row,
+                                 u"transactionDateLabel"_s));
     line->addLayout(left, 1);
 
     const double paid = amountOf(transaction.paidAmount);
@@ -441,12 +406,12 @@ QWidget *CustomerInfosScreen::buildTransactionRow(const Transaction &transaction
     auto *right = new QVBoxLayout();
     right->setSpacing(2);
     QLabel *paidLabel
-        = textLabel(money_text::wholeFcfa(paid), 14, QFont::Bold, colours::green, row, u"transactionPaidLabel"_s);
+        = labels::text(money_text::wholeFcfa(paid), 14, QFont::Bold, colours::green, row, u"transactionPaidLabel"_s);
     paidLabel->setAlignment(Qt::AlignRight);
     right->addWidget(paidLabel);
     if (paid != amount) {
-        QLabel *of = textLabel(u"/ "_s + money_text::wholeUnits(amount), 12, QFont::Normal, shades::grey600, row,
-                               u"transactionAmountLabel"_s);
+        QLabel *of = labels::text(u"/ "_s + money_text::wholeUnits(amount), 12, QFont::Normal, shades::grey600, row,
+                                  u"transactionAmountLabel"_s);
         of->setAlignment(Qt::AlignRight);
         right->addWidget(of);
     }
@@ -466,8 +431,8 @@ QWidget *CustomerInfosScreen::buildMeasurementSection(const Customer &customer)
     const int count = int(profiles.size());
 
     auto *header = new QHBoxLayout();
-    header->addWidget(textLabel(QString::number(count) + u" profil"_s + plural(count), 13, QFont::Normal,
-                                shades::grey600, card, u"profileCountLabel"_s));
+    header->addWidget(labels::text(QString::number(count) + u" profil"_s + plural(count), 13, QFont::Normal,
+                                   shades::grey600, card, u"profileCountLabel"_s));
     header->addStretch(1);
     // The profile sheet comes with the file's editing; until then the action is shown, not usable.
     QPushButton *add = textButton(icons::add, u"Ajouter un profil"_s, colours::teal, u"addProfilePushButton"_s, card);
@@ -476,10 +441,10 @@ QWidget *CustomerInfosScreen::buildMeasurementSection(const Customer &customer)
     card->body()->addLayout(header);
 
     if (profiles.isEmpty()) {
-        QLabel *ruler = glyphLabel(icons::straighten, 56, shades::grey300, card);
+        QLabel *ruler = labels::glyph(icons::straighten, 56, shades::grey300, card);
         card->body()->addWidget(ruler, 0, Qt::AlignHCenter);
-        QLabel *none
-            = textLabel(u"Aucune mesure enregistrée"_s, 14, QFont::Normal, shades::grey600, card, u"noProfileLabel"_s);
+        QLabel *none = labels::text(u"Aucune mesure enregistrée"_s, 14, QFont::Normal, shades::grey600, card,
+                                    u"noProfileLabel"_s);
         none->setAlignment(Qt::AlignCenter);
         card->body()->addWidget(none);
         return card;
@@ -542,7 +507,7 @@ QWidget *CustomerInfosScreen::buildProfileDetail(const Customer &customer, const
     auto *about = new QVBoxLayout();
     about->setSpacing(6);
     QLabel *name
-        = textLabel(profile.name.value_or(u"null"_s), 16, QFont::Bold, shades::black87, box, u"profileNameLabel"_s);
+        = labels::text(profile.name.value_or(u"null"_s), 16, QFont::Bold, shades::black87, box, u"profileNameLabel"_s);
     name->setWordWrap(true);
     about->addWidget(name);
     auto *tagRow = new QWidget(box);
@@ -558,7 +523,7 @@ QWidget *CustomerInfosScreen::buildProfileDetail(const Customer &customer, const
         tags->addWidget(profileTag(u"Âge "_s + *profile.birthYear, shades::purple, u"ageTagChip"_s, tagRow));
     about->addWidget(tagRow);
     if (isSet(profile.notes) && !profile.notes->isEmpty()) {
-        QLabel *notes = textLabel(*profile.notes, 12, QFont::Normal, shades::grey600, box, u"profileNotesLabel"_s);
+        QLabel *notes = labels::text(*profile.notes, 12, QFont::Normal, shades::grey600, box, u"profileNotesLabel"_s);
         notes->setWordWrap(true);
         about->addWidget(notes);
     }
@@ -589,8 +554,8 @@ QWidget *CustomerInfosScreen::buildProfileDetail(const Customer &customer, const
     column->addWidget(box);
 
     if (measurements.isEmpty()) {
-        QLabel *none = textLabel(u"Aucune mesure pour ce profil"_s, 14, QFont::Normal, shades::grey600, detail,
-                                 u"noMeasureLabel"_s);
+        QLabel *none = labels::text(u"Aucune mesure pour ce profil"_s, 14, QFont::Normal, shades::grey600, detail,
+                                    u"noMeasureLabel"_s);
         none->setAlignment(Qt::AlignCenter);
         column->addWidget(none);
     } else {
@@ -637,7 +602,7 @@ QWidget *CustomerInfosScreen::measurementTile(const QString &label, const QStrin
     caption->setPalette(captionPalette);
     caption->setToolTip(label);
     row->addWidget(caption, 1);
-    QLabel *shown = textLabel(value, 14, QFont::Bold, colours::indigo, tile, u"measureValueLabel"_s);
+    QLabel *shown = labels::text(value, 14, QFont::Bold, colours::indigo, tile, u"measureValueLabel"_s);
     row->addWidget(shown);
     return tile;
 }

@@ -8,6 +8,7 @@
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/confirmation_dialog.h"
+#include "views/widgets/page_frame.h"
 #include "views/widgets/progress_spinner.h"
 
 #include <QHBoxLayout>
@@ -32,15 +33,8 @@ ChangePasswordScreen::ChangePasswordScreen(QWidget *parent) : QWidget(parent)
     auto *bar = new AppBar(u"Changer le mot de passe"_s, this);
     bar->addBackButton();
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(u"changePasswordScrollArea"_s);
-    scroll->setProperty("role", u"page"_s);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    auto *form = new QWidget(scroll);
-    form->setObjectName(u"changePasswordForm"_s);
-    scroll->setWidget(form);
+    QScrollArea *scroll = page_frame::scrollArea(u"changePasswordScrollArea"_s, u"changePasswordForm"_s, this);
+    QWidget *form = scroll->widget();
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

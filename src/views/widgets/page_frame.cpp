@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QListView>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -80,6 +81,20 @@ void openOnTap(QListView *list, QObject *context, std::function<void(const QMode
         if (!list->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, list))
             open(index);
     });
+}
+
+QScrollArea *scrollArea(const QString &objectName, const QString &contentName, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setObjectName(objectName);
+    scroll->setProperty("role", u"page"_s);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto *content = new QWidget(scroll);
+    content->setObjectName(contentName);
+    scroll->setWidget(content);
+    return scroll;
 }
 
 } // namespace page_frame

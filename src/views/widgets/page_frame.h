@@ -8,6 +8,7 @@
 class QListView;
 class QModelIndex;
 class QObject;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 class QWidget;
@@ -39,5 +40,10 @@ QListView *cardList(const QString &objectName, const QString &accessibleName);
 // Calls `open` once for each card of `list` that is clicked or activated from the keyboard, for as long as
 // `context` lives.
 void openOnTap(QListView *list, QObject *context, std::function<void(const QModelIndex &)> open);
+
+// A page's scrolling area without frame, transparent so that the page's background shows through, that takes no
+// focus itself (tabbing through its fields scrolls them into view); its widget() is the content, named
+// `contentName`.
+QScrollArea *scrollArea(const QString &objectName, const QString &contentName, QWidget *parent = nullptr);
 
 } // namespace page_frame

@@ -2,6 +2,7 @@
 
 #include "views/icons.h"
 #include "views/theme.h"
+#include "views/widgets/labels.h"
 #include "views/widgets/shades.h"
 
 #include <QFrame>
@@ -12,34 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QLabel *glyphLabel(char16_t icon, int size, const QColor &colour, QWidget *parent)
-{
-    auto *label = new QLabel(icons::glyph(icon), parent);
-    label->setFont(icons::font(size));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    label->setFixedSize(size + 2, size + 2);
-    label->setAlignment(Qt::AlignCenter);
-    label->setAccessibleName(QString()); // decoration: the text beside it says what it is
-    return label;
-}
-
-QLabel *textLabel(const QString &text, int pixelSize, QFont::Weight weight, const QColor &colour, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
-}
 
 CardStyle sectionStyle()
 {
@@ -64,8 +37,8 @@ SectionCard::SectionCard(const QString &title, char16_t icon, const QColor &colo
     auto *header = new QHBoxLayout();
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(8);
-    header->addWidget(glyphLabel(icon, 20, colour, this));
-    m_title = textLabel(title, 16, QFont::Bold, colour, this);
+    header->addWidget(labels::glyph(icon, 20, colour, this));
+    m_title = labels::wrapped(title, 16, QFont::Bold, colour, this);
     m_title->setObjectName(u"sectionTitleLabel"_s);
     header->addWidget(m_title, 1);
     body()->addLayout(header);
@@ -101,10 +74,11 @@ QWidget *keyInfo(char16_t icon, const QString &caption, const QString &value, co
     auto *top = new QHBoxLayout();
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(4);
-    top->addWidget(glyphLabel(icon, 14, shades::grey600, box));
-    top->addWidget(textLabel(caption, 12, QFont::Normal, shades::grey600, box), 1);
+    top->addWidget(labels::glyph(icon, 14, shades::grey600, box));
+    top->addWidget(labels::wrapped(caption, 12, QFont::Normal, shades::grey600, box), 1);
     column->addLayout(top);
-    QLabel *shown = textLabel(value, 14, QFont::DemiBold, valueColour.isValid() ? valueColour : shades::grey800, box);
+    QLabel *shown
+        = labels::wrapped(value, 14, QFont::DemiBold, valueColour.isValid() ? valueColour : shades::grey800, box);
     if (!valueObjectName.isEmpty())
         shown->setObjectName(valueObjectName);
     column->addWidget(shown);
