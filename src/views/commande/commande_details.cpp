@@ -43,7 +43,6 @@ double amountOf(const std::optional<QString> &text)
     return text ? decimal::readOrZero(*text) : 0.0;
 }
 
-
 QHBoxLayout *row(int spacing = 8)
 {
     auto *layout = new QHBoxLayout();
