@@ -33,7 +33,8 @@ ChipStyle chipStyle(bool checked)
 
 } // namespace
 
-ChoiceChipButton::ChoiceChipButton(const QString &label, QWidget *parent) : QAbstractButton(parent)
+ChoiceChipButton::ChoiceChipButton(const QString &label, QWidget *parent)
+    : QAbstractButton(parent), m_checkColour(colours::amber)
 {
     setText(label);
     setAccessibleName(label);
@@ -43,6 +44,12 @@ ChoiceChipButton::ChoiceChipButton(const QString &label, QWidget *parent) : QAbs
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // The check mark makes a checked chip wider.
     connect(this, &QAbstractButton::toggled, this, [this] { updateGeometry(); });
+}
+
+void ChoiceChipButton::setCheckColour(const QColor &colour)
+{
+    m_checkColour = colour;
+    update();
 }
 
 QSize ChoiceChipButton::sizeHint() const
@@ -57,7 +64,7 @@ void ChoiceChipButton::paintEvent(QPaintEvent *)
     chip::paint(painter, rect(), text(), style);
     if (isChecked()) {
         painter.setFont(icons::font(checkSize));
-        painter.setPen(colours::amber);
+        painter.setPen(m_checkColour);
         painter.drawText(QRect(10, (height() - checkSize) / 2, checkSize, checkSize), Qt::AlignCenter,
                          icons::glyph(icons::check));
     }
@@ -67,6 +74,12 @@ void ChoiceChipButton::paintEvent(QPaintEvent *)
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), style.radius, style.radius);
     }
+}
+
+void StatusFilterBar::setCheckColour(const QColor &colour)
+{
+    for (ChoiceChipButton *chip : std::as_const(m_chips))
+        chip->setCheckColour(colour);
 }
 
 StatusFilterBar::StatusFilterBar(const QStringList &labels, const QStringList &objectNames, QWidget *parent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QList>
 #include <QScrollArea>
 #include <QString>
@@ -9,7 +10,7 @@
 class QButtonGroup;
 
 // A choice chip: a rounded label that is checked or not. Checked, it is accent-coloured with a white semi-bold
-// label after an amber check mark; unchecked, a dark regular label on light grey.
+// label after a check mark (amber unless told otherwise); unchecked, a dark regular label on light grey.
 class ChoiceChipButton final : public QAbstractButton
 {
     Q_OBJECT
@@ -18,9 +19,13 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    void setCheckColour(const QColor &colour);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_checkColour;
 };
 
 // One row of choice chips, exactly one checked, scrolling sideways when the window is narrow.
@@ -34,6 +39,8 @@ public:
     void setSelected(const QString &label);
     QString selected() const;
     QList<ChoiceChipButton *> chips() const { return m_chips; }
+    // The colour of the checked chip's check mark.
+    void setCheckColour(const QColor &colour);
 
 Q_SIGNALS:
     // Another chip was chosen; choosing the chosen one again says nothing.

@@ -188,6 +188,7 @@ QWidget *FinancesScreen::buildContent(const QList<Transaction> &transactions)
     chipsRow->setContentsMargins(8, 0, 16, 0);
     auto *chips = new StatusFilterBar({figures::allFilter, figures::incomeFilter, figures::expenseFilter},
                                       {u"allFilterButton"_s, u"incomeFilterButton"_s, u"expenseFilterButton"_s});
+    chips->setCheckColour(colours::white);
     chips->setSelected(m_filter);
     connect(chips, &StatusFilterBar::selectedChanged, this, &FinancesScreen::selectFilter);
     chipsRow->addWidget(chips, 1);
