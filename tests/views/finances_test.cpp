@@ -9,13 +9,13 @@
 #include "support/clock.h"
 #include "views/commande/status_filter_bar.h"
 #include "views/finance/finances_screen.h"
-#include "views/finance/sheet_overlay.h"
 #include "views/finance/transaction_details_screen.h"
 #include "views/finance/transaction_list_model.h"
 #include "views/icons.h"
 #include "views/placeholder_screen.h"
 #include "views/theme.h"
 #include "views/widgets/async_value_view.h"
+#include "views/widgets/bottom_sheet.h"
 #include "views/widgets/confirmation_dialog.h"
 #include "views/widgets/day_picker.h"
 #include "views/widgets/message_area.h"
@@ -389,7 +389,7 @@ private Q_SLOTS:
         FinancesScreen *screen = openTab();
         QVERIFY(screen);
         click(screen, u"addToolButton"_s);
-        SheetOverlay *sheet = screen->entrySheet();
+        BottomSheet *sheet = screen->entrySheet();
         QVERIFY(sheet && sheet->isVisible());
         QCOMPARE(sheet->share(), 0.5);
         sheet->setShare(0.9);

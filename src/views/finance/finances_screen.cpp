@@ -5,7 +5,6 @@
 #include "support/money_text.h"
 #include "views/commande/status_filter_bar.h"
 #include "views/finance/finance_page.h"
-#include "views/finance/sheet_overlay.h"
 #include "views/finance/transaction_details_screen.h"
 #include "views/finance/transaction_list_model.h"
 #include "views/finance/transaction_tile_delegate.h"
@@ -14,6 +13,7 @@
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/async_value_view.h"
+#include "views/widgets/bottom_sheet.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/day_picker.h"
 #include "views/widgets/navigator.h"
@@ -399,7 +399,8 @@ void FinancesScreen::openBottomSheet()
     QWidget *host = this;
     while (host->parentWidget() && !qobject_cast<Navigator *>(host->parentWidget()))
         host = host->parentWidget();
-    auto *sheet = new SheetOverlay(host, {0.5, 0.4, 0.7});
+    auto *sheet = new BottomSheet(host, BottomSheet::Sizing{0.5, 0.4, 0.7});
+    sheet->setVeil(QColor(0, 0, 0, 0x8A));
     sheet->setAccessibleName(u"Nouvelle transaction"_s);
     struct Option
     {

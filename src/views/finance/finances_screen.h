@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/transaction.h"
-#include "views/finance/sheet_overlay.h"
 #include "views/finance/transaction_figures.h"
+#include "views/widgets/bottom_sheet.h"
 
 #include <QList>
 #include <QPointer>
@@ -34,7 +34,7 @@ public:
     const transaction_figures::Period &period() const { return m_period; }
     TransactionListModel *model() const { return m_model; }
     // The entry sheet open now, if any.
-    SheetOverlay *entrySheet() const { return m_sheet; }
+    BottomSheet *entrySheet() const { return m_sheet; }
 
 private:
     QWidget *buildContent(const QList<Transaction> &transactions);
@@ -56,7 +56,7 @@ private:
     QList<Transaction> m_transactions;
     TransactionListModel *m_model;
     AsyncValueView *m_body;
-    QPointer<SheetOverlay> m_sheet;
+    QPointer<BottomSheet> m_sheet;
     // The data branch's pieces, rebuilt with every new list.
     QPointer<QPushButton> m_periodButton;
     QPointer<QPushButton> m_showAllButton;

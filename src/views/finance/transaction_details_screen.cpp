@@ -11,12 +11,12 @@
 #include "support/money_text.h"
 #include "views/constants.h"
 #include "views/finance/finance_page.h"
-#include "views/finance/sheet_overlay.h"
 #include "views/finance/transaction_figures.h"
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/async_value_view.h"
+#include "views/widgets/bottom_sheet.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/confirmation_dialog.h"
 #include "views/widgets/day_picker.h"
@@ -495,7 +495,8 @@ void TransactionDetailsScreen::openPaymentBottomSheet(const Transaction &transac
     const double paid = amountOf(transaction.paidAmount);
     const double remaining = total - paid - amountOf(transaction.discount);
 
-    auto *sheet = new SheetOverlay(this, {});
+    auto *sheet = new BottomSheet(this, BottomSheet::Sizing{});
+    sheet->setVeil(QColor(0, 0, 0, 0x8A));
     sheet->setAccessibleName(u"Enregistrer un paiement"_s);
     QVBoxLayout *form = sheet->body();
     form->addWidget(styled(u"Enregistrer un paiement"_s, u"font-weight: 700; font-size: 18px; color: #212121;"_s));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/transaction.h"
-#include "views/finance/sheet_overlay.h"
+#include "views/widgets/bottom_sheet.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -30,7 +30,7 @@ public:
     QString paymentMethod() const { return m_paymentMethod; }
     static const QStringList &paymentMethods();
     // The payment sheet open now, if any.
-    SheetOverlay *paymentSheet() const { return m_sheet; }
+    BottomSheet *paymentSheet() const { return m_sheet; }
 
     // "cash" → "Espèce", "bank_transfer" → "Virement bancaire", "mobile_money" → "Mobile Money", else as stored.
     static QString paymentMethodLabel(const QString &method);
@@ -56,7 +56,7 @@ private:
     int m_transactionId;
     QString m_paymentMethod;
     AsyncValueView *m_body;
-    QPointer<SheetOverlay> m_sheet;
+    QPointer<BottomSheet> m_sheet;
     QPointer<QLineEdit> m_amountEdit;
     QPointer<QLineEdit> m_dateEdit;
     QPointer<QLabel> m_amountError;

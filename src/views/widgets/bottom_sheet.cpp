@@ -11,6 +11,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -42,7 +44,14 @@ protected:
 } // namespace
 
 BottomSheet::BottomSheet(QWidget *context, Handle handle)
-    : QWidget(context ? context->window() : nullptr), m_window(context ? context->window() : nullptr)
+    : BottomSheet(context ? context->window() : nullptr, context, Sizing(), handle)
+{
+}
+
+BottomSheet::BottomSheet(QWidget *page, Sizing sizing, Handle handle) : BottomSheet(page, nullptr, sizing, handle) { }
+
+BottomSheet::BottomSheet(QWidget *host, QWidget *context, Sizing sizing, Handle handle)
+    : QWidget(host), m_window(host), m_sizing(sizing), m_share(sizing.initialShare), m_veil(0, 0, 0, 0x52)
 {
     setObjectName(u"bottomSheet"_s);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -56,6 +65,7 @@ BottomSheet::BottomSheet(QWidget *context, Handle handle)
     column->setSpacing(0);
 
     auto *grip = new QWidget(m_panel);
+    m_handle = grip;
     grip->setObjectName(u"bottomSheetHandle"_s);
     grip->setFixedSize(40, 4);
     if (handle == Handle::Grey) {
@@ -63,6 +73,10 @@ BottomSheet::BottomSheet(QWidget *context, Handle handle)
         QPalette palette = grip->palette();
         palette.setColor(QPalette::Window, shades::grey300);
         grip->setPalette(palette);
+    }
+    if (m_sizing.initialShare > 0) {
+        grip->setCursor(Qt::SizeVerCursor);
+        grip->installEventFilter(this);
     }
     column->addWidget(grip, 0, Qt::AlignHCenter);
     column->addSpacing(16);
@@ -84,6 +98,18 @@ BottomSheet::~BottomSheet()
     if (m_window)
         m_window->removeEventFilter(this);
     m_panel->removeEventFilter(this);
+}
+
+void BottomSheet::setShare(double share)
+{
+    m_share = std::clamp(share, m_sizing.minShare, m_sizing.maxShare);
+    fitWindow();
+}
+
+void BottomSheet::setVeil(const QColor &colour)
+{
+    m_veil = colour;
+    update();
 }
 
 BottomSheet *BottomSheet::current()
@@ -130,9 +156,10 @@ void BottomSheet::fitWindow()
         return;
     setGeometry(m_window->rect());
     const int width = m_window->width();
-    const int height
-        = std::min(m_panel->heightForWidth(width) > 0 ? m_panel->heightForWidth(width) : m_panel->sizeHint().height(),
-                   m_window->height());
+    const int asked = m_sizing.initialShare > 0 ? int(m_window->height() * m_share)
+        : m_panel->heightForWidth(width) > 0    ? m_panel->heightForWidth(width)
+                                                : m_panel->sizeHint().height();
+    const int height = std::min(asked, m_window->height());
     m_panel->setGeometry(0, m_window->height() - height, width, height);
 }
 
@@ -143,6 +170,22 @@ bool BottomSheet::eventFilter(QObject *watched, QEvent *event)
     // The panel's content changed (an error line shown, say): its height follows, once the layout has settled.
     if (watched == m_panel && event->type() == QEvent::LayoutRequest)
         QMetaObject::invokeMethod(this, &BottomSheet::fitWindow, Qt::QueuedConnection);
+    // Dragging the handle resizes a panel sized by a share.
+    if (watched == m_handle && m_window && m_window->height() > 0) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+                m_dragStartY = int(mouse->globalPosition().y());
+                m_dragStartShare = m_share;
+            } else if (type == QEvent::MouseMove && m_dragStartY >= 0) {
+                setShare(m_dragStartShare + (m_dragStartY - mouse->globalPosition().y()) / m_window->height());
+            } else if (type == QEvent::MouseButtonRelease) {
+                m_dragStartY = -1;
+            }
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -167,7 +210,7 @@ void BottomSheet::keyPressEvent(QKeyEvent *event)
 void BottomSheet::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 0x52));
+    painter.fillRect(rect(), m_veil);
 }
 
 bool BottomSheet::focusNextPrevChild(bool next)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 
@@ -9,6 +10,9 @@ class QVBoxLayout;
 // and shows a white panel with rounded top corners along the bottom edge. A click on the veil or Escape closes
 // it; the keyboard focus stays inside the panel while it is open. It belongs to the window, and closes when the
 // page that opened it goes away. A closed sheet deletes itself later, from the event loop.
+//
+// A sheet can also lie over one page only (it is then covered by the pages pushed above that page, and shows again
+// when they close), with a panel whose height is a share of the page's that its handle drags between two limits.
 class BottomSheet final : public QWidget
 {
     Q_OBJECT
@@ -18,8 +22,19 @@ public:
         Blank, // the same room, empty
     };
 
+    // The panel's height as a share of the height covered, dragged by the handle between `minShare` and `maxShare`;
+    // with `initialShare` 0, the height the content asks for.
+    struct Sizing
+    {
+        double initialShare = 0;
+        double minShare = 0;
+        double maxShare = 1;
+    };
+
     // Over the window that holds `context`; the sheet closes when `context` is destroyed.
     explicit BottomSheet(QWidget *context, Handle handle = Handle::Grey);
+    // Over `page` only, sized by `sizing`.
+    BottomSheet(QWidget *page, Sizing sizing, Handle handle = Handle::Grey);
     ~BottomSheet() override;
 
     // The panel's content box, under the handle.
@@ -31,6 +46,10 @@ public:
     // Hides the sheet and deletes it later; emits closed() once.
     void dismiss();
     bool isOpen() const { return m_open; }
+    double share() const { return m_share; }
+    void setShare(double share);
+    // The veil's colour (black at 32 % unless told otherwise).
+    void setVeil(const QColor &colour);
 
     // The sheet that is open now, if any.
     static BottomSheet *current();
@@ -46,11 +65,18 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    BottomSheet(QWidget *host, QWidget *context, Sizing sizing, Handle handle);
     void fitWindow();
 
-    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_window; // what the sheet covers: the window, or one page
+    Sizing m_sizing;
+    double m_share;
+    QColor m_veil;
     QWidget *m_panel;
+    QWidget *m_handle;
     QVBoxLayout *m_body;
+    int m_dragStartY = -1;
+    double m_dragStartShare = 0;
     bool m_open = false;
     bool m_closing = false;
 };
