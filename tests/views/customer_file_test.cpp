@@ -8,10 +8,10 @@
 #include "providers/customer_provider.h"
 #include "support/measure_vocabulary.h"
 #include "views/customer/add_customer_screen.h"
+#include "views/customer/add_measurement_screen.h"
 #include "views/customer/customer_infos_screen.h"
 #include "views/customer/customers_screen.h"
 #include "views/icons.h"
-#include "views/placeholder_screen.h"
 #include "views/theme.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/avatar.h"
@@ -663,12 +663,13 @@ private Q_SLOTS:
         QCOMPARE(textOf(file, u"profileNameLabel"_s), u"Ama"_s);
 
         QTest::mouseClick(shownPart(file)->findChild<QPushButton *>(u"measuresPushButton"_s), Qt::LeftButton);
-        auto *entry = qobject_cast<PlaceholderScreen *>(m_navigator->currentPage());
+        auto *entry = qobject_cast<AddMeasurementScreen *>(m_navigator->currentPage());
         QVERIFY(entry);
-        QCOMPARE(entry->title(), u"Mesures du client"_s);
-        QCOMPARE(entry->property("customerId").toInt(), 5);
-        QCOMPARE(entry->property("profileId").toInt(), 3);
-        QCOMPARE(entry->property("measurementId").toInt(), 31);
+        QCOMPARE(entry->customerId(), 5);
+        QCOMPARE(entry->profileId(), 3);
+        // It starts from the profile's latest measurement.
+        QCOMPARE(entry->measures().size(), measure_vocabulary::count);
+        QCOMPARE(entry->measures().last(), (std::pair<QString, std::optional<double>>(u"bas"_s, 12.0)));
         m_navigator->pop();
 
         // Profiles removed while the file is open: the first one stands in for a position now out of range.

@@ -4,8 +4,8 @@
 #include "support/decimal.h"
 #include "support/measure_vocabulary.h"
 #include "support/money_text.h"
+#include "views/customer/add_measurement_screen.h"
 #include "views/icons.h"
-#include "views/placeholder_screen.h"
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/async_value_view.h"
@@ -628,11 +628,9 @@ void CustomerInfosScreen::openMeasurementEntry(const Customer &customer, const M
     if (!navigator)
         return;
     const QList<Measurement> measurements = profile.measurements.value_or(QList<Measurement>());
-    // The measurement entry is not there yet: its page stands in, titled as the entry, with what it is given.
-    auto *entry = new PlaceholderScreen(u"Mesures du client"_s);
-    entry->setProperty("customerId", customer.id.value_or(0));
-    entry->setProperty("profileId", profile.id.value_or(0));
+    // The entry starts from the profile's latest measurement, when it has one.
+    std::optional<Measurement> latest;
     if (!measurements.isEmpty())
-        entry->setProperty("measurementId", measurements.last().id.value_or(0));
-    navigator->push(entry);
+        latest = measurements.last();
+    navigator->push(new AddMeasurementScreen(latest, customer.id.value_or(0), profile.id.value_or(0)));
 }
