@@ -88,29 +88,17 @@ QWidget *CommandesScreen::buildList(const QList<Order> &orders)
 {
     m_model->setOrders(orders);
 
-    auto *shown = new QStackedWidget();
-    shown->setObjectName(u"ordersStackedWidget"_s);
+    const page_frame::CardListArea area = page_frame::cardListArea(u"orders"_s, m_title, m_model, icons::inbox,
+                                                                   [] { return orderProvider().getAllOrders(); });
+    area.list->setItemDelegate(new OrderCardDelegate(area.list));
+    page_frame::openOnTap(area.list, this, [this](const QModelIndex &index) { openOrder(index); });
 
-    QListView *list = page_frame::cardList(u"ordersListView"_s, m_title);
-    list->setStyleSheet(u"QListView { background: transparent; }"_s);
-    list->setItemDelegate(new OrderCardDelegate(list));
-    list->setModel(m_model);
-    page_frame::openOnTap(list, this, [this](const QModelIndex &index) { openOrder(index); });
-
-    auto *refresh = new RefreshArea(list, colours::indigo);
-    refresh->setObjectName(u"ordersRefreshArea"_s);
-    refresh->setHandler([] { return orderProvider().getAllOrders(); });
-    shown->addWidget(refresh);
-
-    auto *empty = new EmptyView(icons::inbox, QString());
-    shown->addWidget(empty);
-
-    m_shown = shown;
-    m_list = list;
-    m_refresh = refresh;
-    m_empty = empty;
+    m_shown = area.stack;
+    m_list = area.list;
+    m_refresh = area.refresh;
+    m_empty = area.empty;
     updateListArea();
-    return shown;
+    return area.stack;
 }
 
 void CommandesScreen::selectFilter(const QString &label)

@@ -86,31 +86,17 @@ QWidget *CustomersScreen::buildList(const QList<Customer> &customers)
 {
     m_model->setCustomers(customers);
 
-    auto *shown = new QStackedWidget();
-    shown->setObjectName(u"customersStackedWidget"_s);
+    const page_frame::CardListArea area = page_frame::cardListArea(u"customers"_s, m_title, m_model, icons::people,
+                                                                   [] { return customerProvider().getAllCustomers(); });
+    area.list->setItemDelegate(new CustomerCardDelegate(area.list));
+    page_frame::openOnTap(area.list, this, [this](const QModelIndex &index) { openCustomer(index); });
 
-    QListView *list = page_frame::cardList(u"customersListView"_s, m_title);
-    list->viewport()->setAutoFillBackground(false);
-    list->setAutoFillBackground(false);
-    list->setStyleSheet(u"QListView { background: transparent; }"_s);
-    list->setItemDelegate(new CustomerCardDelegate(list));
-    list->setModel(m_model);
-    page_frame::openOnTap(list, this, [this](const QModelIndex &index) { openCustomer(index); });
-
-    auto *refresh = new RefreshArea(list, colours::indigo);
-    refresh->setObjectName(u"customersRefreshArea"_s);
-    refresh->setHandler([] { return customerProvider().getAllCustomers(); });
-    shown->addWidget(refresh);
-
-    auto *empty = new EmptyView(icons::people, QString());
-    shown->addWidget(empty);
-
-    m_shown = shown;
-    m_list = list;
-    m_refresh = refresh;
-    m_empty = empty;
+    m_shown = area.stack;
+    m_list = area.list;
+    m_refresh = area.refresh;
+    m_empty = area.empty;
     updateListArea();
-    return shown;
+    return area.stack;
 }
 
 void CustomersScreen::setQuery(const QString &text)

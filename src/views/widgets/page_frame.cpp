@@ -3,10 +3,12 @@
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"
+#include "views/widgets/empty_view.h"
 
 #include <QLabel>
 #include <QListView>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -71,6 +73,29 @@ QListView *cardList(const QString &objectName, const QString &accessibleName)
     list->setLayoutMode(QListView::Batched);
     list->setBatchSize(100);
     return list;
+}
+
+CardListArea cardListArea(const QString &prefix, const QString &accessibleName, QAbstractItemModel *model,
+                          char16_t emptyIcon, RefreshArea::Handler reload)
+{
+    auto *stack = new QStackedWidget();
+    stack->setObjectName(prefix + u"StackedWidget"_s);
+
+    QListView *list = cardList(prefix + u"ListView"_s, accessibleName);
+    // The page's grey shows between the cards.
+    list->viewport()->setAutoFillBackground(false);
+    list->setAutoFillBackground(false);
+    list->setStyleSheet(u"QListView { background: transparent; }"_s);
+    list->setModel(model);
+
+    auto *refresh = new RefreshArea(list, colours::indigo);
+    refresh->setObjectName(prefix + u"RefreshArea"_s);
+    refresh->setHandler(std::move(reload));
+    stack->addWidget(refresh);
+
+    auto *empty = new EmptyView(emptyIcon, QString());
+    stack->addWidget(empty);
+    return {stack, list, refresh, empty};
 }
 
 void openOnTap(QListView *list, QObject *context, std::function<void(const QModelIndex &)> open)

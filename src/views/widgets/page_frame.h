@@ -1,11 +1,16 @@
 #pragma once
 
+#include "views/widgets/refresh_area.h"
+
 #include <QFont>
 #include <QString>
 
 #include <functional>
 
+class EmptyView;
+class QAbstractItemModel;
 class QListView;
+class QStackedWidget;
 class QModelIndex;
 class QObject;
 class QScrollArea;
@@ -36,6 +41,20 @@ QVBoxLayout *build(QWidget *page, const QString &title, TitleFont titleFont, boo
 // A list of cards, with neither frame nor selection, scrolled by the pixel and never sideways, laid out in batches
 // of 100 rows as the list view is resized.
 QListView *cardList(const QString &objectName, const QString &accessibleName);
+
+// The area of a list page under its bar: the card list showing `model` inside a pull-to-refresh area that runs
+// `reload`, and an empty view (with `emptyIcon`) in its place when there is nothing to show. Named `<prefix>...`
+// ("ordersStackedWidget", "ordersListView", "ordersRefreshArea"). The caller gives the list its delegate and picks
+// which of the two the stack shows.
+struct CardListArea
+{
+    QStackedWidget *stack;
+    QListView *list;
+    RefreshArea *refresh;
+    EmptyView *empty;
+};
+CardListArea cardListArea(const QString &prefix, const QString &accessibleName, QAbstractItemModel *model,
+                          char16_t emptyIcon, RefreshArea::Handler reload);
 
 // Calls `open` once for each card of `list` that is clicked or activated from the keyboard, for as long as
 // `context` lives.
