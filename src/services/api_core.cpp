@@ -98,6 +98,18 @@ QUrl address(const QString &pathBelowApi)
     return QUrl(serverRootText() + u"/api"_s + pathBelowApi, QUrl::StrictMode);
 }
 
+std::optional<QUrl> pictureAddress(const QString &path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const QUrl root = serverRoot();
+    const QUrl joined(serverRootText() + path, QUrl::StrictMode);
+    if (!joined.isValid() || joined.scheme() != root.scheme() || joined.host() != root.host()
+        || joined.port() != root.port() || !joined.userInfo().isEmpty())
+        return std::nullopt;
+    return joined;
+}
+
 QNetworkAccessManager &network()
 {
     static QNetworkAccessManager *manager = [] {

@@ -62,33 +62,42 @@ std::optional<double> readPlainDecimal(QStringView text)
 
 } // namespace
 
-double readOrZero(QStringView text)
+std::optional<double> read(QStringView text)
 {
     if (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()))
         text = text.trimmed();
     if (text.isEmpty())
-        return 0;
+        return std::nullopt;
     if (const std::optional<double> plain = readPlainDecimal(text))
-        return *plain;
+        return plain;
     // Amounts are short; a longer text is no number this reads.
     std::array<char, 64> latin{};
     if (std::size_t(text.size()) > latin.size())
-        return 0;
+        return std::nullopt;
     std::size_t length = 0;
     for (QChar c : text) {
         if (c.unicode() > 0x7f)
-            return 0;
+            return std::nullopt;
         latin[length++] = char(c.unicode());
     }
     const char *first = latin.data();
     const char *last = first + length;
-    if (*first == '+')
+    // One optional sign: from_chars takes a "-" itself, so a "+" it is given must not be followed by another sign.
+    if (*first == '+') {
         ++first;
+        if (first == last || *first == '-' || *first == '+')
+            return std::nullopt;
+    }
     double value = 0;
     auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
     if (ec != std::errc() || end != last || !std::isfinite(value))
-        return 0;
+        return std::nullopt;
     return value;
+}
+
+double readOrZero(QStringView text)
+{
+    return read(text).value_or(0);
 }
 
 } // namespace decimal

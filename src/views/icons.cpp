@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QIconEngine>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -118,6 +119,23 @@ QIcon icon(char16_t codePoint, const QColor &colour)
 QIcon toggleIcon(char16_t codePoint, const QColor &onColour, const QColor &offColour, bool outlinedOff)
 {
     return QIcon(new GlyphIconEngine(codePoint, onColour, offColour, outlinedOff));
+}
+
+QLabel *iconLabel(char16_t codePoint, const QColor &colour, int pixelSize, QWidget *parent, const QString &objectName)
+{
+    auto *label = new QLabel(parent);
+    if (!objectName.isEmpty())
+        label->setObjectName(objectName);
+    setIcon(label, codePoint, colour, pixelSize);
+    return label;
+}
+
+void setIcon(QLabel *label, char16_t codePoint, const QColor &colour, int pixelSize)
+{
+    const qreal scale = label->devicePixelRatioF();
+    label->setPixmap(icon(codePoint, colour).pixmap(QSize(pixelSize, pixelSize), scale));
+    label->setFixedSize(pixelSize, pixelSize);
+    label->setAlignment(Qt::AlignCenter);
 }
 
 } // namespace icons

@@ -5,6 +5,9 @@
 #include <QIcon>
 #include <QString>
 
+class QLabel;
+class QWidget;
+
 // The icon font of the application and the one table of the glyphs the screens use, by name.
 namespace icons {
 
@@ -116,5 +119,12 @@ QIcon icon(char16_t codePoint, const QColor &colour);
 // The icon of a checkable button, such as a tab: the glyph filled in `onColour` when the button is checked (the
 // icon's On state), else in `offColour`, only its outline when `outlinedOff`; greyed when disabled.
 QIcon toggleIcon(char16_t codePoint, const QColor &onColour, const QColor &offColour, bool outlinedOff);
+
+// A label that shows the glyph as a picture `pixelSize` wide in `colour` (never as text, so that assistive
+// technologies read no private-use character), named `objectName` when one is given.
+QLabel *iconLabel(char16_t codePoint, const QColor &colour, int pixelSize, QWidget *parent = nullptr,
+                  const QString &objectName = QString());
+// Sets the picture of an existing label to the glyph.
+void setIcon(QLabel *label, char16_t codePoint, const QColor &colour, int pixelSize);
 
 } // namespace icons

@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 namespace figures = transaction_figures;
 
@@ -408,20 +410,21 @@ void FinancesScreen::openBottomSheet()
         QString objectName;
         QColor colour;
         char16_t icon;
-        QString opens;
+        std::function<QWidget *()> opens;
     };
     const Option options[] = {
-        {u"Payer un salaire"_s, u"salaryOptionPushButton"_s, colours::red, icons::arrowUpward, u"Payer un salaire"_s},
+        {u"Payer un salaire"_s, u"salaryOptionPushButton"_s, colours::red, icons::arrowUpward,
+         [] { return new PlaceholderScreen(u"Payer un salaire"_s); }},
         {u"Encaissement prestation de service"_s, u"saleOptionPushButton"_s, colours::green, icons::arrowDownward,
-         u"Encaisser une commande"_s},
-        {u"Sortie de fond"_s, u"refundOptionPushButton"_s, colours::red, icons::arrowUpward, u"Remboursement client"_s},
+         [] { return new PlaceholderScreen(u"Encaisser une commande"_s); }},
+        {u"Sortie de fond"_s, u"refundOptionPushButton"_s, colours::red, icons::arrowUpward,
+         [] { return new PlaceholderScreen(u"Remboursement client"_s); }},
         {u"Achat fourniture/service"_s, u"purchaseOptionPushButton"_s, colours::red, icons::shoppingCart,
-         u"Ajouter un achat"_s},
+         [] { return new PlaceholderScreen(u"Ajouter un achat"_s); }},
     };
     for (const Option &option : options) {
         QPushButton *button = sheetOption(option.title, option.objectName, option.colour, option.icon);
-        const QString opens = option.opens;
-        connect(button, &QPushButton::clicked, this, [this, opens] { push(new PlaceholderScreen(opens)); });
+        connect(button, &QPushButton::clicked, this, [this, opens = option.opens] { push(opens()); });
         sheet->body()->addWidget(button);
     }
     sheet->body()->addStretch(1);

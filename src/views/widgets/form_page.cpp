@@ -1,0 +1,126 @@
+#include "views/widgets/form_page.h"
+
+#include "views/theme.h"
+#include "views/widgets/app_bar.h"
+#include "views/widgets/page_frame.h"
+#include "views/widgets/progress_spinner.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace form_page {
+
+QWidget *readableColumn(QWidget *content, QWidget *parent)
+{
+    auto *row = new QHBoxLayout(parent);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    content->setParent(parent);
+    content->setMaximumWidth(readableWidth);
+    row->addWidget(content, 1, Qt::AlignHCenter);
+    return content;
+}
+
+Page build(QWidget *page, const QString &title, const QString &name, QMargins margins)
+{
+    page->setAutoFillBackground(true);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, colours::white);
+    page->setPalette(palette);
+
+    auto *bar = new AppBar(title, page);
+    bar->addBackButton();
+
+    QScrollArea *scroll = page_frame::scrollArea(name + u"ScrollArea"_s, name + u"Content"_s, page);
+    auto *form = new QWidget();
+    form->setObjectName(name + u"Form"_s);
+    readableColumn(form, scroll->widget());
+
+    auto *outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(bar);
+    outer->addWidget(scroll, 1);
+
+    auto *column = new QVBoxLayout(form);
+    column->setContentsMargins(margins);
+    column->setSpacing(0);
+    return {bar, scroll, form, column};
+}
+
+void Field::setError(const std::optional<QString> &text) const
+{
+    error->setText(text.value_or(QString()));
+    error->setVisible(text.has_value());
+    edit->setAccessibleDescription(text.value_or(QString()));
+}
+
+void Field::addTo(QVBoxLayout *column) const
+{
+    column->addWidget(edit);
+    column->addWidget(error);
+}
+
+Field field(QWidget *parent, const QString &hint, const QString &name)
+{
+    Field field;
+    field.edit = new QLineEdit(parent);
+    field.edit->setObjectName(name + u"LineEdit"_s);
+    field.edit->setProperty("role", u"filled"_s);
+    field.edit->setPlaceholderText(hint);
+    field.edit->setAccessibleName(hint);
+
+    field.error = new QLabel(parent);
+    field.error->setObjectName(name + u"ErrorLabel"_s);
+    field.error->setTextFormat(Qt::PlainText);
+    field.error->setWordWrap(true);
+    field.error->setContentsMargins(12, 4, 12, 0);
+    QFont font = field.error->font();
+    font.setPixelSize(12);
+    field.error->setFont(font);
+    QPalette palette = field.error->palette();
+    palette.setColor(QPalette::WindowText, colours::error);
+    field.error->setPalette(palette);
+    field.error->hide();
+    return field;
+}
+
+SaveButton::SaveButton(QWidget *parent, const QString &text, const QColor &spinnerColour, const QString &spinnerName,
+                       const QString &buttonName, const QIcon &icon)
+{
+    m_button = new QPushButton(icon, text, parent);
+    m_button->setObjectName(buttonName);
+    m_button->setProperty("role", u"primary"_s);
+    m_button->setAccessibleName(text);
+    if (!icon.isNull())
+        m_button->setIconSize(QSize(24, 24));
+    m_button->setFixedHeight(50);
+    m_button->setCursor(Qt::PointingHandCursor);
+    m_spinner = new ProgressSpinner(spinnerColour, parent);
+    m_spinner->setObjectName(spinnerName);
+    m_spinner->hide();
+}
+
+void SaveButton::addTo(QVBoxLayout *column) const
+{
+    column->addWidget(m_button);
+    column->addWidget(m_spinner, 0, Qt::AlignHCenter);
+}
+
+void SaveButton::setBusy(bool busy)
+{
+    m_busy = busy;
+    const bool hadFocus = m_button->hasFocus();
+    m_button->setVisible(!busy);
+    m_spinner->setVisible(busy);
+    if (!busy && hadFocus)
+        m_button->setFocus();
+}
+
+} // namespace form_page

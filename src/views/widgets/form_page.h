@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QMargins>
+#include <QString>
+
+#include <optional>
+
+class AppBar;
+class ProgressSpinner;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+class QWidget;
+
+// The pieces the form pages are built of: a white page under an app bar with its back arrow, a scrolling form whose
+// column keeps a readable width on a wide window, filled fields with their error texts, and the save button at the
+// bottom that a spinner replaces while the save runs.
+namespace form_page {
+
+// The widest a form's column grows; on a wider window it stays centred.
+inline constexpr int readableWidth = 720;
+
+struct Page
+{
+    AppBar *bar;
+    QScrollArea *scroll; // named `<name>ScrollArea`
+    QWidget *form; // the column's widget, named `<name>Form`: the parent of the fields
+    QVBoxLayout *column; // the fields, top to bottom, inside `margins`
+};
+
+// Paints `page` white and lays out the bar titled `title` (with the back arrow) over the scrolling form.
+Page build(QWidget *page, const QString &title, const QString &name, QMargins margins = QMargins(20, 16, 20, 24));
+
+// Lets `content` grow to readableWidth at most and keeps it centred in `parent`'s width: the form column of a page
+// that is not built by build() (the sign-in form).
+QWidget *readableColumn(QWidget *content, QWidget *parent);
+
+// A filled line edit (objectName `<name>LineEdit`, accessible name `hint`) with the red text under it that says
+// what is wrong (`<name>ErrorLabel`, hidden while there is nothing to say).
+struct Field
+{
+    QLineEdit *edit = nullptr;
+    QLabel *error = nullptr;
+
+    // Shows `error` under the field (and gives it to assistive technologies), or hides the text.
+    void setError(const std::optional<QString> &error) const;
+    // Adds the field and its error text to `column`.
+    void addTo(QVBoxLayout *column) const;
+};
+Field field(QWidget *parent, const QString &hint, const QString &name);
+
+// The page's main button (the primary look, 50 units high, named `buttonName`) and the spinner in `spinnerColour`
+// (named `spinnerName`) that stands in its place while the save runs.
+class SaveButton
+{
+public:
+    SaveButton() = default;
+    SaveButton(QWidget *parent, const QString &text, const QColor &spinnerColour, const QString &spinnerName,
+               const QString &buttonName = QStringLiteral("savePushButton"), const QIcon &icon = QIcon());
+
+    QPushButton *button() const { return m_button; }
+    ProgressSpinner *spinner() const { return m_spinner; }
+    void addTo(QVBoxLayout *column) const;
+
+    // Swaps the button and the spinner; the focus comes back to the button when it was there.
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
+
+private:
+    QPushButton *m_button = nullptr;
+    ProgressSpinner *m_spinner = nullptr;
+    bool m_busy = false;
+};
+
+} // namespace form_page

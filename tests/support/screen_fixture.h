@@ -1,0 +1,98 @@
+#pragma once
+
+// The scene every screen test starts from: the fake back-end with a signed-in account, a window holding a page
+// stack with a first page, and a record of the messages the window showed.
+
+#include "fake_backend.h"
+#include "test_support.h"
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+
+class QMainWindow;
+class QWidget;
+class Navigator;
+
+namespace testsupport {
+
+// A message as the window showed it.
+struct ShownMessage
+{
+    QString title;
+    QString text;
+    QColor textColour;
+    QColor backgroundColour;
+};
+
+class ScreenScene : public QObject
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        QSize windowSize{480, 900};
+        std::chrono::milliseconds messageTime{30};
+        QString username = QStringLiteral("amina");
+        QString password = QStringLiteral("secret1");
+        fakebackend::AccountInfo account = fakebackend::AccountInfo::demo();
+        bool signedIn = true; // a token is stored, as after a sign-in
+        bool withWindow = true; // the window, its page stack and its first page "home"
+    };
+
+    ScreenScene();
+    explicit ScreenScene(const Options &options);
+    ~ScreenScene() override;
+
+    Backend &backend() { return *m_backend; }
+    fakebackend::FakeBackend &server() { return m_backend->server(); }
+    fakebackend::Store &store() { return m_backend->server().store(); }
+
+    QMainWindow *window() const { return m_window.get(); }
+    Navigator *navigator() const { return m_navigator; }
+    QWidget *home() const { return m_home; }
+
+    // Shows `page` above the first one and waits until it is the current page.
+    template<typename Page>
+    Page *push(Page *page)
+    {
+        pushPage(page);
+        return page;
+    }
+
+    const QList<ShownMessage> &messages() const { return m_messages; }
+    void clearMessages() { m_messages.clear(); }
+    // Runs the event loop until a message with this text was shown; false after `timeout`.
+    bool waitForMessage(const QString &text, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+    // The requests the back-end received for `path` (decoded, without the query), with `method` when one is given.
+    QList<fakebackend::RecordedRequest> requestsTo(const QString &path, const QByteArray &method = {}) const;
+    int countRequests(const QString &path, const QByteArray &method = {}) const;
+    // Runs the event loop until `count` such requests were received; false after `timeout`.
+    bool waitForRequests(const QString &path, int count, const QByteArray &method = {},
+                         std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+private:
+    void pushPage(QWidget *page);
+
+    std::unique_ptr<Backend> m_backend;
+    std::unique_ptr<QMainWindow> m_window;
+    Navigator *m_navigator = nullptr;
+    QWidget *m_home = nullptr;
+    QList<ShownMessage> m_messages;
+};
+
+// The colour a label or any widget writes its text in.
+QColor colourOf(const QWidget *widget);
+
+// The text a label, button, chip or line edit named `objectName` below `root` shows; "(none)" when there is none.
+QString textOf(const QWidget *root, const QString &objectName);
+// The texts of every such widget below `root`, in creation order.
+QStringList textsOf(const QWidget *root, const QString &objectName);
+
+} // namespace testsupport
