@@ -89,12 +89,14 @@ QList<QWidget *> shownControls(QWidget *page)
     return controls;
 }
 
-// The widgets Tab reaches from `start` going once round the window's focus chain.
+// The widgets Tab reaches going once round the window's focus chain.
 QList<QWidget *> tabChain(QWidget *window)
 {
     QList<QWidget *> reached;
     QWidget *first = nullptr;
     window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return reached;
     for (int step = 0; step < 400; ++step) {
         QWidget *focus = QApplication::focusWidget();
         if (!focus)

@@ -141,6 +141,7 @@ private Q_SLOTS:
         clock_source::setForTests([] { return fixedNow; });
         testsupport::ScreenScene::Options options = testsupport::ScreenScene::withoutWindow();
         options.account.name = u"Amina Koffi"_s;
+        options.messageTime = 4000ms;
         m_scene = std::make_unique<testsupport::ScreenScene>(options);
     }
 

@@ -108,7 +108,12 @@ class ListsTest : public QObject
 private Q_SLOTS:
     void initTestCase() { testsupport::prepareScreenProcess(); }
 
-    void init() { m_scene = std::make_unique<testsupport::ScreenScene>(); }
+    void init()
+    {
+        testsupport::ScreenScene::Options options;
+        options.messageTime = std::chrono::seconds(4);
+        m_scene = std::make_unique<testsupport::ScreenScene>(options);
+    }
 
     void cleanup()
     {
@@ -519,6 +524,9 @@ private Q_SLOTS:
         QTest::newRow("day first with hyphens") << std::optional(u"10-01-2026"_s) << registered << enregistree << false;
         QTest::newRow("no such day") << std::optional(u"31/02/2025"_s) << registered << enregistree << false;
         QTest::newRow("no date") << std::optional<QString>() << registered << enregistree << false;
+        // Too far away to count, as no date: the toolkit has no midnight for the first, no day count for the second.
+        QTest::newRow("year 999999999") << std::optional(u"1/1/999999999"_s) << registered << enregistree << false;
+        QTest::newRow("year 9999999") << std::optional(u"1/1/9999999"_s) << registered << enregistree << false;
         QTest::newRow("blocked and late") << std::optional(u"2026-01-10"_s) << u"blocked"_s << u"Bloquée"_s << true;
         QTest::newRow("in progress and late")
             << std::optional(u"2026-01-10"_s) << u"in_progress"_s << u"En cours"_s << true;
