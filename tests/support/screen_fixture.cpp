@@ -46,6 +46,13 @@ void prepareScreenProcess(bool themed)
         theme::apply(*qApp);
 }
 
+ScreenScene::Options ScreenScene::withoutWindow()
+{
+    Options options;
+    options.withWindow = false;
+    return options;
+}
+
 ScreenScene::ScreenScene() : ScreenScene(Options()) { }
 
 ScreenScene::ScreenScene(const Options &options) : m_windowSize(options.windowSize)

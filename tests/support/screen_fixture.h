@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QMainWindow>
 #include <QObject>
 #include <QSize>
 #include <QString>
@@ -16,7 +17,7 @@
 #include <memory>
 
 class QListView;
-class QMainWindow;
+
 class QWidget;
 class MyApp;
 class Navigator;
@@ -52,11 +53,7 @@ public:
     };
 
     // Options for a scene without the test window, where the test starts the whole application itself.
-    static Options withoutWindow(Options options = Options())
-    {
-        options.withWindow = false;
-        return options;
-    }
+    static Options withoutWindow();
 
     ScreenScene();
     explicit ScreenScene(const Options &options);

@@ -113,6 +113,15 @@ QList<QWidget *> tabChain(QWidget *window)
     return reached;
 }
 
+QStringList namesOf(const QList<QWidget *> &widgets)
+{
+    QStringList names;
+    for (const QWidget *widget : widgets)
+        names.append(widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                                    : widget->objectName());
+    return names;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::function<QWidget *()>)
@@ -257,7 +266,8 @@ private Q_SLOTS:
         const QList<QWidget *> reached = tabChain(m_scene->window());
         for (QWidget *control : shownControls(screen)) {
             const QString name = control->objectName();
-            QVERIFY2(reached.contains(control) || control->focusProxy(), qPrintable(name + u" is not reached"_s));
+            QVERIFY2(reached.contains(control) || control->focusProxy(),
+                     qPrintable(name + u" is not reached: "_s + namesOf(reached).join(u", "_s)));
             QVERIFY2(!control->accessibleName().isEmpty()
                          || !QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).isEmpty(),
                      qPrintable(name + u" has no name"_s));

@@ -36,6 +36,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 using fakebackend::Json;
 using fakebackend::ScriptedReply;
 
@@ -434,9 +435,9 @@ private Q_SLOTS:
         row["status"] = status.toStdString();
         TransactionDetailsScreen *file = openFile(Json::array({row}), 7);
         QVERIFY(file);
-        QCOMPARE(textOf(file, u"remainingAmountLabel"_s), remaining.isEmpty() ? u"<none>"_s : remaining);
-        QCOMPARE(textOf(file, u"discountLabel"_s), discountText.isEmpty() ? u"<none>"_s : discountText);
-        QCOMPARE(textOf(file, u"progressLabel"_s), progress.isEmpty() ? u"<none>"_s : progress);
+        QCOMPARE(textOf(file, u"remainingAmountLabel"_s), remaining.isEmpty() ? u"(none)"_s : remaining);
+        QCOMPARE(textOf(file, u"discountLabel"_s), discountText.isEmpty() ? u"(none)"_s : discountText);
+        QCOMPARE(textOf(file, u"progressLabel"_s), progress.isEmpty() ? u"(none)"_s : progress);
         auto *pay = file->findChild<QPushButton *>(u"recordPaymentPushButton"_s);
         QCOMPARE(pay ? pay->text() : QString(), button);
         if (!pay)
@@ -483,7 +484,7 @@ private Q_SLOTS:
         QVERIFY(file->findChild<QLabel *>(u"orderStatusValueLabel"_s)->styleSheet().contains(colours::orange.name()));
         QCOMPARE(textOf(file, u"priorityValueLabel"_s), u"🔴 Haute"_s);
         QCOMPARE(textOf(file, u"otherCostValueLabel"_s), u"1500.00 FCFA"_s);
-        QCOMPARE(textOf(file, u"embroideryValueLabel"_s), u"<none>"_s);
+        QCOMPARE(textOf(file, u"embroideryValueLabel"_s), u"(none)"_s);
         QCOMPARE(textOf(file, u"orderTotalValueLabel"_s), u"0 FCFA"_s);
         QCOMPARE(textOf(file, u"methodValueLabel"_s), u"Virement bancaire"_s);
         QCOMPARE(textOf(file, u"statusValueLabel"_s), u"Partiellement payée"_s);
@@ -506,7 +507,7 @@ private Q_SLOTS:
         m_scene->navigator()->pop();
         file = openFile(list, 3, false);
         QCOMPARE(textOf(file, u"employeeTypeValueLabel"_s), u"Externe"_s);
-        QCOMPARE(textOf(file, u"salaryRateValueLabel"_s), u"<none>"_s);
+        QCOMPARE(textOf(file, u"salaryRateValueLabel"_s), u"(none)"_s);
         QCOMPARE(textOf(file, u"paymentCycleValueLabel"_s), u"Hebdomadaire"_s);
 
         m_scene->navigator()->pop();

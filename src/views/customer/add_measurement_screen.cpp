@@ -10,6 +10,7 @@
 #include "views/widgets/app_bar.h"
 #include "views/widgets/flow_layout.h"
 #include "views/widgets/form_page.h"
+#include "views/widgets/pressable.h"
 #include "views/widgets/shades.h"
 
 #include <QFrame>
@@ -20,7 +21,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -141,10 +141,10 @@ AddMeasurementScreen::AddMeasurementScreen(std::optional<Measurement> measuremen
         chip->setCursor(Qt::PointingHandCursor);
         flow->addWidget(chip);
         m_chips.append(chip);
-        // On the toggle, not the click, so that the chip's accessible "Toggle" opens the dialog too.
-        connect(chip, &QPushButton::toggled, this, [this, chip, key, label] {
+        // Its accessible "Toggle" clicks it too.
+        pressable::install(chip, QAccessible::CheckBox);
+        connect(chip, &QPushButton::clicked, this, [this, chip, key, label] {
             // The chip shows whether the measure holds a value, not the click.
-            const QSignalBlocker quiet(chip);
             chip->setChecked(valueOf(key).has_value());
             openValueDialog(key, label);
         });

@@ -25,7 +25,10 @@ QWidget *readableColumn(QWidget *content, QWidget *parent)
     row->setSpacing(0);
     content->setParent(parent);
     content->setMaximumWidth(readableWidth);
-    row->addWidget(content, 1, Qt::AlignHCenter);
+    // The two blanks take only what the column cannot: it keeps the width up to its maximum, centred.
+    row->addStretch(0);
+    row->addWidget(content, 1);
+    row->addStretch(0);
     return content;
 }
 

@@ -33,13 +33,14 @@ public:
     {
         QStringList names;
         if (button()->isEnabled())
-            names << pressAction();
+            names << pressAction() << toggleAction();
         return names + QAccessibleWidget::actionNames();
     }
 
     void doAction(const QString &action) override
     {
-        if (action == pressAction() && button()->isEnabled())
+        // "Toggle" too: assistive technologies offer it for whatever is checkable.
+        if ((action == pressAction() || action == toggleAction()) && button()->isEnabled())
             button()->click();
         else
             QAccessibleWidget::doAction(action);
