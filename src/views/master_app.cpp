@@ -12,7 +12,6 @@
 #include "views/widgets/shades.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
@@ -142,8 +141,8 @@ QToolButton:focus { background: rgba(63, 81, 181, 0.08); border-radius: 12px; }
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(0);
-    auto *group = new QButtonGroup(bar);
-    group->setExclusive(true);
+    // In no button group, so that Tab reaches every tab (the toolkit lets Tab stop only on the focused button of a
+    // group): the frame keeps exactly one checked itself.
     for (int index = 0; index < tabs().size(); ++index) {
         const Tab &tab = tabs().at(index);
         auto *button = new QToolButton(bar);
@@ -158,15 +157,14 @@ QToolButton:focus { background: rgba(63, 81, 181, 0.08); border-radius: 12px; }
         button->setCheckable(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        group->addButton(button, index);
         row->addWidget(button);
         m_tabs.append(button);
+        // On the toggle, not the click: the toolkit's accessible "Toggle" sends no click.
+        connect(button, &QToolButton::toggled, this, [this, index](bool checked) {
+            if (checked || index == m_currentIndex)
+                changeTab(index); // a click on the tab shown keeps it checked
+        });
     }
-    // On the toggle, not the click: the accessible "Toggle" of a checkable button sends no click.
-    connect(group, &QButtonGroup::idToggled, this, [this](int index, bool checked) {
-        if (checked)
-            changeTab(index);
-    });
     return bar;
 }
 
@@ -198,8 +196,10 @@ void MasterAppScreen::changeTab(int index)
         return;
     {
         // Checking it here is not a new request to switch.
-        const QSignalBlocker quiet(m_tabs.at(index)->group());
-        m_tabs.at(index)->setChecked(true);
+        for (int tab = 0; tab < m_tabs.size(); ++tab) {
+            const QSignalBlocker quiet(m_tabs.at(tab));
+            m_tabs.at(tab)->setChecked(tab == index);
+        }
     }
     // The tab already shown keeps its page.
     if (index == m_currentIndex && m_page)

@@ -108,7 +108,6 @@ AddCustomerScreen::AddCustomerScreen(QWidget *parent) : QWidget(parent)
         if (!m_save.isBusy() && validateForm())
             addCustomer();
     });
-    setFocusProxy(m_name.edit);
 }
 
 QWidget *AddCustomerScreen::buildMeasureRows(QWidget *parent)

@@ -56,7 +56,6 @@ ChangePasswordScreen::ChangePasswordScreen(QWidget *parent) : QWidget(parent)
     setTabOrder(m_newPassword.eye, m_confirmation.edit);
     setTabOrder(m_confirmation.edit, m_confirmation.eye);
     setTabOrder(m_confirmation.eye, m_save.button());
-    setFocusProxy(m_currentPassword.edit);
 }
 
 std::optional<QString> ChangePasswordScreen::validateConfirmation(const QString &text, const QString &newPassword)
