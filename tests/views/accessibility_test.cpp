@@ -30,6 +30,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -264,9 +265,23 @@ private Q_SLOTS:
         QVERIFY2(glyphs.isEmpty(), qPrintable(glyphs.join(u"; "_s)));
 
         const QList<QWidget *> reached = tabChain(m_scene->window());
+        // In an exclusive group of buttons (a row of filters), Tab stops on one and the arrows move between them,
+        // as in a group of radio buttons.
+        const auto reachedInGroup = [&reached](QWidget *control) {
+            const auto *button = qobject_cast<QAbstractButton *>(control);
+            const QButtonGroup *group = button ? button->group() : nullptr;
+            if (!group || !group->exclusive())
+                return false;
+            const QList<QAbstractButton *> members = group->buttons();
+            return std::ranges::any_of(members,
+                                       [&reached](QAbstractButton *member) { return reached.contains(member); });
+        };
         for (QWidget *control : shownControls(screen)) {
             const QString name = control->objectName();
-            QVERIFY2(reached.contains(control) || control->focusProxy(),
+            // A line edit's own clear button is worked from the field.
+            if (control->inherits("QLineEditIconButton"))
+                continue;
+            QVERIFY2(reached.contains(control) || control->focusProxy() || reachedInGroup(control),
                      qPrintable(name + u" is not reached: "_s + namesOf(reached).join(u", "_s)));
             QVERIFY2(!control->accessibleName().isEmpty()
                          || !QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).isEmpty(),
