@@ -1,0 +1,213 @@
+// The longest time the event loop stalls while the home screen reloads 10,000 orders and 50,000 transactions: the
+// largest gap between the ticks of a 1 ms timer, from the press on "Actualiser" until both lists are shown again
+// and the window has settled. The frame of a signed-in user is shown in a real window (run it offscreen with
+// QT_QPA_PLATFORM=offscreen); the fake back-end answers over TLS from its own thread, as a server on another
+// machine would, so that the figure is the application's alone.
+//
+// Usage: home_stall_benchmark [reloads]   (5 by default). Fails when the worst stall is above 100 ms.
+
+#include "answer_generator.h"
+#include "fake_backend.h"
+#include "providers/order_provider.h"
+#include "providers/transaction_provider.h"
+#include "services/api_core.h"
+#include "services/base_service.h"
+#include "views/master_app.h"
+#include "views/theme.h"
+#include "views/widgets/message_area.h"
+#include "views/widgets/navigator.h"
+
+#include <QApplication>
+#include <QCoroTask>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMainWindow>
+#include <QSettings>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double targetMs = 100.0;
+
+// Runs the event loop until `done` holds; false after `timeout`.
+bool runUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout)
+{
+    QDeadlineTimer deadline(timeout);
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done() || deadline.hasExpired())
+            loop.quit();
+    });
+    poll.start(2);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+void runFor(std::chrono::milliseconds time)
+{
+    QDeadlineTimer deadline(time);
+    runUntil([&] { return deadline.hasExpired(); }, time + std::chrono::seconds(1));
+}
+
+// The fake back-end, living on a thread of its own.
+class ServerThread
+{
+public:
+    ServerThread()
+    {
+        m_thread.start();
+        m_context.moveToThread(&m_thread);
+        onServer([this] {
+            m_server = std::make_unique<fakebackend::FakeBackend>();
+            if (!m_server->listen())
+                qFatal("the fake back-end cannot listen");
+            m_server->addAccount(u"amina"_s, u"secret1"_s);
+            m_token = m_server->issueToken(u"amina"_s);
+            m_root = m_server->rootUrl();
+        });
+    }
+    ~ServerThread()
+    {
+        onServer([this] { m_server.reset(); });
+        m_context.moveToThread(QThread::currentThread());
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    void onServer(const std::function<void()> &work)
+    {
+        QMetaObject::invokeMethod(&m_context, work, Qt::BlockingQueuedConnection);
+    }
+    fakebackend::FakeBackend &server() { return *m_server; }
+    QString token() const { return m_token; }
+    QUrl root() const { return m_root; }
+
+private:
+    QThread m_thread;
+    QObject m_context;
+    std::unique_ptr<fakebackend::FakeBackend> m_server;
+    QString m_token;
+    QUrl m_root;
+};
+
+struct Reload
+{
+    double longestGapMs = 0;
+    double untilShownMs = 0;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    const int reloads = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+
+    QTemporaryDir preferences;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferences.path());
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.addCaCertificates(fakebackend::FakeBackend::caCertificates());
+    QSslConfiguration::setDefaultConfiguration(configuration);
+
+    std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
+    std::printf("making the answers...\n");
+    const QByteArray orders = QByteArray::fromStdString(benchdata::ordersAnswer(10'000));
+    const QByteArray transactions = QByteArray::fromStdString(benchdata::transactionsAnswer(50'000));
+    std::printf("answers: %.1f MB of orders (10000), %.1f MB of transactions (50000)\n", double(orders.size()) / 1e6,
+                double(transactions.size()) / 1e6);
+
+    ServerThread server;
+    api::setServerRoot(server.root());
+    QCoro::waitFor(base_service::saveToken(server.token()));
+    base_service::saveValue(base_service::atelierIdKey, 1);
+    const auto scriptAnswers = [&] {
+        server.onServer([&] {
+            server.server().scriptNext("GET", u"/api/orders/1"_s, fakebackend::ScriptedReply::jsonText(200, orders));
+            server.server().scriptNext("GET", u"/api/transactions/1"_s,
+                                       fakebackend::ScriptedReply::jsonText(200, transactions));
+        });
+    };
+
+    theme::apply(application);
+    QMainWindow window;
+    window.setWindowTitle(u"Ourlette"_s);
+    window.resize(1100, 760);
+    auto *navigator = new Navigator(&window);
+    window.setCentralWidget(navigator);
+    MessageArea::setRootWindow(&window);
+    scriptAnswers(); // for the first load, which the home screen starts
+    auto *frame = new MasterAppScreen();
+    navigator->push(frame);
+    window.show();
+
+    OrderNotifier &orderList = orderProvider();
+    TransactionNotifier &transactionList = transactionProvider();
+    const auto bothShown = [&] { return orderList.state().hasData() && transactionList.state().hasData(); };
+    if (!runUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed() && bothShown(); },
+                  std::chrono::seconds(120)))
+        qFatal("the first load never ends");
+    if (orderList.state().value()->size() != 10'000 || transactionList.state().value()->size() != 50'000)
+        qFatal("the lists are not the answers' ones");
+    auto *refresh = frame->findChild<QToolButton *>(u"refreshToolButton"_s);
+    if (!refresh)
+        qFatal("no refresh button");
+    runFor(std::chrono::milliseconds(300));
+
+    std::vector<Reload> results;
+    for (int run = 0; run < reloads; ++run) {
+        scriptAnswers();
+        Reload result;
+        QElapsedTimer clock;
+        qint64 lastTick = 0;
+        QTimer ticker;
+        ticker.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            result.longestGapMs = std::max(result.longestGapMs, double(now - lastTick) / 1e6);
+            lastTick = now;
+        });
+        bool pressed = false;
+        clock.start();
+        ticker.start(1);
+        // Pressed from the event loop, so that the press's own work counts in the gaps.
+        QTimer::singleShot(5, &ticker, [&] {
+            refresh->click();
+            pressed = true;
+        });
+        if (!runUntil([&] { return pressed && bothShown(); }, std::chrono::seconds(120)))
+            qFatal("a reload never ends");
+        result.untilShownMs = double(clock.nsecsElapsed()) / 1e6;
+        runFor(std::chrono::milliseconds(300)); // the paint that follows and anything queued behind it
+        ticker.stop();
+        results.push_back(result);
+        std::printf("reload %d: longest stall %.1f ms, lists shown after %.0f ms\n", run + 1, result.longestGapMs,
+                    result.untilShownMs);
+    }
+
+    std::vector<double> gaps;
+    for (const Reload &result : results)
+        gaps.push_back(result.longestGapMs);
+    std::sort(gaps.begin(), gaps.end());
+    const double worst = gaps.back();
+    std::printf("longest stall: median %.1f ms, worst %.1f ms (target <= %.0f)\n", gaps[gaps.size() / 2], worst,
+                targetMs);
+
+    window.close();
+    return worst <= targetMs ? 0 : 1;
+}
