@@ -8,6 +8,9 @@
 
 #include "answer_generator.h"
 #include "fake_backend.h"
+#include "models/json_reading.h"
+#include "models/order.h"
+#include "models/transaction.h"
 #include "providers/order_provider.h"
 #include "providers/transaction_provider.h"
 #include "services/api_core.h"
@@ -35,6 +38,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -112,6 +116,45 @@ struct Reload
     double untilShownMs = 0;
 };
 
+// Ticks a 1 ms timer from the event loop while `start`, called from the event loop too, sets off some work, until
+// `done` holds and 300 ms more have passed (the paint that follows and anything queued behind it).
+Reload measure(const std::function<void()> &start, const std::function<bool()> &done)
+{
+    Reload result;
+    QElapsedTimer clock;
+    qint64 lastTick = 0;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        result.longestGapMs = std::max(result.longestGapMs, double(now - lastTick) / 1e6);
+        lastTick = now;
+    });
+    bool started = false;
+    clock.start();
+    ticker.start(1);
+    QTimer::singleShot(5, &ticker, [&] {
+        start();
+        started = true;
+    });
+    if (!runUntil([&] { return started && done(); }, std::chrono::seconds(120)))
+        qFatal("the work never ends");
+    result.untilShownMs = double(clock.nsecsElapsed()) / 1e6;
+    runFor(std::chrono::milliseconds(300));
+    return result;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+std::string_view view(const QByteArray &bytes)
+{
+    return std::string_view(bytes.constData(), std::size_t(bytes.size()));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -169,44 +212,35 @@ int main(int argc, char **argv)
         qFatal("no refresh button");
     runFor(std::chrono::milliseconds(300));
 
-    std::vector<Reload> results;
-    for (int run = 0; run < reloads; ++run) {
-        scriptAnswers();
-        Reload result;
-        QElapsedTimer clock;
-        qint64 lastTick = 0;
-        QTimer ticker;
-        ticker.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            result.longestGapMs = std::max(result.longestGapMs, double(now - lastTick) / 1e6);
-            lastTick = now;
-        });
-        bool pressed = false;
-        clock.start();
-        ticker.start(1);
-        // Pressed from the event loop, so that the press's own work counts in the gaps.
-        QTimer::singleShot(5, &ticker, [&] {
-            refresh->click();
-            pressed = true;
-        });
-        if (!runUntil([&] { return pressed && bothShown(); }, std::chrono::seconds(120)))
-            qFatal("a reload never ends");
-        result.untilShownMs = double(clock.nsecsElapsed()) / 1e6;
-        runFor(std::chrono::milliseconds(300)); // the paint that follows and anything queued behind it
-        ticker.stop();
-        results.push_back(result);
-        std::printf("reload %d: longest stall %.1f ms, lists shown after %.0f ms\n", run + 1, result.longestGapMs,
-                    result.untilShownMs);
+    // For comparison: both answers read whole from one event, as each answer was read inside its reply's handler
+    // before the reading was sliced, and the lists then dropped at once.
+    std::vector<double> atOnce;
+    for (int run = 0; run < std::min(reloads, 3); ++run) {
+        bool read = false;
+        const Reload result = measure(
+            [&] {
+                const QList<Order> readOrders = json::readListAnswer<Order>(view(orders), "orders");
+                const QList<Transaction> readTransactions
+                    = json::readListAnswer<Transaction>(view(transactions), "transactions");
+                read = readOrders.size() == 10'000 && readTransactions.size() == 50'000;
+            },
+            [&] { return read; });
+        atOnce.push_back(result.longestGapMs);
+        std::printf("read at once %d: longest stall %.1f ms\n", run + 1, result.longestGapMs);
     }
 
     std::vector<double> gaps;
-    for (const Reload &result : results)
+    for (int run = 0; run < reloads; ++run) {
+        scriptAnswers();
+        const Reload result = measure([&] { refresh->click(); }, bothShown);
         gaps.push_back(result.longestGapMs);
-    std::sort(gaps.begin(), gaps.end());
-    const double worst = gaps.back();
-    std::printf("longest stall: median %.1f ms, worst %.1f ms (target <= %.0f)\n", gaps[gaps.size() / 2], worst,
-                targetMs);
+        std::printf("reload %d: longest stall %.1f ms, lists shown after %.0f ms\n", run + 1, result.longestGapMs,
+                    result.untilShownMs);
+    }
+    const double worst = *std::max_element(gaps.begin(), gaps.end());
+    std::printf("answers read at once: longest stall, median %.1f ms\n", median(atOnce));
+    std::printf("home screen reload:   longest stall, median %.1f ms, worst %.1f ms (target <= %.0f)\n", median(gaps),
+                worst, targetMs);
 
     window.close();
     return worst <= targetMs ? 0 : 1;
