@@ -5,6 +5,7 @@
 // machine would, so that the figure is the application's alone.
 //
 // Usage: home_stall_benchmark [reloads]   (5 by default). Fails when the worst stall is above 100 ms.
+// holders_stall_benchmark is the same measure without the window: the two list holders reloaded alone.
 
 #include "answer_generator.h"
 #include "fake_backend.h"
@@ -15,24 +16,31 @@
 #include "providers/transaction_provider.h"
 #include "services/api_core.h"
 #include "services/base_service.h"
+#if OURLETTE_STALL_WINDOW
 #include "views/master_app.h"
 #include "views/theme.h"
 #include "views/widgets/message_area.h"
 #include "views/widgets/navigator.h"
 
 #include <QApplication>
+#include <QMainWindow>
+#include <QToolButton>
+#include <QWindow>
+using Application = QApplication;
+#else
+#include <QCoreApplication>
+using Application = QCoreApplication;
+#endif
+
 #include <QCoroTask>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QMainWindow>
 #include <QSettings>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
-#include <QToolButton>
-#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -159,7 +167,7 @@ std::string_view view(const QByteArray &bytes)
 
 int main(int argc, char **argv)
 {
-    QApplication application(argc, argv);
+    Application application(argc, argv);
     const int reloads = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
     QTemporaryDir preferences;
@@ -168,7 +176,12 @@ int main(int argc, char **argv)
     configuration.addCaCertificates(fakebackend::FakeBackend::caCertificates());
     QSslConfiguration::setDefaultConfiguration(configuration);
 
-    std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
+#if OURLETTE_STALL_WINDOW
+    std::printf("the frame of a signed-in user in a window, platform %s\n",
+                qPrintable(QGuiApplication::platformName()));
+#else
+    std::printf("the list holders alone, without a window\n");
+#endif
     std::printf("making the answers...\n");
     const QByteArray orders = QByteArray::fromStdString(benchdata::ordersAnswer(10'000));
     const QByteArray transactions = QByteArray::fromStdString(benchdata::transactionsAnswer(50'000));
@@ -187,6 +200,11 @@ int main(int argc, char **argv)
         });
     };
 
+    OrderNotifier *orderList = nullptr;
+    TransactionNotifier *transactionList = nullptr;
+    const auto bothShown = [&] { return orderList->state().hasData() && transactionList->state().hasData(); };
+    std::function<void()> reload;
+#if OURLETTE_STALL_WINDOW
     theme::apply(application);
     QMainWindow window;
     window.setWindowTitle(u"Ourlette"_s);
@@ -199,17 +217,29 @@ int main(int argc, char **argv)
     navigator->push(frame);
     window.show();
 
-    OrderNotifier &orderList = orderProvider();
-    TransactionNotifier &transactionList = transactionProvider();
-    const auto bothShown = [&] { return orderList.state().hasData() && transactionList.state().hasData(); };
+    orderList = &orderProvider();
+    transactionList = &transactionProvider();
     if (!runUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed() && bothShown(); },
                   std::chrono::seconds(120)))
         qFatal("the first load never ends");
-    if (orderList.state().value()->size() != 10'000 || transactionList.state().value()->size() != 50'000)
-        qFatal("the lists are not the answers' ones");
     auto *refresh = frame->findChild<QToolButton *>(u"refreshToolButton"_s);
     if (!refresh)
         qFatal("no refresh button");
+    reload = [refresh] { refresh->click(); };
+#else
+    // The holders alone, reloaded as the home screen's refresh button reloads them.
+    scriptAnswers();
+    orderList = &orderProvider();
+    transactionList = &transactionProvider();
+    if (!runUntil(bothShown, std::chrono::seconds(120)))
+        qFatal("the first load never ends");
+    reload = [&] {
+        orderList->getAllOrders();
+        transactionList->getAllTransactions();
+    };
+#endif
+    if (orderList->state().value()->size() != 10'000 || transactionList->state().value()->size() != 50'000)
+        qFatal("the lists are not the answers' ones");
     runFor(std::chrono::milliseconds(300));
 
     // For comparison: both answers read whole from one event, as each answer was read inside its reply's handler
@@ -232,7 +262,7 @@ int main(int argc, char **argv)
     std::vector<double> gaps;
     for (int run = 0; run < reloads; ++run) {
         scriptAnswers();
-        const Reload result = measure([&] { refresh->click(); }, bothShown);
+        const Reload result = measure(reload, bothShown);
         gaps.push_back(result.longestGapMs);
         std::printf("reload %d: longest stall %.1f ms, lists shown after %.0f ms\n", run + 1, result.longestGapMs,
                     result.untilShownMs);
@@ -242,6 +272,5 @@ int main(int argc, char **argv)
     std::printf("home screen reload:   longest stall, median %.1f ms, worst %.1f ms (target <= %.0f)\n", median(gaps),
                 worst, targetMs);
 
-    window.close();
     return worst <= targetMs ? 0 : 1;
 }
