@@ -96,8 +96,11 @@ public:
     }
     ~ServerThread()
     {
-        onServer([this] { m_server.reset(); });
-        m_context.moveToThread(QThread::currentThread());
+        QThread *mainThread = QThread::currentThread();
+        onServer([this, mainThread] {
+            m_server.reset();
+            m_context.moveToThread(mainThread);
+        });
         m_thread.quit();
         m_thread.wait();
     }

@@ -35,6 +35,8 @@ QUrl &rootStorage()
     return root;
 }
 
+constexpr qint64 readBufferSize = qint64(1) << 20;
+
 // Room set aside at once for an answer whose length is announced; a longer one grows as it arrives.
 constexpr qint64 maxReservedBody = qint64(256) << 20;
 
@@ -254,6 +256,9 @@ QCoro::Task<Answer> exchange(Needs needs, std::function<Request(const Session &)
         reply = network().sendCustomRequest(networkRequest, request.verb);
     }
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(reply, [](QNetworkReply *r) { r->deleteLater(); });
+    // At most this much of the answer waits in the reply at a time: the network thread pauses until it is taken, so
+    // that one turn of the event loop never has a long stretch of the answer to copy.
+    reply->setReadBufferSize(readBufferSize);
     // The multipart body must live until the exchange is over.
     const Body keepBody = request.body;
 
