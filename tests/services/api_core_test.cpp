@@ -221,7 +221,7 @@ private Q_SLOTS:
         QTest::newRow("an element that is not an object") << open + "5]}";
         QTest::newRow("null as the last element") << open + "null]}";
         QTest::newRow("a value of the wrong kind") << open + R"({"id":"15001"}]})";
-        QTest::newRow("invalid UTF-8 in the last element") << open + R"({"status":")" + "\xff\xfe" + R"("}]})";
+        QTest::newRow("invalid UTF-8 in the last element") << open + "{\"status\":\"\xff\xfe\"}]}";
         QTest::newRow("nested beyond the limit") << open + R"({"customer":)" + QByteArray(100000, '[') + "}]}";
         QTest::newRow("a key after the list that is not text") << whole.chopped(1) + ",5:1}";
         QTest::newRow("a bad value after the list") << whole.chopped(1) + R"(,"message":tru})";
