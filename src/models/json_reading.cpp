@@ -385,6 +385,20 @@ TextSharing::~TextSharing()
         activeTable = nullptr;
 }
 
+SharedTexts::SharedTexts() : m_table(std::make_unique<TextSharing::Table>()) { }
+
+SharedTexts::~SharedTexts() = default;
+
+SharedTexts::Use::Use(SharedTexts &texts) : m_previous(activeTable)
+{
+    activeTable = texts.m_table.get();
+}
+
+SharedTexts::Use::~Use()
+{
+    activeTable = m_previous;
+}
+
 std::optional<int> readInteger(const Fields &fields, Key key)
 {
     return integerOf(fields.find(key));
@@ -456,8 +470,28 @@ bool isSpace(char c)
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
+// A parser for spans of the answer: each nested `levels` deep in the whole answer, so that nesting is capped as
+// when the answer is parsed whole.
+std::unique_ptr<simdjson::dom::parser> spanParser(std::size_t capacity, std::size_t levels)
+{
+    auto parser = std::make_unique<simdjson::dom::parser>();
+    if (parser->allocate(std::max<std::size_t>(capacity, 64), maxDepth - levels) != simdjson::SUCCESS)
+        throw Error("cannot allocate the parser");
+    return parser;
+}
+
+Element parseSpan(simdjson::dom::parser &parser, std::string_view span)
+{
+    Element value;
+    if (parser.parse(span.data(), span.size(), true).get(value) != simdjson::SUCCESS)
+        throw Error("not JSON");
+    return value;
+}
+
+} // namespace
+
 // Finds where values end without building anything; simdjson then checks every value found.
-class Scanner
+class ListAnswer::Scanner
 {
 public:
     explicit Scanner(std::string_view text) : m_begin(text.data()), m_end(text.data() + text.size()), m_at(m_begin) { }
@@ -563,84 +597,116 @@ private:
     const char *m_at;
 };
 
-// A parser for spans of the answer: each nested `levels` deep in the whole answer, so that nesting is capped as
-// when the answer is parsed whole.
-std::unique_ptr<simdjson::dom::parser> spanParser(std::size_t capacity, std::size_t levels)
+ListAnswer::ListAnswer(std::string_view utf8, std::string_view key)
+    : m_text(utf8), m_key(key), m_scanner(std::make_unique<Scanner>(utf8))
 {
-    auto parser = std::make_unique<simdjson::dom::parser>();
-    if (parser->allocate(std::max<std::size_t>(capacity, 64), maxDepth - levels) != simdjson::SUCCESS)
-        throw Error("cannot allocate the parser");
-    return parser;
-}
-
-Element parseSpan(simdjson::dom::parser &parser, std::string_view span)
-{
-    Element value;
-    if (parser.parse(span.data(), span.size(), true).get(value) != simdjson::SUCCESS)
-        throw Error("not JSON");
-    return value;
-}
-
-} // namespace
-
-ListAnswer::ListAnswer(std::string_view utf8, std::string_view key) : m_text(utf8)
-{
-    Scanner scanner(utf8);
-    // Values beside the list (and the keys) are checked with their own parser, one level down.
-    std::unique_ptr<simdjson::dom::parser> other;
-    const auto check = [&](std::size_t begin, std::size_t length) {
-        if (!other || other->capacity() < length)
-            other = spanParser(length, 1);
-        return parseSpan(*other, utf8.substr(begin, length));
-    };
-    bool found = false;
-    std::size_t widest = 0;
-    scanner.expect('{');
-    if (!scanner.take('}')) {
-        do {
-            if (scanner.peek() != '"')
-                throw Error("not JSON");
-            const auto [keyBegin, keyLength] = scanner.skipValue();
-            std::string_view name;
-            if (check(keyBegin, keyLength).get_string().get(name) != simdjson::SUCCESS)
-                throw Error("not JSON");
-            const bool isList = !found && name == key;
-            scanner.expect(':');
-            if (!isList) {
-                const auto [begin, length] = scanner.skipValue();
-                check(begin, length);
-                continue;
-            }
-            found = true;
-            if (!scanner.take('['))
-                throw Error("list expected"); // null, absent or anything else
-            if (!scanner.take(']')) {
-                do {
-                    if (scanner.peek() != '{')
-                        throw Error("object expected");
-                    const auto [begin, length] = scanner.skipValue();
-                    m_elements.push_back({begin, length});
-                    widest = std::max(widest, length);
-                } while (scanner.take(','));
-                scanner.expect(']');
-            }
-        } while (scanner.take(','));
-        scanner.expect('}');
-    }
-    scanner.skipSpace();
-    if (!scanner.atEnd())
-        throw Error("not JSON");
-    if (!found)
-        throw Error("list expected");
-    m_parser = spanParser(widest, 2);
 }
 
 ListAnswer::~ListAnswer() = default;
 
-Object ListAnswer::element(qsizetype index)
+double ListAnswer::progress() const
 {
-    const Span span = m_elements[std::size_t(index)];
-    return asObject(parseSpan(*m_parser, m_text.substr(span.begin, span.length)));
+    return m_text.empty() ? 1.0 : double(m_scanner->offset()) / double(m_text.size());
+}
+
+// Keys and values beside the list are checked with their own parser, one level down.
+Element ListAnswer::check(std::size_t begin, std::size_t length)
+{
+    if (!m_other || m_other->capacity() < length)
+        m_other = spanParser(length, 1);
+    return parseSpan(*m_other, m_text.substr(begin, length));
+}
+
+// From the start of the answer to the first element of the list (or its end), checking what comes before it.
+void ListAnswer::findList()
+{
+    Scanner &scanner = *m_scanner;
+    scanner.expect('{');
+    if (scanner.take('}'))
+        throw Error("list expected");
+    for (;;) {
+        if (scanner.peek() != '"')
+            throw Error("not JSON");
+        const auto [keyBegin, keyLength] = scanner.skipValue();
+        std::string_view name;
+        if (check(keyBegin, keyLength).get_string().get(name) != simdjson::SUCCESS)
+            throw Error("not JSON");
+        scanner.expect(':');
+        if (name == m_key) {
+            if (!scanner.take('['))
+                throw Error("list expected"); // null or anything else
+            return;
+        }
+        const auto [begin, length] = scanner.skipValue();
+        check(begin, length);
+        if (!scanner.take(','))
+            break;
+    }
+    scanner.expect('}');
+    throw Error("list expected"); // absent
+}
+
+// From the end of the list to the end of the answer, checking what comes after it.
+void ListAnswer::finish()
+{
+    Scanner &scanner = *m_scanner;
+    while (scanner.take(',')) {
+        if (scanner.peek() != '"')
+            throw Error("not JSON");
+        const auto [keyBegin, keyLength] = scanner.skipValue();
+        if (!check(keyBegin, keyLength).is_string())
+            throw Error("not JSON");
+        scanner.expect(':');
+        const auto [begin, length] = scanner.skipValue();
+        check(begin, length);
+    }
+    scanner.expect('}');
+    scanner.skipSpace();
+    if (!scanner.atEnd())
+        throw Error("not JSON");
+}
+
+Object ListAnswer::parseElement(std::size_t begin, std::size_t length)
+{
+    if (!m_parser || m_parser->capacity() < length) {
+        // Grown by doubling, so that an answer whose elements widen as it goes reallocates only a few times.
+        const std::size_t capacity
+            = m_parser ? std::max(length, 2 * m_parser->capacity()) : std::max(length, std::size_t{4096});
+        m_parser = spanParser(capacity, 2);
+    }
+    return asObject(parseSpan(*m_parser, m_text.substr(begin, length)));
+}
+
+std::optional<Object> ListAnswer::next()
+{
+    Scanner &scanner = *m_scanner;
+    switch (m_stage) {
+    case Stage::Start:
+        findList();
+        m_stage = Stage::FirstElement;
+        if (scanner.take(']')) {
+            finish();
+            m_stage = Stage::Done;
+            return std::nullopt;
+        }
+        break;
+    case Stage::FirstElement:
+    case Stage::NextElement:
+        if (!scanner.take(',')) {
+            scanner.expect(']');
+            finish();
+            m_stage = Stage::Done;
+            return std::nullopt;
+        }
+        break;
+    case Stage::Done:
+        return std::nullopt;
+    }
+    m_stage = Stage::NextElement;
+    if (scanner.peek() != '{')
+        throw Error("object expected");
+    const auto [begin, length] = scanner.skipValue();
+    return parseElement(begin, length);
 }
 
 } // namespace json

@@ -9,6 +9,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -237,41 +238,124 @@ QList<Record> readRequiredList(Object object, std::string_view key)
 }
 
 // A list answer read from its bytes one element at a time, so that a long answer never has more than one element
-// parsed beside its bytes. The whole answer is checked as Document and readRequiredList check it: one JSON object,
-// nesting within maxDepth, the list under `key` (its first occurrence) holding only objects; anything else throws.
+// parsed beside its bytes, and so that its reading can stop after any element and go on later. The whole answer is
+// checked as Document and readRequiredList check it: one JSON object, nesting within maxDepth, the list under `key`
+// (its first occurrence) holding only objects; anything else throws, at the latest when next() reaches the end.
 class ListAnswer
 {
 public:
+    // Reads nothing yet; the bytes must outlive the reader.
     ListAnswer(std::string_view utf8, std::string_view key);
     ~ListAnswer();
     ListAnswer(const ListAnswer &) = delete;
     ListAnswer &operator=(const ListAnswer &) = delete;
 
-    qsizetype size() const { return qsizetype(m_elements.size()); }
-    // Parses element `index`; the object is valid until the next call.
-    Object element(qsizetype index);
+    // Parses the next element of the list; the object is valid until the next call. Nothing once the list is over,
+    // and then the rest of the answer has been checked too.
+    std::optional<Object> next();
+    // The share of the answer's bytes read so far, from 0 to 1.
+    double progress() const;
 
 private:
-    struct Span
-    {
-        std::size_t begin;
-        std::size_t length;
-    };
+    class Scanner;
+    enum class Stage { Start, FirstElement, NextElement, Done };
+
+    Element check(std::size_t begin, std::size_t length);
+    void findList();
+    void finish();
+    Object parseElement(std::size_t begin, std::size_t length);
+
     std::string_view m_text;
-    std::vector<Span> m_elements;
-    std::unique_ptr<simdjson::dom::parser> m_parser;
+    std::string_view m_key;
+    Stage m_stage = Stage::Start;
+    std::unique_ptr<Scanner> m_scanner;
+    std::unique_ptr<simdjson::dom::parser> m_parser; // for the elements of the list
+    std::unique_ptr<simdjson::dom::parser> m_other; // for the keys and the values beside the list
+};
+
+// The shared texts of one long reading that may pause and resume while other readings run: its table is active
+// on this thread only while a Use of it is alive (a Use restores what was active before it).
+class SharedTexts
+{
+public:
+    SharedTexts();
+    ~SharedTexts();
+    SharedTexts(const SharedTexts &) = delete;
+    SharedTexts &operator=(const SharedTexts &) = delete;
+
+    class Use
+    {
+    public:
+        explicit Use(SharedTexts &texts);
+        ~Use();
+        Use(const Use &) = delete;
+        Use &operator=(const Use &) = delete;
+
+    private:
+        TextSharing::Table *m_previous;
+    };
+
+private:
+    std::unique_ptr<TextSharing::Table> m_table;
+};
+
+// The records of a list answer, read a few at a time (see ListAnswer): the reading can be spread over several
+// calls of readSome(), between which other work runs.
+template<typename Record>
+class ListDecoder
+{
+public:
+    ListDecoder(std::string_view utf8, std::string_view key) : m_answer(utf8, key) { }
+
+    // Reads records until the answer is over (true) or `stop()`, asked every few records, says to pause (false).
+    // Throws as ListAnswer does.
+    template<typename Stop>
+    bool readSome(Stop stop)
+    {
+        const SharedTexts::Use use(m_texts);
+        for (;;) {
+            for (int i = 0; i < recordsBetweenChecks; ++i) {
+                std::optional<Object> element = m_answer.next();
+                if (!element)
+                    return true;
+                if (m_records.size() == m_records.capacity())
+                    reserveAhead();
+                m_records.append(Record::fromJson(*element));
+            }
+            if (stop())
+                return false;
+        }
+    }
+    bool readAll()
+    {
+        return readSome([] { return false; });
+    }
+    QList<Record> take() { return std::move(m_records); }
+
+private:
+    static constexpr int recordsBetweenChecks = 16;
+
+    // Room for the records the rest of the answer may hold, guessed from the share read so far, so that a long
+    // list is moved to a larger block only a few times.
+    void reserveAhead()
+    {
+        const double read = m_answer.progress();
+        const qsizetype size = m_records.size();
+        qsizetype expected = size < 16 || read <= 0 ? 2 * size + 16 : qsizetype(double(size) / read * 1.05) + 16;
+        m_records.reserve(std::max(expected, size + 16));
+    }
+
+    ListAnswer m_answer;
+    SharedTexts m_texts;
+    QList<Record> m_records;
 };
 
 template<typename Record>
 QList<Record> readListAnswer(std::string_view utf8, std::string_view key)
 {
-    ListAnswer answer(utf8, key);
-    TextSharing sharing;
-    QList<Record> records;
-    records.reserve(answer.size());
-    for (qsizetype i = 0; i < answer.size(); ++i)
-        records.append(Record::fromJson(answer.element(i)));
-    return records;
+    ListDecoder<Record> decoder(utf8, key);
+    decoder.readAll();
+    return decoder.take();
 }
 
 } // namespace json

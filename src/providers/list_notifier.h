@@ -6,6 +6,7 @@
 #include "models/api_response.h"
 #include "providers/async_value.h"
 #include "providers/provider_scope.h"
+#include "services/api_core.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -15,6 +16,22 @@
 
 template<typename Record>
 using ListState = AsyncValue<QList<Record>>;
+
+// Drops a list that nothing else holds a slice at a time, with a turn of the event loop between slices, so that
+// freeing a long list never keeps the window waiting. A list still held elsewhere is only let go.
+template<typename Record>
+QCoro::Task<void> freeInSlices(QList<Record> list)
+{
+    while (!list.isEmpty() && list.isDetached()) {
+        const QDeadlineTimer slice(api::sliceTime, Qt::PreciseTimer);
+        do {
+            for (int i = 0; i < 64 && !list.isEmpty(); ++i)
+                list.removeLast();
+        } while (!list.isEmpty() && !slice.hasExpired());
+        if (!list.isEmpty())
+            co_await api::EventLoopTurn{};
+    }
+}
 
 // What every list holder offers to sign-out, whatever its record.
 class ListHolder
@@ -62,7 +79,7 @@ public:
         QPointer<ListNotifier> self(this);
         const quint64 generation = m_generation;
         m_needsLoad = false;
-        this->setState(State::loading());
+        replaceState(State::loading());
         State result = State::loading();
         try {
             ApiResponse<QList<Record>> response = co_await m_operation();
@@ -73,14 +90,14 @@ public:
         }
         if (!self || generation != m_generation)
             co_return;
-        this->setState(std::move(result));
+        replaceState(std::move(result));
     }
 
     void reset() override
     {
         ++m_generation;
         m_needsLoad = true;
-        this->setState(State::loading());
+        replaceState(State::loading());
     }
 
     void ensureLoaded() override
@@ -90,6 +107,16 @@ public:
     }
 
 private:
+    // The held list is freed in slices once the new state is in place.
+    void replaceState(State next)
+    {
+        QList<Record> previous;
+        if (const QList<Record> *held = this->state().value())
+            previous = *held;
+        this->setState(std::move(next));
+        freeInSlices(std::move(previous));
+    }
+
     Operation m_operation;
     quint64 m_generation = 0;
     bool m_needsLoad = false;

@@ -35,6 +35,11 @@ QUrl &rootStorage()
     return root;
 }
 
+constexpr qint64 readBufferSize = qint64(1) << 20;
+
+// Room set aside at once for an answer whose length is announced; a longer one grows as it arrives.
+constexpr qint64 maxReservedBody = qint64(256) << 20;
+
 class ExchangeError : public std::runtime_error
 {
 public:
@@ -251,10 +256,25 @@ QCoro::Task<Answer> exchange(Needs needs, std::function<Request(const Session &)
         reply = network().sendCustomRequest(networkRequest, request.verb);
     }
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(reply, [](QNetworkReply *r) { r->deleteLater(); });
+    // At most this much of the answer waits in the reply at a time: the network thread pauses until it is taken, so
+    // that one turn of the event loop never has a long stretch of the answer to copy.
+    reply->setReadBufferSize(readBufferSize);
     // The multipart body must live until the exchange is over.
     const Body keepBody = request.body;
 
+    // The body is taken as it arrives, so that a long answer is copied (and its memory first touched) a little at a
+    // time between other events rather than all at once at the end.
+    QByteArray body;
+    const QMetaObject::Connection arriving = QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, &body] {
+        if (body.isEmpty()) {
+            const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            if (announced > 0 && announced <= maxReservedBody)
+                body.reserve(qsizetype(announced));
+        }
+        body += reply->readAll();
+    });
     co_await nextEmission(reply, &QNetworkReply::finished, reply->isFinished());
+    QObject::disconnect(arriving);
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
@@ -262,7 +282,8 @@ QCoro::Task<Answer> exchange(Needs needs, std::function<Request(const Session &)
     Answer answer;
     answer.status = status.toInt();
     answer.contentType = reply->rawHeader("Content-Type"_ba);
-    answer.body = reply->readAll();
+    body += reply->readAll();
+    answer.body = std::move(body);
     answer.answerInUtf8 = request.answerInUtf8;
     co_return answer;
 }

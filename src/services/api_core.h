@@ -6,12 +6,16 @@
 #include "models/api_response.h"
 #include "models/json_reading.h"
 
+#include <QCoreApplication>
 #include <QCoroTask>
+#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QUrl>
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <coroutine>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -124,8 +128,9 @@ struct Row
     // Leaves `response` as it should be for this status; reads the answer's object only when given one.
     std::function<void(ApiResponse<T> &response, json::Object answer)> handle;
     bool readsBody = true;
-    // Reads the answer's whole text itself instead of `handle` (list answers are read one element at a time).
-    std::function<void(ApiResponse<T> &response, std::string_view utf8)> handleText = {};
+    // Reads the data from the answer's whole text instead of `handle`, giving the event loop turns while it reads
+    // (list answers are read a slice at a time).
+    std::function<QCoro::Task<void>(ApiResponse<T> &response, QByteArray utf8)> readInSlices = {};
 };
 template<typename T>
 using StatusTable = std::vector<Row<T>>;
@@ -162,15 +167,48 @@ Row<T> success(int status, std::function<T(json::Object)> read, bool readsMessag
             }};
 }
 
+// Resumes the awaiting coroutine from the event loop once the events already waiting there (input, timers,
+// painting) have been handled; at once when there is no event loop.
+struct EventLoopTurn
+{
+    bool await_ready() const noexcept { return QCoreApplication::instance() == nullptr; }
+    void await_suspend(std::coroutine_handle<> handle) const
+    {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
+    }
+    void await_resume() const noexcept { }
+};
+
+// How long one slice of a long reading may keep the event loop waiting.
+inline constexpr std::chrono::milliseconds sliceTime{8};
+
+// Sets the response's data to the records of the list answer `utf8` under `key` (see json::ListDecoder), read a
+// slice at a time with a turn of the event loop between slices, so that the window stays responsive while a long
+// list is read. Throws as json::readListAnswer does, leaving the data unset.
+template<typename Record>
+QCoro::Task<void> readListInSlices(ApiResponse<QList<Record>> &response, QByteArray utf8, std::string_view key)
+{
+    json::ListDecoder<Record> decoder(std::string_view(utf8.constData(), std::size_t(utf8.size())), key);
+    for (;;) {
+        const QDeadlineTimer slice(sliceTime, Qt::PreciseTimer);
+        if (decoder.readSome([&slice] { return slice.hasExpired(); }))
+            break;
+        co_await EventLoopTurn{};
+    }
+    response.data = decoder.take();
+}
+
 // A success whose data is the list under `key`: a list of objects, each read by the record's factory, in the
-// server's order. The key absent or null, or any element not an object, fails the whole answer.
+// server's order, a slice at a time. The key absent or null, or any element not an object, fails the whole answer.
 template<typename Record>
 Row<QList<Record>> listSuccess(int status, std::string_view key)
 {
-    return {status, nullptr, true, [key](ApiResponse<QList<Record>> &response, std::string_view utf8) {
-                response.data = json::readListAnswer<Record>(utf8, key);
+    return {status, nullptr, true, [key](ApiResponse<QList<Record>> &response, QByteArray utf8) {
+                return readListInSlices<Record>(response, std::move(utf8), key);
             }};
 }
+
 // A success whose data is the record under `key` (which must hold an object), then the answer's "message".
 template<typename Record>
 Row<Record> recordSuccess(int status, std::string_view key)
@@ -185,28 +223,33 @@ Row<T> messageSuccess(int status)
     return success<T>(status, nullptr);
 }
 
-// Dispatches an answer onto the table (unlisted statuses give the generic text).
+// The table's row for `status`, or nullptr.
+template<typename T>
+const Row<T> *rowFor(const StatusTable<T> &table, int status)
+{
+    for (const Row<T> &row : table) {
+        if (row.status == status)
+            return &row;
+    }
+    return nullptr;
+}
+
+// Dispatches an answer onto the table (unlisted statuses give the generic text), for the rows read at once.
 template<typename T>
 void dispatch(ApiResponse<T> &response, const Answer &answer, const StatusTable<T> &table)
 {
-    for (const Row<T> &row : table) {
-        if (row.status != answer.status)
-            continue;
-        if (!row.readsBody) {
-            row.handle(response, {});
-            return;
-        }
-        const QByteArray text = answerUtf8(answer);
-        const std::string_view utf8(text.constData(), std::size_t(text.size()));
-        if (row.handleText) {
-            row.handleText(response, utf8);
-            return;
-        }
-        const json::Document document(utf8);
-        row.handle(response, document.object());
+    const Row<T> *row = rowFor(table, answer.status);
+    if (!row) {
+        response.error = failure::generic;
         return;
     }
-    response.error = failure::generic;
+    if (!row->readsBody) {
+        row->handle(response, {});
+        return;
+    }
+    const QByteArray text = answerUtf8(answer);
+    const json::Document document(std::string_view(text.constData(), std::size_t(text.size())));
+    row->handle(response, document.object());
 }
 
 // The whole operation: never throws, always returns its own envelope.
@@ -215,8 +258,15 @@ QCoro::Task<ApiResponse<T>> perform(Needs needs, std::function<Request(const Ses
 {
     ApiResponse<T> response;
     try {
-        const Answer answer = co_await exchange(needs, std::move(build));
-        dispatch(response, answer, table);
+        Answer answer = co_await exchange(needs, std::move(build));
+        const Row<T> *row = rowFor(table, answer.status);
+        if (row && row->readInSlices) {
+            QByteArray utf8 = answerUtf8(answer);
+            answer = Answer(); // the bytes are held once while the data is read
+            co_await row->readInSlices(response, std::move(utf8));
+        } else {
+            dispatch(response, answer, table);
+        }
     } catch (...) {
         response.error = failure::connection;
     }

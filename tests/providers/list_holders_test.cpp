@@ -194,6 +194,59 @@ private Q_SLOTS:
         QCOMPARE(backend->requests().size(), 2);
     }
 
+    // A long answer is read between other events: a short load started after it ends first, and the long one, which
+    // finishes last, decides; each list arrives whole.
+    void slicedLoadsLastToFinishWins()
+    {
+        testsupport::Backend backend;
+        backend.signInAs(u"awa"_s, 4);
+        backend->scriptNext("GET", u"/api/orders/4"_s, jsonReply(200, testsupport::longOrderAnswer(20000)));
+        backend->scriptNext("GET", u"/api/orders/4"_s, jsonReply(200, R"({"orders":[{"id":0}]})", 50));
+        OrderNotifier &notifier = orderProvider();
+        QStringList seen;
+        connect(&notifier, &Notifier::changed, this, [&] {
+            const QList<Order> *orders = notifier.state().value();
+            seen.append(orders && orders->size() > 10 ? u"data:%1 orders, %2 to %3"_s.arg(orders->size())
+                                                            .arg(orders->first().id.value_or(-1))
+                                                            .arg(orders->last().id.value_or(-1))
+                                                      : describe(notifier.state()));
+        });
+        QTRY_COMPARE(backend->requests().size(), 1);
+        auto second = notifier.getAllOrders();
+        QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 3, 60000);
+        testsupport::await(std::move(second));
+        QCOMPARE(seen, (QStringList{u"loading"_s, u"data:0"_s, u"data:20000 orders, 1 to 20000"_s}));
+        QCOMPARE(notifier.state().value()->at(12345).customer->name, u"Awa Mensah"_s);
+    }
+
+    // Signing out while a long answer is being read: the reading that ends afterwards is ignored, and the next
+    // account's list comes in its place.
+    void resetDuringASlicedLoad()
+    {
+        testsupport::Backend backend;
+        backend.signInAs(u"awa"_s, 4);
+        backend->scriptNext("GET", u"/api/orders/4"_s, jsonReply(200, R"({"orders":[{"id":1}]})"));
+        OrderNotifier &notifier = orderProvider();
+        QTRY_COMPARE(describe(notifier.state()), u"data:1"_s);
+        backend->scriptNext("GET", u"/api/orders/4"_s, jsonReply(200, testsupport::longOrderAnswer(20000)));
+        auto stale = notifier.getAllOrders();
+        QTRY_COMPARE(requestsTo(backend.server(), u"/api/orders/4"_s), 2);
+        // The answer arrives and its reading begins.
+        QTest::qWait(150);
+        ListHolder::resetAll();
+        QCOMPARE(describe(notifier.state()), u"loading"_s);
+        testsupport::await(std::move(stale));
+        QTest::qWait(50);
+        QCOMPARE(describe(notifier.state()), u"loading"_s);
+
+        backend.signInAs(u"awa"_s, 5);
+        backend->scriptNext("GET", u"/api/orders/5"_s, jsonReply(200, R"({"orders":[{"id":9}]})"));
+        orderProvider();
+        QTRY_COMPARE(describe(notifier.state()), u"data:9"_s);
+        QTest::qWait(50);
+        QCOMPARE(describe(notifier.state()), u"data:9"_s);
+    }
+
     void familyPicksTheFirstRecordWithItsId()
     {
         testsupport::Backend backend;

@@ -3,11 +3,13 @@
 #include "fake_backend.h"
 #include "services/api_core.h"
 #include "services/base_service.h"
+#include "services/order/order_service.h"
 #include "services/user/auth_service.h"
 #include "services/user/user_service.h"
 #include "support/decimal.h"
 #include "test_support.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -19,6 +21,15 @@
 
 using namespace Qt::StringLiterals;
 using fakebackend::ScriptedReply;
+
+namespace {
+
+ScriptedReply jsonAnswer(const QByteArray &body)
+{
+    return {200, {{"Content-Type", "application/json"}}, body};
+}
+
+} // namespace
 
 class ApiCoreTest : public QObject
 {
@@ -165,6 +176,65 @@ private Q_SLOTS:
         testsupport::await(auth_service::logoutUser());
         testsupport::await(user_service::getUserDetails());
         QVERIFY(!backend->requests().constLast().hasHeader("Cookie"));
+    }
+
+    // A long list answer is read in slices: the event loop keeps turning while it is read, and the list comes whole
+    // and in the server's order.
+    void longListIsReadBetweenEvents()
+    {
+        testsupport::Backend backend;
+        backend.signInAs(u"demo"_s);
+        backend->scriptNext("GET", u"/api/orders/1"_s, jsonAnswer(testsupport::longOrderAnswer(20000)));
+        QElapsedTimer clock;
+        qint64 lastTick = 0;
+        qint64 longestGap = 0;
+        QTimer ticker;
+        ticker.setTimerType(Qt::PreciseTimer);
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            longestGap = std::max(longestGap, clock.elapsed() - lastTick);
+            lastTick = clock.elapsed();
+        });
+        clock.start();
+        ticker.start(1);
+        const auto response = testsupport::await(order_service::getOrders());
+        const qint64 total = clock.elapsed();
+        QCOMPARE(response.error, std::nullopt);
+        QCOMPARE(response.data->size(), 20000);
+        QCOMPARE(response.data->first().id, 1);
+        QCOMPARE(response.data->last().id, 20000);
+        QCOMPARE(response.data->at(9999).ref, u"CMD-10000"_s);
+        QVERIFY2(longestGap * 3 < total, qPrintable(u"longest gap %1 ms of %2 ms"_s.arg(longestGap).arg(total)));
+    }
+
+    // A long answer that goes wrong after many slices fails whole, with the connection text.
+    void brokenLongListGivesTheConnectionText_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray whole = testsupport::longOrderAnswer(15000);
+        const QByteArray open = whole.chopped(2) + ','; // the list still open after its 15000 orders
+        QTest::newRow("cut in the list") << whole.left(whole.size() / 2);
+        QTest::newRow("cut before the last bracket") << whole.chopped(1);
+        QTest::newRow("cut in the last text") << whole.left(whole.lastIndexOf("CMD-") + 3);
+        QTest::newRow("list never closed") << whole.chopped(2) + '}';
+        QTest::newRow("text after the answer") << whole + " x";
+        QTest::newRow("a second answer after it") << whole + whole;
+        QTest::newRow("an element that is not an object") << open + "5]}";
+        QTest::newRow("null as the last element") << open + "null]}";
+        QTest::newRow("a value of the wrong kind") << open + R"({"id":"15001"}]})";
+        QTest::newRow("invalid UTF-8 in the last element") << open + "{\"status\":\"\xff\xfe\"}]}";
+        QTest::newRow("nested beyond the limit") << open + R"({"customer":)" + QByteArray(100000, '[') + "}]}";
+        QTest::newRow("a key after the list that is not text") << whole.chopped(1) + ",5:1}";
+        QTest::newRow("a bad value after the list") << whole.chopped(1) + R"(,"message":tru})";
+    }
+    void brokenLongListGivesTheConnectionText()
+    {
+        QFETCH(QByteArray, body);
+        testsupport::Backend backend;
+        backend.signInAs(u"demo"_s);
+        backend->scriptNext("GET", u"/api/orders/1"_s, jsonAnswer(body));
+        const auto response = testsupport::await(order_service::getOrders());
+        QCOMPARE(response.error, failure::connection);
+        QVERIFY(!response.data);
     }
 
     void overlappingCallsEachGetTheirOwnAnswer()

@@ -51,4 +51,18 @@ void Backend::signInAs(const QString &username, int atelierId)
     base_service::saveValue(base_service::atelierIdKey, atelierId);
 }
 
+QByteArray longOrderAnswer(int count)
+{
+    QByteArray answer = R"({"orders":[)";
+    for (int id = 1; id <= count; ++id) {
+        if (id > 1)
+            answer += ',';
+        answer += R"({"id":)" + QByteArray::number(id) + R"(,"order_number":"CMD-)" + QByteArray::number(id)
+            + R"(","status":"En cours","total_cost":"25000.00","delivery_date":"2026-12-24",)"
+              R"("customer":{"id":7,"name":"Awa Mensah","phone":"+225 07 00 00 00"},)"
+              R"("order_items":[{"id":1,"quantity":2,"unit_price":"12500.00"}]})";
+    }
+    return answer + "]}";
+}
+
 } // namespace testsupport

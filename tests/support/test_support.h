@@ -3,6 +3,7 @@
 // Helpers shared by the tests: a private preference store, the fake back-end trusted over TLS and pointed at by
 // the core, and waiting on coroutines.
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QTemporaryDir>
 
@@ -36,6 +37,10 @@ public:
 private:
     std::unique_ptr<fakebackend::FakeBackend> m_server;
 };
+
+// An order list answer, {"orders":[...]}, long enough to be read over many turns of the event loop: `count` orders
+// with ids from 1, each with its customer and an item.
+QByteArray longOrderAnswer(int count);
 
 // Runs the event loop until the task is done, and returns its value.
 template<typename T>

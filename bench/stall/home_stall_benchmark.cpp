@@ -1,0 +1,279 @@
+// The longest time the event loop stalls while the home screen reloads 10,000 orders and 50,000 transactions: the
+// largest gap between the ticks of a 1 ms timer, from the press on "Actualiser" until both lists are shown again
+// and the window has settled. The frame of a signed-in user is shown in a real window (run it offscreen with
+// QT_QPA_PLATFORM=offscreen); the fake back-end answers over TLS from its own thread, as a server on another
+// machine would, so that the figure is the application's alone.
+//
+// Usage: home_stall_benchmark [reloads]   (5 by default). Fails when the worst stall is above 100 ms.
+// holders_stall_benchmark is the same measure without the window: the two list holders reloaded alone.
+
+#include "answer_generator.h"
+#include "fake_backend.h"
+#include "models/json_reading.h"
+#include "models/order.h"
+#include "models/transaction.h"
+#include "providers/order_provider.h"
+#include "providers/transaction_provider.h"
+#include "services/api_core.h"
+#include "services/base_service.h"
+#if OURLETTE_STALL_WINDOW
+#include "views/master_app.h"
+#include "views/theme.h"
+#include "views/widgets/message_area.h"
+#include "views/widgets/navigator.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QToolButton>
+#include <QWindow>
+using Application = QApplication;
+#else
+#include <QCoreApplication>
+using Application = QCoreApplication;
+#endif
+
+#include <QCoroTask>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSettings>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double targetMs = 100.0;
+
+// Runs the event loop until `done` holds; false after `timeout`.
+bool runUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout)
+{
+    QDeadlineTimer deadline(timeout);
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done() || deadline.hasExpired())
+            loop.quit();
+    });
+    poll.start(2);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+void runFor(std::chrono::milliseconds time)
+{
+    QDeadlineTimer deadline(time);
+    runUntil([&] { return deadline.hasExpired(); }, time + std::chrono::seconds(1));
+}
+
+// The fake back-end, living on a thread of its own.
+class ServerThread
+{
+public:
+    ServerThread()
+    {
+        m_thread.start();
+        m_context.moveToThread(&m_thread);
+        onServer([this] {
+            m_server = std::make_unique<fakebackend::FakeBackend>();
+            if (!m_server->listen())
+                qFatal("the fake back-end cannot listen");
+            m_server->addAccount(u"amina"_s, u"secret1"_s);
+            m_token = m_server->issueToken(u"amina"_s);
+            m_root = m_server->rootUrl();
+        });
+    }
+    ~ServerThread()
+    {
+        QThread *mainThread = QThread::currentThread();
+        onServer([this, mainThread] {
+            m_server.reset();
+            m_context.moveToThread(mainThread);
+        });
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    void onServer(const std::function<void()> &work)
+    {
+        QMetaObject::invokeMethod(&m_context, work, Qt::BlockingQueuedConnection);
+    }
+    fakebackend::FakeBackend &server() { return *m_server; }
+    QString token() const { return m_token; }
+    QUrl root() const { return m_root; }
+
+private:
+    QThread m_thread;
+    QObject m_context;
+    std::unique_ptr<fakebackend::FakeBackend> m_server;
+    QString m_token;
+    QUrl m_root;
+};
+
+struct Reload
+{
+    double longestGapMs = 0;
+    double untilShownMs = 0;
+};
+
+// Ticks a 1 ms timer from the event loop while `start`, called from the event loop too, sets off some work, until
+// `done` holds and 300 ms more have passed (the paint that follows and anything queued behind it).
+Reload measure(const std::function<void()> &start, const std::function<bool()> &done)
+{
+    Reload result;
+    QElapsedTimer clock;
+    qint64 lastTick = 0;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        result.longestGapMs = std::max(result.longestGapMs, double(now - lastTick) / 1e6);
+        lastTick = now;
+    });
+    bool started = false;
+    clock.start();
+    ticker.start(1);
+    QTimer::singleShot(5, &ticker, [&] {
+        start();
+        started = true;
+    });
+    if (!runUntil([&] { return started && done(); }, std::chrono::seconds(120)))
+        qFatal("the work never ends");
+    result.untilShownMs = double(clock.nsecsElapsed()) / 1e6;
+    runFor(std::chrono::milliseconds(300));
+    return result;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+std::string_view view(const QByteArray &bytes)
+{
+    return std::string_view(bytes.constData(), std::size_t(bytes.size()));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Application application(argc, argv);
+    const int reloads = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+
+    QTemporaryDir preferences;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferences.path());
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.addCaCertificates(fakebackend::FakeBackend::caCertificates());
+    QSslConfiguration::setDefaultConfiguration(configuration);
+
+#if OURLETTE_STALL_WINDOW
+    std::printf("the frame of a signed-in user in a window, platform %s\n",
+                qPrintable(QGuiApplication::platformName()));
+#else
+    std::printf("the list holders alone, without a window\n");
+#endif
+    std::printf("making the answers...\n");
+    const QByteArray orders = QByteArray::fromStdString(benchdata::ordersAnswer(10'000));
+    const QByteArray transactions = QByteArray::fromStdString(benchdata::transactionsAnswer(50'000));
+    std::printf("answers: %.1f MB of orders (10000), %.1f MB of transactions (50000)\n", double(orders.size()) / 1e6,
+                double(transactions.size()) / 1e6);
+
+    ServerThread server;
+    api::setServerRoot(server.root());
+    QCoro::waitFor(base_service::saveToken(server.token()));
+    base_service::saveValue(base_service::atelierIdKey, 1);
+    const auto scriptAnswers = [&] {
+        server.onServer([&] {
+            server.server().scriptNext("GET", u"/api/orders/1"_s, fakebackend::ScriptedReply::jsonText(200, orders));
+            server.server().scriptNext("GET", u"/api/transactions/1"_s,
+                                       fakebackend::ScriptedReply::jsonText(200, transactions));
+        });
+    };
+
+    OrderNotifier *orderList = nullptr;
+    TransactionNotifier *transactionList = nullptr;
+    const auto bothShown = [&] { return orderList->state().hasData() && transactionList->state().hasData(); };
+    std::function<void()> reload;
+#if OURLETTE_STALL_WINDOW
+    theme::apply(application);
+    QMainWindow window;
+    window.setWindowTitle(u"Ourlette"_s);
+    window.resize(1100, 760);
+    auto *navigator = new Navigator(&window);
+    window.setCentralWidget(navigator);
+    MessageArea::setRootWindow(&window);
+    scriptAnswers(); // for the first load, which the home screen starts
+    auto *frame = new MasterAppScreen();
+    navigator->push(frame);
+    window.show();
+
+    orderList = &orderProvider();
+    transactionList = &transactionProvider();
+    if (!runUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed() && bothShown(); },
+                  std::chrono::seconds(120)))
+        qFatal("the first load never ends");
+    auto *refresh = frame->findChild<QToolButton *>(u"refreshToolButton"_s);
+    if (!refresh)
+        qFatal("no refresh button");
+    reload = [refresh] { refresh->click(); };
+#else
+    // The holders alone, reloaded as the home screen's refresh button reloads them.
+    scriptAnswers();
+    orderList = &orderProvider();
+    transactionList = &transactionProvider();
+    if (!runUntil(bothShown, std::chrono::seconds(120)))
+        qFatal("the first load never ends");
+    reload = [&] {
+        orderList->getAllOrders();
+        transactionList->getAllTransactions();
+    };
+#endif
+    if (orderList->state().value()->size() != 10'000 || transactionList->state().value()->size() != 50'000)
+        qFatal("the lists are not the answers' ones");
+    runFor(std::chrono::milliseconds(300));
+
+    // For comparison: both answers read whole from one event, as each answer was read inside its reply's handler
+    // before the reading was sliced, and the lists then dropped at once.
+    std::vector<double> atOnce;
+    for (int run = 0; run < std::min(reloads, 3); ++run) {
+        bool read = false;
+        const Reload result = measure(
+            [&] {
+                const QList<Order> readOrders = json::readListAnswer<Order>(view(orders), "orders");
+                const QList<Transaction> readTransactions
+                    = json::readListAnswer<Transaction>(view(transactions), "transactions");
+                read = readOrders.size() == 10'000 && readTransactions.size() == 50'000;
+            },
+            [&] { return read; });
+        atOnce.push_back(result.longestGapMs);
+        std::printf("read at once %d: longest stall %.1f ms\n", run + 1, result.longestGapMs);
+    }
+
+    std::vector<double> gaps;
+    for (int run = 0; run < reloads; ++run) {
+        scriptAnswers();
+        const Reload result = measure(reload, bothShown);
+        gaps.push_back(result.longestGapMs);
+        std::printf("reload %d: longest stall %.1f ms, lists shown after %.0f ms\n", run + 1, result.longestGapMs,
+                    result.untilShownMs);
+    }
+    const double worst = *std::max_element(gaps.begin(), gaps.end());
+    std::printf("answers read at once: longest stall, median %.1f ms\n", median(atOnce));
+    std::printf("home screen reload:   longest stall, median %.1f ms, worst %.1f ms (target <= %.0f)\n", median(gaps),
+                worst, targetMs);
+
+    return worst <= targetMs ? 0 : 1;
+}
