@@ -681,7 +681,7 @@ private Q_SLOTS:
         customerProvider().getAllCustomers();
         QTRY_COMPARE(textOf(file, u"profileCountLabel"_s), u"1 profil"_s);
         QCOMPARE(textOf(file, u"profileNameLabel"_s), u"Awa"_s);
-        QCOMPARE(file->selectedProfile(), 2);
+        QCOMPARE(file->selectedProfile(), 0);
     }
 
 private:
