@@ -25,6 +25,17 @@ bool readDigits(QStringView text, qsizetype &pos, int64_t &value, qsizetype minD
     return pos - start >= minDigits && (pos >= text.size() || !isDigit(text[pos]));
 }
 
+// The day when it lies within a billion days of 1970 (some 2.7 million years): beyond, its local midnight or the
+// whole days to it cannot be counted, and it counts as no date.
+std::optional<QDate> countable(QDate day)
+{
+    constexpr qint64 epoch = 2440588; // 1 January 1970
+    constexpr qint64 reach = 1'000'000'000;
+    if (!day.isValid() || day.toJulianDay() < epoch - reach || day.toJulianDay() > epoch + reach)
+        return std::nullopt;
+    return day;
+}
+
 // A calendar date built from fields that may lie beyond their ranges: months carry into years, days into months
 // (zero and negative values go back). Years before 1 follow the astronomical numbering (year 0 is 1 BC).
 std::optional<QDate> rolledDate(int64_t year, int64_t month, int64_t day)
@@ -40,8 +51,7 @@ std::optional<QDate> rolledDate(int64_t year, int64_t month, int64_t day)
     const QDate first(qtYear, monthOfYear, 1);
     if (!first.isValid())
         return std::nullopt;
-    const QDate result = first.addDays(day - 1);
-    return result.isValid() ? std::optional(result) : std::nullopt;
+    return countable(first.addDays(day - 1));
 }
 
 bool isBlank(QChar c)
@@ -63,8 +73,7 @@ std::optional<QDate> readDayMonthYear(QStringView text)
         return std::nullopt;
     if (year < 1)
         return std::nullopt;
-    const QDate date{int(year), int(month), int(day)};
-    return date.isValid() ? std::optional(date) : std::nullopt;
+    return countable(QDate{int(year), int(month), int(day)});
 }
 
 std::optional<QDate> readIso(QStringView text)
@@ -170,10 +179,7 @@ std::optional<QDate> readIso(QStringView text)
     int64_t dayShift = minutesOfDay >= 0 ? minutesOfDay / 1440 : -((-minutesOfDay + 1439) / 1440);
     if (!zoned && dayShift == 0)
         return date;
-    const QDate shifted = date->addDays(dayShift);
-    if (!shifted.isValid())
-        return std::nullopt;
-    return shifted;
+    return countable(date->addDays(dayShift));
 }
 
 std::optional<QDate> readLenient(QStringView text)

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+// Every reader gives no date for a day too far away to be counted (more than a billion days from 1970), the same
+// as for an unreadable text.
 namespace dates {
 
 // "dd/MM/yyyy" read strictly: day, month and year as runs of digits (leading zeros optional), nothing left over,

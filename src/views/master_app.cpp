@@ -7,6 +7,8 @@
 #include "views/icons.h"
 #include "views/placeholder_screen.h"
 #include "views/theme.h"
+#include "views/widgets/message_area.h"
+#include "views/widgets/pressable.h"
 #include "views/widgets/shades.h"
 
 #include <QApplication>
@@ -130,6 +132,8 @@ QWidget *MasterAppScreen::buildBottomBar()
     auto *bar = new BottomBar(this);
     bar->setObjectName(u"bottomTabBar"_s);
     bar->setFixedHeight(barHeight);
+    bar->setAccessibleName(u"Onglets"_s);
+    MessageArea::keepClear(bar);
     bar->setStyleSheet(uR"(
 QToolButton { border: none; background: transparent; color: #757575; font-size: 12px; padding: 4px 0px; }
 QToolButton:checked { color: #3F51B5; font-weight: 600; }
@@ -143,6 +147,8 @@ QToolButton:focus { background: rgba(63, 81, 181, 0.08); border-radius: 12px; }
     for (int index = 0; index < tabs().size(); ++index) {
         const Tab &tab = tabs().at(index);
         auto *button = new QToolButton(bar);
+        // A page tab for assistive technologies, whose press switches to it.
+        pressable::install(button, QAccessible::PageTab);
         button->setObjectName(tab.objectName);
         button->setText(tab.label);
         button->setAccessibleName(tab.label);
@@ -156,7 +162,11 @@ QToolButton:focus { background: rgba(63, 81, 181, 0.08); border-radius: 12px; }
         row->addWidget(button);
         m_tabs.append(button);
     }
-    connect(group, &QButtonGroup::idClicked, this, &MasterAppScreen::changeTab);
+    // On the toggle, not the click: the accessible "Toggle" of a checkable button sends no click.
+    connect(group, &QButtonGroup::idToggled, this, [this](int index, bool checked) {
+        if (checked)
+            changeTab(index);
+    });
     return bar;
 }
 
@@ -186,7 +196,11 @@ void MasterAppScreen::changeTab(int index)
 {
     if (index < 0 || index >= tabs().size())
         return;
-    m_tabs.at(index)->setChecked(true);
+    {
+        // Checking it here is not a new request to switch.
+        const QSignalBlocker quiet(m_tabs.at(index)->group());
+        m_tabs.at(index)->setChecked(true);
+    }
     // The tab already shown keeps its page.
     if (index == m_currentIndex && m_page)
         return;

@@ -1,13 +1,19 @@
 #include "screen_fixture.h"
 
+#include "views/icons.h"
+#include "views/my_app.h"
+#include "views/theme.h"
+#include "views/widgets/async_value_view.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/message_area.h"
 #include "views/widgets/navigator.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMainWindow>
 #include <QTest>
 
@@ -32,9 +38,17 @@ bool waitUntil(Condition done, std::chrono::milliseconds timeout)
 
 } // namespace
 
+void prepareScreenProcess(bool themed)
+{
+    prepareProcess();
+    icons::loadFont();
+    if (themed)
+        theme::apply(*qApp);
+}
+
 ScreenScene::ScreenScene() : ScreenScene(Options()) { }
 
-ScreenScene::ScreenScene(const Options &options)
+ScreenScene::ScreenScene(const Options &options) : m_windowSize(options.windowSize)
 {
     resetApplicationState();
     MessageArea::setDisplayTime(options.messageTime);
@@ -46,27 +60,56 @@ ScreenScene::ScreenScene(const Options &options)
         return;
 
     m_window = std::make_unique<QMainWindow>();
-    m_window->resize(options.windowSize);
     m_navigator = new Navigator(m_window.get());
     m_window->setCentralWidget(m_navigator);
     m_home = new QLabel(u"home"_s);
     m_home->setObjectName(u"home"_s);
     m_navigator->push(m_home);
-    MessageArea::setRootWindow(m_window.get());
-    connect(MessageArea::root(), &MessageArea::messageShown, this, [this] {
-        const SnackBarMessage *current = MessageArea::root()->current();
-        m_messages.append({current->title, current->text, current->textColour, current->backgroundColour});
-    });
-    m_window->show();
-    if (!QTest::qWaitForWindowExposed(m_window.get()))
-        qFatal("the test window is never shown");
+    showWindow(m_window.get());
 }
 
 ScreenScene::~ScreenScene()
 {
     m_window.reset();
+    m_application.reset();
     QTest::qWait(0);
     m_backend.reset();
+}
+
+QMainWindow *ScreenScene::window() const
+{
+    return m_application ? m_application.get() : m_window.get();
+}
+
+Navigator *ScreenScene::navigator() const
+{
+    return m_application ? m_application->navigator() : m_navigator;
+}
+
+MyApp *ScreenScene::startApplication()
+{
+    m_application = std::make_unique<MyApp>();
+    showWindow(m_application.get());
+    return m_application.get();
+}
+
+void ScreenScene::closeApplication()
+{
+    m_application.reset();
+    QTest::qWait(0);
+}
+
+void ScreenScene::showWindow(QMainWindow *window)
+{
+    window->resize(m_windowSize);
+    MessageArea::setRootWindow(window);
+    connect(MessageArea::of(window), &MessageArea::messageShown, this, [this, window] {
+        const SnackBarMessage *current = MessageArea::of(window)->current();
+        m_messages.append({current->title, current->text, current->textColour, current->backgroundColour});
+    });
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        qFatal("the test window is never shown");
 }
 
 void ScreenScene::pushPage(QWidget *page)
@@ -114,6 +157,21 @@ bool ScreenScene::waitForRequests(const QString &path, int count, const QByteArr
 QColor colourOf(const QWidget *widget)
 {
     return widget ? widget->palette().color(QPalette::WindowText) : QColor();
+}
+
+QStringList rowTexts(const QListView *view)
+{
+    QStringList texts;
+    const QAbstractItemModel *model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        texts.append(model->index(row, 0).data(Qt::AccessibleTextRole).toString());
+    return texts;
+}
+
+const QWidget *shownContent(const QWidget *root)
+{
+    const auto *view = root->findChild<AsyncValueView *>();
+    return view && view->content() ? view->content() : root;
 }
 
 namespace {

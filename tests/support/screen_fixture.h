@@ -15,8 +15,10 @@
 #include <chrono>
 #include <memory>
 
+class QListView;
 class QMainWindow;
 class QWidget;
+class MyApp;
 class Navigator;
 
 namespace testsupport {
@@ -29,6 +31,10 @@ struct ShownMessage
     QColor textColour;
     QColor backgroundColour;
 };
+
+// Once per screen-test process: prepareProcess(), the icon font, and the application's look unless `themed` is false
+// (a test that starts the whole application leaves the look to it).
+void prepareScreenProcess(bool themed = true);
 
 class ScreenScene : public QObject
 {
@@ -45,6 +51,13 @@ public:
         bool withWindow = true; // the window, its page stack and its first page "home"
     };
 
+    // Options for a scene without the test window, where the test starts the whole application itself.
+    static Options withoutWindow(Options options = Options())
+    {
+        options.withWindow = false;
+        return options;
+    }
+
     ScreenScene();
     explicit ScreenScene(const Options &options);
     ~ScreenScene() override;
@@ -53,9 +66,17 @@ public:
     fakebackend::FakeBackend &server() { return m_backend->server(); }
     fakebackend::Store &store() { return m_backend->server().store(); }
 
-    QMainWindow *window() const { return m_window.get(); }
-    Navigator *navigator() const { return m_navigator; }
+    // The window (the application's once it is started), its page stack, and the first page of the test window.
+    QMainWindow *window() const;
+    Navigator *navigator() const;
     QWidget *home() const { return m_home; }
+
+    // In a scene without the test window: the application's root window as a user starts it (splash screen first),
+    // shown at the scene's window size; its messages are recorded.
+    MyApp *startApplication();
+    MyApp *application() const { return m_application.get(); }
+    // Closes the application's window (before the scene's back-end goes).
+    void closeApplication();
 
     // Shows `page` above the first one and waits until it is the current page.
     template<typename Page>
@@ -79,9 +100,12 @@ public:
 
 private:
     void pushPage(QWidget *page);
+    void showWindow(QMainWindow *window);
 
     std::unique_ptr<Backend> m_backend;
     std::unique_ptr<QMainWindow> m_window;
+    std::unique_ptr<MyApp> m_application;
+    QSize m_windowSize;
     Navigator *m_navigator = nullptr;
     QWidget *m_home = nullptr;
     QList<ShownMessage> m_messages;
@@ -89,6 +113,13 @@ private:
 
 // The colour a label or any widget writes its text in.
 QColor colourOf(const QWidget *widget);
+
+// What `root` shows now: the content of its three-branch view (a redraw deletes the old content later), or `root`
+// itself when it has none.
+const QWidget *shownContent(const QWidget *root);
+
+// The rows a list view shows, in order, as assistive technologies read them.
+QStringList rowTexts(const QListView *view);
 
 // The text a label, button, chip or line edit named `objectName` below `root` shows; "(none)" when there is none.
 QString textOf(const QWidget *root, const QString &objectName);

@@ -68,6 +68,12 @@ private Q_SLOTS:
         QTest::newRow("empty piece") << u"05//2024"_s << none;
         QTest::newRow("letters") << u"demain"_s << none;
         QTest::newRow("empty") << QString() << none;
+        // Days too far away to count: their local midnight or the days to them do not fit.
+        QTest::newRow("year 999999999") << u"1/1/999999999"_s << none;
+        QTest::newRow("year 9999999") << u"1/1/9999999"_s << none;
+        QTest::newRow("year 9999999 cut") << u"1-1-9999999"_s << none;
+        QTest::newRow("ISO year +999999") << u"+999999-01-01"_s << std::optional(QDate(999999, 1, 1));
+        QTest::newRow("far, still countable") << u"1/1/2000000"_s << std::optional(QDate(2000000, 1, 1));
     }
     void deliveryDay()
     {
@@ -131,6 +137,23 @@ private Q_SLOTS:
         QCOMPARE(refs(f.dueToday), (QStringList{u"done-today"_s, u"open-today"_s}));
         QCOMPARE(refs(f.dueSoon), (QStringList{u"in-three-days"_s}));
         QCOMPARE(refs(f.urgent), (QStringList{u"year-ten"_s, u"blocked-past"_s, u"cancelled-yesterday"_s}));
+    }
+
+    // A day too far away counts as no date: not due, not overdue, last among the urgent orders.
+    void farDatesCountAsNoDate()
+    {
+        const QList<Order> orders{order(u"registered"_s, u"1/1/999999999"_s, u"beyond the clock"_s),
+                                  order(u"registered"_s, u"1/1/9999999"_s, u"beyond the day count"_s),
+                                  order(u"registered"_s, u"06/03/2024"_s, u"tomorrow"_s)};
+        const DashboardFigures f = dashboard::compute(orders, {}, now);
+        QCOMPARE(f.overdue, 0);
+        QVERIFY(f.dueToday.isEmpty());
+        QCOMPARE(refs(f.dueSoon), QStringList{u"tomorrow"_s});
+        QCOMPARE(refs(f.urgent), (QStringList{u"tomorrow"_s, u"beyond the clock"_s, u"beyond the day count"_s}));
+        for (const Order &far : orders.first(2)) {
+            const UrgentCardFigures card = dashboard::urgentCard(far, now.date());
+            QVERIFY(!card.dayCount && !card.overdue && !card.dueToday);
+        }
     }
 
     void urgentOrdersUndatedLastInListOrder()

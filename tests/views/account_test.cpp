@@ -1,7 +1,7 @@
 // The account page, its two ways out (server sign-out, re-sign-in), the deletion notice and the password change,
 // driven through their widgets against the fake back-end.
 
-#include "test_support.h"
+#include "screen_fixture.h"
 #include "typing.h"
 
 #include "fake_backend.h"
@@ -20,10 +20,11 @@
 #include "views/widgets/refresh_area.h"
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -37,30 +38,7 @@ using fakebackend::ScriptedReply;
 
 namespace {
 
-// Every message the root window showed, in order.
-struct ShownMessage
-{
-    QString text;
-    QColor textColour;
-    QColor backgroundColour;
-};
-
-QList<fakebackend::RecordedRequest> requestsTo(fakebackend::FakeBackend &server, const QString &path)
-{
-    QList<fakebackend::RecordedRequest> found;
-    const QList<fakebackend::RecordedRequest> all = server.requests();
-    for (const fakebackend::RecordedRequest &request : all) {
-        if (request.path == path)
-            found.append(request);
-    }
-    return found;
-}
-
-QString shownValue(QWidget *screen, const QString &name)
-{
-    auto *label = screen->findChild<QLabel *>(name);
-    return label ? label->text() : u"<missing %1>"_s.arg(name);
-}
+using testsupport::textOf;
 
 } // namespace
 
@@ -69,51 +47,27 @@ class AccountTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        testsupport::prepareProcess();
-        icons::loadFont();
-        theme::apply(*qApp);
-    }
+    void initTestCase() { testsupport::prepareScreenProcess(); }
 
     void init()
     {
-        testsupport::resetApplicationState();
-        MessageArea::setDisplayTime(4000ms);
-        m_backend = std::make_unique<testsupport::Backend>();
-        fakebackend::AccountInfo info = fakebackend::AccountInfo::demo();
-        info.phone = std::nullopt;
-        (*m_backend)->addAccount(u"amina"_s, u"ancien1"_s, info);
-        (*m_backend)->store().ensureAtelier(1)["email"] = nullptr;
-        m_backend->signInAs(u"amina"_s);
+        testsupport::ScreenScene::Options options;
+        options.windowSize = QSize(480, 800);
+        options.messageTime = 4000ms;
+        options.password = u"ancien1"_s;
+        options.account.phone = std::nullopt;
+        m_scene = std::make_unique<testsupport::ScreenScene>(options);
+        m_scene->store().ensureAtelier(1)["email"] = nullptr;
         m_token = testsupport::await(base_service::getToken());
         base_service::saveValue(base_service::userIdKey, 1);
         base_service::saveValue(base_service::atelierSlugKey, u"atelier-couture-elegance"_s);
-
-        m_window = std::make_unique<QMainWindow>();
-        m_window->resize(480, 800);
-        m_navigator = new Navigator(m_window.get());
-        m_window->setCentralWidget(m_navigator);
-        auto *home = new QLabel(u"home"_s);
-        home->setObjectName(u"homePage"_s);
-        m_navigator->push(home);
-        MessageArea::setRootWindow(m_window.get());
-        m_messages.clear();
-        connect(MessageArea::root(), &MessageArea::messageShown, this, [this] {
-            const SnackBarMessage *current = MessageArea::root()->current();
-            m_messages.append({current->text, current->textColour, current->backgroundColour});
-        });
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
 
     void cleanup()
     {
         if (ConfirmationDialog *dialog = ConfirmationDialog::current())
             dialog->noButton()->click();
-        m_window.reset();
-        QTest::qWait(0);
-        m_backend.reset();
+        m_scene.reset();
     }
 
     void showsTheStoredCopyThenTheServersUser()
@@ -140,7 +94,7 @@ private Q_SLOTS:
                                                       {"address", "Lomé"},
                                                       {"is_activated", 1}}}}}});
         slow.delayMs = 600;
-        (*m_backend)->scriptNext("GET", u"/api/user"_s, slow);
+        m_scene->server().scriptNext("GET", u"/api/user"_s, slow);
 
         CompteScreen *screen = openAccount();
         QTRY_VERIFY(screen->findChild<QWidget *>(u"accountView"_s));
@@ -151,9 +105,9 @@ private Q_SLOTS:
                {u"atelierEmailValueLabel"_s, u"N/A"_s},  {u"atelierPhoneValueLabel"_s, u"N/A"_s},
                {u"atelierAddressValueLabel"_s, u"N/A"_s}};
         for (const auto &[name, value] : storedCopy)
-            QCOMPARE(shownValue(screen, name), value);
+            QCOMPARE(textOf(screen, name), value);
 
-        QTRY_COMPARE(shownValue(screen, u"nameValueLabel"_s), u"Amina Kossi"_s);
+        QTRY_COMPARE(textOf(screen, u"nameValueLabel"_s), u"Amina Kossi"_s);
         const QList<std::pair<QString, QString>> fromServer
             = {{u"nameValueLabel"_s, u"Amina Kossi"_s},   {u"phoneValueLabel"_s, u"N/A"_s},
                {u"usernameValueLabel"_s, u"amina"_s},     {u"roleValueLabel"_s, u"couturière"_s},
@@ -161,7 +115,7 @@ private Q_SLOTS:
                {u"atelierEmailValueLabel"_s, u"N/A"_s},   {u"atelierPhoneValueLabel"_s, u"+228 22 21 45 67"_s},
                {u"atelierAddressValueLabel"_s, u"Lomé"_s}};
         for (const auto &[name, value] : fromServer)
-            QCOMPARE(shownValue(screen, name), value);
+            QCOMPARE(textOf(screen, name), value);
         auto *title = screen->findChild<QLabel *>(u"appBarTitleLabel"_s);
         QCOMPARE(title->text(), u"Mon Compte"_s);
         for (const auto &[name, label] : {std::pair{u"changePasswordPushButton"_s, u"Changer le mot de passe"_s},
@@ -189,19 +143,19 @@ private Q_SLOTS:
         QCOMPARE(dialog->noButton()->palette().color(QPalette::ButtonText), colours::darkGrey);
         dialog->yesButton()->click();
 
-        QTRY_VERIFY(qobject_cast<LoginScreen *>(m_navigator->currentPage()));
-        QCOMPARE(m_navigator->depth(), 1);
-        const QList<fakebackend::RecordedRequest> logouts = requestsTo(m_backend->server(), u"/api/logout"_s);
+        QTRY_VERIFY(qobject_cast<LoginScreen *>(m_scene->navigator()->currentPage()));
+        QCOMPARE(m_scene->navigator()->depth(), 1);
+        const QList<fakebackend::RecordedRequest> logouts = m_scene->requestsTo(u"/api/logout"_s);
         QCOMPARE(logouts.size(), 1);
         QCOMPARE(logouts.constFirst().method, QByteArray("POST"));
         QCOMPARE(logouts.constFirst().header("Authorization"), (u"Bearer "_s + m_token).toUtf8());
-        QCOMPARE(m_messages.size(), 1);
-        QCOMPARE(m_messages.constFirst().text, u"Déconnexion réussie"_s);
-        QCOMPARE(m_messages.constFirst().textColour, colours::black);
-        QCOMPARE(m_messages.constFirst().backgroundColour, colours::green);
+        QCOMPARE(m_scene->messages().size(), 1);
+        QCOMPARE(m_scene->messages().constFirst().text, u"Déconnexion réussie"_s);
+        QCOMPARE(m_scene->messages().constFirst().textColour, colours::black);
+        QCOMPARE(m_scene->messages().constFirst().backgroundColour, colours::green);
         QTRY_VERIFY(userProvider().state().hasData() && !userProvider().state().value()->has_value());
         expectSignedOut();
-        QCOMPARE((*m_backend)->requests().size(), 1);
+        QCOMPARE(m_scene->server().requests().size(), 1);
     }
 
     void failedSignOutKeepsTheUserSignedIn_data()
@@ -221,7 +175,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, shown);
-        (*m_backend)->scriptNext("POST", u"/api/logout"_s, ScriptedReply::jsonText(status, body));
+        m_scene->server().scriptNext("POST", u"/api/logout"_s, ScriptedReply::jsonText(status, body));
         CompteScreen *screen = openAccountWithUser();
         const QStringList storedKeys = base_service::preferences().allKeys();
 
@@ -229,17 +183,17 @@ private Q_SLOTS:
         QTRY_VERIFY(ConfirmationDialog::current());
         ConfirmationDialog::current()->yesButton()->click();
 
-        QTRY_COMPARE(m_messages.size(), 1);
-        QCOMPARE(m_messages.constFirst().text, shown);
-        QCOMPARE(m_messages.constFirst().textColour, colours::red);
-        QCOMPARE(m_messages.constFirst().backgroundColour, colours::black);
+        QTRY_COMPARE(m_scene->messages().size(), 1);
+        QCOMPARE(m_scene->messages().constFirst().text, shown);
+        QCOMPARE(m_scene->messages().constFirst().textColour, colours::red);
+        QCOMPARE(m_scene->messages().constFirst().backgroundColour, colours::black);
         QTest::qWait(100);
-        QCOMPARE(m_navigator->currentPage(), screen);
-        QCOMPARE(m_navigator->depth(), 2);
+        QCOMPARE(m_scene->navigator()->currentPage(), screen);
+        QCOMPARE(m_scene->navigator()->depth(), 2);
         QCOMPARE(base_service::preferences().allKeys(), storedKeys);
         QCOMPARE(testsupport::await(base_service::getToken()), m_token);
         QVERIFY(userProvider().state().hasData() && userProvider().state().value()->has_value());
-        QCOMPARE(shownValue(screen, u"usernameValueLabel"_s), u"amina"_s);
+        QCOMPARE(textOf(screen, u"usernameValueLabel"_s), u"amina"_s);
     }
 
     void signOutDialogDeclinedDoesNothing_data()
@@ -261,9 +215,9 @@ private Q_SLOTS:
             ConfirmationDialog::current()->noButton()->click();
         QTRY_VERIFY(!ConfirmationDialog::current());
         QTest::qWait(200);
-        QVERIFY((*m_backend)->requests().isEmpty());
-        QCOMPARE(m_navigator->currentPage(), screen);
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_scene->server().requests().isEmpty());
+        QCOMPARE(m_scene->navigator()->currentPage(), screen);
+        QVERIFY(m_scene->messages().isEmpty());
     }
 
     void reloadFailureOffersReSignInOnlyForAuthorisation_data()
@@ -284,7 +238,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QFETCH(bool, offersReSignIn);
         CompteScreen *screen = openAccountWithUser();
-        (*m_backend)->scriptNext("GET", u"/api/user"_s, ScriptedReply::json(status, {{"message", "Refus"}}));
+        m_scene->server().scriptNext("GET", u"/api/user"_s, ScriptedReply::json(status, {{"message", "Refus"}}));
         pullToRefresh(screen);
         if (QTest::currentTestFailed())
             return;
@@ -293,7 +247,7 @@ private Q_SLOTS:
 
         auto *body = screen->findChild<AsyncValueView *>();
         QTRY_VERIFY(!screen->findChild<QWidget *>(u"accountView"_s));
-        QCOMPARE(requestsTo(m_backend->server(), u"/api/user"_s).size(), 1);
+        QCOMPARE(m_scene->requestsTo(u"/api/user"_s).size(), 1);
         QPushButton *reconnect = screen->findChild<QPushButton *>(u"reconnectPushButton"_s);
         QCOMPARE(reconnect != nullptr, offersReSignIn);
         if (!offersReSignIn) {
@@ -304,19 +258,20 @@ private Q_SLOTS:
         QCOMPARE(screen->findChild<QLabel *>(u"authorisationErrorLabel"_s)->text(), shown);
         QCOMPARE(reconnect->accessibleName(), u"Reconnectez-vous"_s);
 
-        (*m_backend)->clearRequests();
+        m_scene->server().clearRequests();
         QTest::mouseClick(reconnect, Qt::LeftButton);
-        QTRY_VERIFY(qobject_cast<LoginScreen *>(m_navigator->currentPage()));
-        QCOMPARE(m_navigator->depth(), 1);
+        QTRY_VERIFY(qobject_cast<LoginScreen *>(m_scene->navigator()->currentPage()));
+        QCOMPARE(m_scene->navigator()->depth(), 1);
         expectSignedOut();
-        QVERIFY((*m_backend)->requests().isEmpty());
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_scene->server().requests().isEmpty());
+        QVERIFY(m_scene->messages().isEmpty());
     }
 
     void noUserOffersReSignIn()
     {
         // The first load answered 401 ends with no user.
-        (*m_backend)->scriptNext("GET", u"/api/user"_s, ScriptedReply::json(401, {{"message", "Unauthenticated."}}));
+        m_scene->server().scriptNext("GET", u"/api/user"_s,
+                                     ScriptedReply::json(401, {{"message", "Unauthenticated."}}));
         CompteScreen *screen = openAccount();
         QTRY_VERIFY(screen->findChild<QLabel *>(u"noAccountLabel"_s));
         QCOMPARE(screen->findChild<QLabel *>(u"noAccountLabel"_s)->text(), u"Aucun compte trouvé"_s);
@@ -325,12 +280,12 @@ private Q_SLOTS:
         QVERIFY(reconnect);
         QCOMPARE(reconnect->text(), u"Reconnectez-vous"_s);
 
-        (*m_backend)->clearRequests();
+        m_scene->server().clearRequests();
         QTest::mouseClick(reconnect, Qt::LeftButton);
-        QTRY_VERIFY(qobject_cast<LoginScreen *>(m_navigator->currentPage()));
-        QCOMPARE(m_navigator->depth(), 1);
+        QTRY_VERIFY(qobject_cast<LoginScreen *>(m_scene->navigator()->currentPage()));
+        QCOMPARE(m_scene->navigator()->depth(), 1);
         expectSignedOut();
-        QVERIFY((*m_backend)->requests().isEmpty());
+        QVERIFY(m_scene->server().requests().isEmpty());
     }
 
     void deletionOnlyShowsANotice_data()
@@ -359,20 +314,20 @@ private Q_SLOTS:
 
         QTRY_VERIFY(!ConfirmationDialog::current());
         if (confirm) {
-            QTRY_COMPARE(m_messages.size(), 1);
-            QCOMPARE(m_messages.constFirst().text,
+            QTRY_COMPARE(m_scene->messages().size(), 1);
+            QCOMPARE(m_scene->messages().constFirst().text,
                      u"La suppression de votre compte doit être demandée à l'administrateur de votre atelier."_s);
-            QCOMPARE(m_messages.constFirst().textColour, colours::black);
-            QCOMPARE(m_messages.constFirst().backgroundColour, QColor::fromRgba(0xFFF5F5F5));
+            QCOMPARE(m_scene->messages().constFirst().textColour, colours::black);
+            QCOMPARE(m_scene->messages().constFirst().backgroundColour, QColor::fromRgba(0xFFF5F5F5));
         }
         QTest::qWait(200);
         if (!confirm)
-            QVERIFY(m_messages.isEmpty());
-        QVERIFY((*m_backend)->requests().isEmpty());
-        QCOMPARE(m_navigator->currentPage(), screen);
+            QVERIFY(m_scene->messages().isEmpty());
+        QVERIFY(m_scene->server().requests().isEmpty());
+        QCOMPARE(m_scene->navigator()->currentPage(), screen);
         QCOMPARE(base_service::preferences().allKeys(), storedKeys);
         QCOMPARE(testsupport::await(base_service::getToken()), m_token);
-        QCOMPARE(shownValue(screen, u"usernameValueLabel"_s), u"amina"_s);
+        QCOMPARE(textOf(screen, u"usernameValueLabel"_s), u"amina"_s);
     }
 
     void passwordFormValidatesWhenSaved_data()
@@ -417,7 +372,7 @@ private Q_SLOTS:
         const bool valid = std::all_of(errors.cbegin(), errors.cend(), [](const QString &e) { return e.isEmpty(); });
         QTRY_COMPARE(ConfirmationDialog::current() != nullptr, valid);
         QTest::qWait(100);
-        QVERIFY((*m_backend)->requests().isEmpty());
+        QVERIFY(m_scene->server().requests().isEmpty());
     }
 
     void passwordEyesAreIndependent()
@@ -434,6 +389,12 @@ private Q_SLOTS:
                          name == flipped ? QLineEdit::Normal : QLineEdit::Password);
             QTest::mouseClick(eye, Qt::LeftButton);
             QCOMPARE(screen->findChild<QLineEdit *>(flipped + u"LineEdit"_s)->echoMode(), QLineEdit::Password);
+            // A screen reader's "Toggle" shows and hides the text as a click does.
+            QAccessibleActionInterface *actions = QAccessible::queryAccessibleInterface(eye)->actionInterface();
+            actions->doAction(QAccessibleActionInterface::toggleAction());
+            QCOMPARE(screen->findChild<QLineEdit *>(flipped + u"LineEdit"_s)->echoMode(), QLineEdit::Normal);
+            actions->doAction(QAccessibleActionInterface::toggleAction());
+            QCOMPARE(screen->findChild<QLineEdit *>(flipped + u"LineEdit"_s)->echoMode(), QLineEdit::Password);
         }
         expectNamedControls(screen);
     }
@@ -441,7 +402,7 @@ private Q_SLOTS:
     void passwordChangeSendsTheFormThenSignsOut()
     {
         ChangePasswordScreen *screen = openChangePassword();
-        QCOMPARE(m_navigator->depth(), 3);
+        QCOMPARE(m_scene->navigator()->depth(), 3);
         testsupport::typeText(screen->findChild<QLineEdit *>(u"currentPasswordLineEdit"_s), u"ancien1"_s);
         testsupport::typeText(screen->findChild<QLineEdit *>(u"newPasswordLineEdit"_s), u" nouveau+1 "_s);
         testsupport::typeText(screen->findChild<QLineEdit *>(u"confirmationLineEdit"_s), u" nouveau+1 "_s);
@@ -455,12 +416,12 @@ private Q_SLOTS:
                  u"avec votre nouveau mot de passe. \nVoulez-vous vraiment continer ??"_s);
         QCOMPARE(dialog->yesButton()->palette().color(QPalette::ButtonText), colours::orange);
         QCOMPARE(dialog->noButton()->palette().color(QPalette::ButtonText), colours::darkGrey);
-        QVERIFY((*m_backend)->requests().isEmpty());
+        QVERIFY(m_scene->server().requests().isEmpty());
         dialog->yesButton()->click();
 
-        QTRY_VERIFY(qobject_cast<LoginScreen *>(m_navigator->currentPage()));
-        QCOMPARE(m_navigator->depth(), 1);
-        const QList<fakebackend::RecordedRequest> sent = (*m_backend)->requests();
+        QTRY_VERIFY(qobject_cast<LoginScreen *>(m_scene->navigator()->currentPage()));
+        QCOMPARE(m_scene->navigator()->depth(), 1);
+        const QList<fakebackend::RecordedRequest> sent = m_scene->server().requests();
         QCOMPARE(sent.size(), 2);
         QCOMPARE(sent[0].method, QByteArray("POST"));
         QCOMPARE(sent[0].path, u"/api/user/change-password"_s);
@@ -474,13 +435,44 @@ private Q_SLOTS:
 
         // The change's message, then the sign-out's over the sign-in screen.
         MessageArea::setDisplayTime(30ms);
-        QTRY_COMPARE(m_messages.size(), 2);
-        QCOMPARE(m_messages[0].text, u"Mot de passe modifié avec succès"_s);
-        QCOMPARE(m_messages[0].textColour, colours::green);
-        QCOMPARE(m_messages[0].backgroundColour, colours::black);
-        QCOMPARE(m_messages[1].text, u"Déconnexion réussie"_s);
-        QCOMPARE(m_messages[1].textColour, colours::black);
-        QCOMPARE(m_messages[1].backgroundColour, colours::green);
+        QTRY_COMPARE(m_scene->messages().size(), 2);
+        QCOMPARE(m_scene->messages()[0].text, u"Mot de passe modifié avec succès"_s);
+        QCOMPARE(m_scene->messages()[0].textColour, colours::green);
+        QCOMPARE(m_scene->messages()[0].backgroundColour, colours::black);
+        QCOMPARE(m_scene->messages()[1].text, u"Déconnexion réussie"_s);
+        QCOMPARE(m_scene->messages()[1].textColour, colours::black);
+        QCOMPARE(m_scene->messages()[1].backgroundColour, colours::green);
+        expectSignedOut();
+    }
+
+    // Leaving the page while the change runs: the change still stands, so its message and the server sign-out
+    // follow all the same.
+    void passwordChangeFinishingAfterThePageWasLeft()
+    {
+        ScriptedReply slow = ScriptedReply::json(200, {{"message", "Mot de passe modifié avec succès"}});
+        slow.delayMs = 400;
+        m_scene->server().scriptNext("POST", u"/api/user/change-password"_s, slow);
+        QPointer<ChangePasswordScreen> screen = openChangePassword();
+        testsupport::typeText(screen->findChild<QLineEdit *>(u"currentPasswordLineEdit"_s), u"ancien1"_s);
+        testsupport::typeText(screen->findChild<QLineEdit *>(u"newPasswordLineEdit"_s), u"nouveau1"_s);
+        testsupport::typeText(screen->findChild<QLineEdit *>(u"confirmationLineEdit"_s), u"nouveau1"_s);
+        QTest::mouseClick(screen->findChild<QPushButton *>(u"savePushButton"_s), Qt::LeftButton);
+        QTRY_VERIFY(ConfirmationDialog::current());
+        ConfirmationDialog::current()->yesButton()->click();
+        QTRY_VERIFY(screen->isBusy());
+
+        QTest::mouseClick(screen->findChild<QToolButton *>(u"backToolButton"_s), Qt::LeftButton);
+        QTRY_VERIFY(screen.isNull());
+        QVERIFY(qobject_cast<CompteScreen *>(m_scene->navigator()->currentPage()));
+
+        MessageArea::setDisplayTime(30ms);
+        QTRY_COMPARE(m_scene->messages().size(), 2);
+        QCOMPARE(m_scene->messages()[0].text, u"Mot de passe modifié avec succès"_s);
+        QCOMPARE(m_scene->messages()[0].textColour, colours::green);
+        QCOMPARE(m_scene->messages()[1].text, u"Déconnexion réussie"_s);
+        QCOMPARE(m_scene->countRequests(u"/api/logout"_s, "POST"), 1);
+        QTRY_VERIFY(qobject_cast<LoginScreen *>(m_scene->navigator()->currentPage()));
+        QCOMPARE(m_scene->navigator()->depth(), 1);
         expectSignedOut();
     }
 
@@ -502,7 +494,7 @@ private Q_SLOTS:
         ConfirmationDialog::current()->noButton()->click();
         QTRY_VERIFY(!ConfirmationDialog::current());
         QTest::qWait(100);
-        QVERIFY((*m_backend)->requests().isEmpty());
+        QVERIFY(m_scene->server().requests().isEmpty());
         QCOMPARE(current->text(), u"      "_s);
 
         QTest::mouseClick(save, Qt::LeftButton);
@@ -512,25 +504,25 @@ private Q_SLOTS:
         QVERIFY(screen->findChild<ProgressSpinner *>(u"changePasswordProgressSpinner"_s)->isVisible());
         QVERIFY(!save->isVisible());
 
-        QTRY_COMPARE(m_messages.size(), 1);
-        QCOMPARE(m_messages.constFirst().text, u"Le mot de passe actuel est obligatoire."_s);
-        QCOMPARE(m_messages.constFirst().textColour, colours::red);
-        QCOMPARE(m_messages.constFirst().backgroundColour, colours::black);
+        QTRY_COMPARE(m_scene->messages().size(), 1);
+        QCOMPARE(m_scene->messages().constFirst().text, u"Le mot de passe actuel est obligatoire."_s);
+        QCOMPARE(m_scene->messages().constFirst().textColour, colours::red);
+        QCOMPARE(m_scene->messages().constFirst().backgroundColour, colours::black);
         QVERIFY(!screen->isBusy());
         QVERIFY(save->isVisible());
-        QCOMPARE((*m_backend)->requests().size(), 1);
-        QCOMPARE((*m_backend)->requests().constFirst().body,
+        QCOMPARE(m_scene->server().requests().size(), 1);
+        QCOMPARE(m_scene->server().requests().constFirst().body,
                  QByteArray("current_password=&new_password=nouveau1&new_password%20confirmation=nouveau1"));
         QCOMPARE(current->text(), u"      "_s);
         QCOMPARE(replacement->text(), u"nouveau1"_s);
         QCOMPARE(confirmation->text(), u"nouveau1"_s);
-        QCOMPARE(m_navigator->currentPage(), screen);
+        QCOMPARE(m_scene->navigator()->currentPage(), screen);
         QCOMPARE(testsupport::await(base_service::getToken()), m_token);
     }
 
     void signOutFailingAfterAChangeStaysWithEmptiedFields()
     {
-        (*m_backend)->scriptNext("POST", u"/api/logout"_s, ScriptedReply::json(500, {{"message", "Erreur"}}));
+        m_scene->server().scriptNext("POST", u"/api/logout"_s, ScriptedReply::json(500, {{"message", "Erreur"}}));
         ChangePasswordScreen *screen = openChangePassword();
         for (const QString &name : {u"currentPassword"_s, u"newPassword"_s, u"confirmation"_s})
             testsupport::typeText(screen->findChild<QLineEdit *>(name + u"LineEdit"_s),
@@ -540,13 +532,13 @@ private Q_SLOTS:
         ConfirmationDialog::current()->yesButton()->click();
 
         MessageArea::setDisplayTime(30ms);
-        QTRY_COMPARE(m_messages.size(), 2);
-        QCOMPARE(m_messages[0].text, u"Mot de passe modifié avec succès"_s);
-        QCOMPARE(m_messages[1].text,
+        QTRY_COMPARE(m_scene->messages().size(), 2);
+        QCOMPARE(m_scene->messages()[0].text, u"Mot de passe modifié avec succès"_s);
+        QCOMPARE(m_scene->messages()[1].text,
                  u"Une erreur s'est produite, assurez-vous des informations saisies et réessayez!"_s);
-        QCOMPARE(m_messages[1].textColour, colours::red);
-        QCOMPARE(m_messages[1].backgroundColour, colours::black);
-        QCOMPARE(m_navigator->currentPage(), screen);
+        QCOMPARE(m_scene->messages()[1].textColour, colours::red);
+        QCOMPARE(m_scene->messages()[1].backgroundColour, colours::black);
+        QCOMPARE(m_scene->navigator()->currentPage(), screen);
         QVERIFY(!screen->isBusy());
         for (const QString &name : {u"currentPassword"_s, u"newPassword"_s, u"confirmation"_s})
             QCOMPARE(screen->findChild<QLineEdit *>(name + u"LineEdit"_s)->text(), QString());
@@ -558,7 +550,7 @@ private:
     CompteScreen *openAccount()
     {
         auto *screen = new CompteScreen();
-        m_navigator->push(screen);
+        m_scene->navigator()->push(screen);
         return screen;
     }
 
@@ -568,11 +560,11 @@ private:
         CompteScreen *screen = openAccount();
         [&] {
             QTRY_VERIFY(screen->findChild<QWidget *>(u"accountView"_s));
-            QTRY_COMPARE(shownValue(screen, u"serviceValueLabel"_s), u"Direction"_s);
+            QTRY_COMPARE(textOf(screen, u"serviceValueLabel"_s), u"Direction"_s);
         }();
         if (QTest::currentTestFailed())
             qFatal("the account page did not show the user");
-        (*m_backend)->clearRequests();
+        m_scene->server().clearRequests();
         return screen;
     }
 
@@ -580,7 +572,7 @@ private:
     {
         CompteScreen *account = openAccountWithUser();
         QTest::mouseClick(account->findChild<QPushButton *>(u"changePasswordPushButton"_s), Qt::LeftButton);
-        auto *screen = qobject_cast<ChangePasswordScreen *>(m_navigator->currentPage());
+        auto *screen = qobject_cast<ChangePasswordScreen *>(m_scene->navigator()->currentPage());
         if (!screen)
             qFatal("the password change did not open");
         return screen;
@@ -615,11 +607,8 @@ private:
         QCOMPARE(testsupport::await(base_service::getToken()), QString());
     }
 
-    std::unique_ptr<testsupport::Backend> m_backend;
-    std::unique_ptr<QMainWindow> m_window;
-    Navigator *m_navigator = nullptr;
+    std::unique_ptr<testsupport::ScreenScene> m_scene;
     QString m_token;
-    QList<ShownMessage> m_messages;
 };
 
 QTEST_MAIN(AccountTest)

@@ -1,7 +1,7 @@
 // Start-up routing, the sign-in form and what a sign-in stores, driven through the real window against the fake
 // back-end.
 
-#include "test_support.h"
+#include "screen_fixture.h"
 #include "typing.h"
 
 #include "fake_backend.h"
@@ -77,17 +77,6 @@ QString formValue(const fakebackend::RecordedRequest &request, const QString &ke
     return QUrlQuery(QString::fromUtf8(request.body)).queryItemValue(key, QUrl::FullyDecoded);
 }
 
-QList<fakebackend::RecordedRequest> requestsTo(fakebackend::FakeBackend &server, const QString &path)
-{
-    QList<fakebackend::RecordedRequest> found;
-    const QList<fakebackend::RecordedRequest> all = server.requests();
-    for (const fakebackend::RecordedRequest &request : all) {
-        if (request.path == path)
-            found.append(request);
-    }
-    return found;
-}
-
 const nlohmann::ordered_json &scriptedUser()
 {
     static const nlohmann::ordered_json user = {
@@ -123,8 +112,7 @@ class AuthTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        testsupport::prepareProcess();
-        icons::loadFont();
+        testsupport::prepareScreenProcess(false);
         auto secrets = std::make_unique<GatedSecretStore>();
         g_secrets = secrets.get();
         base_service::setSecretStore(std::move(secrets));
@@ -133,20 +121,19 @@ private Q_SLOTS:
     void init()
     {
         g_secrets->open();
-        testsupport::resetApplicationState();
+        testsupport::ScreenScene::Options options = testsupport::ScreenScene::withoutWindow();
+        options.windowSize = QSize(480, 800);
+        options.messageTime = 4000ms;
+        options.signedIn = false;
+        m_scene = std::make_unique<testsupport::ScreenScene>(options);
         g_secrets->writesStarted = 0;
         SplashScreen::setDelay(20ms);
-        MessageArea::setDisplayTime(4000ms);
-        m_backend = std::make_unique<testsupport::Backend>();
-        (*m_backend)->addAccount(u"amina"_s, u"secret1"_s);
     }
 
     void cleanup()
     {
         g_secrets->open();
-        m_app.reset();
-        QTest::qWait(0);
-        m_backend.reset();
+        m_scene.reset();
     }
 
     void splashRoutesByTheStoredToken_data()
@@ -177,7 +164,7 @@ private Q_SLOTS:
             QTRY_VERIFY(qobject_cast<LoginScreen *>(navigator()->currentPage()));
         QCOMPARE(navigator()->depth(), 1);
         // The token is not checked with the server.
-        QVERIFY((*m_backend)->requests().isEmpty());
+        QVERIFY(m_scene->server().requests().isEmpty());
     }
 
     void splashLogoPulses()
@@ -186,7 +173,7 @@ private Q_SLOTS:
         startApp();
         auto *splash = qobject_cast<SplashScreen *>(navigator()->currentPage());
         QVERIFY(splash);
-        QCOMPARE(m_app->windowTitle(), u"Ourlette"_s);
+        QCOMPARE(m_scene->application()->windowTitle(), u"Ourlette"_s);
         QCOMPARE(splash->logoScale(), 0.9);
         QTRY_VERIFY(splash->logoScale() > 1.0);
         QTest::qWait(100);
@@ -260,12 +247,12 @@ private Q_SLOTS:
         if (!usernameError.isEmpty() || !passwordError.isEmpty()) {
             QVERIFY(!login->isBusy());
             QTest::qWait(200);
-            QVERIFY((*m_backend)->requests().isEmpty());
+            QVERIFY(m_scene->server().requests().isEmpty());
             return;
         }
         QVERIFY(login->isBusy());
-        QTRY_COMPARE((*m_backend)->requests().size(), 1);
-        const fakebackend::RecordedRequest sent = (*m_backend)->requests().constFirst();
+        QTRY_COMPARE(m_scene->server().requests().size(), 1);
+        const fakebackend::RecordedRequest sent = m_scene->server().requests().constFirst();
         QCOMPARE(sent.method, QByteArray("POST"));
         QCOMPARE(sent.path, u"/api/login"_s);
         QCOMPARE(formValue(sent, u"username"_s), sentUsername);
@@ -276,9 +263,9 @@ private Q_SLOTS:
 
     void signInStoresTheStateInOrder()
     {
-        (*m_backend)
-            ->scriptNext("POST", u"/api/login"_s,
-                         ScriptedReply::json(200, {{"user", scriptedUser()}, {"token", "5|s3cr3t-t0ken-value"}}));
+        m_scene->server().scriptNext(
+            "POST", u"/api/login"_s,
+            ScriptedReply::json(200, {{"user", scriptedUser()}, {"token", "5|s3cr3t-t0ken-value"}}));
         LoginScreen *login = openLogin();
         testsupport::typeText(login->findChild<QLineEdit *>(u"usernameLineEdit"_s), u"  akossiwa  "_s);
         testsupport::typeText(login->findChild<QLineEdit *>(u"passwordLineEdit"_s), u"secret1"_s);
@@ -288,7 +275,7 @@ private Q_SLOTS:
         // The token is written first; until it is, nothing else is stored and the sign-in screen stays, idle,
         // with the welcome naming the user as the server does.
         QTRY_COMPARE(g_secrets->writesStarted, 1);
-        QCOMPARE(formValue((*m_backend)->requests().constFirst(), u"username"_s), u"akossiwa"_s);
+        QCOMPARE(formValue(m_scene->server().requests().constFirst(), u"username"_s), u"akossiwa"_s);
         QCOMPARE(navigator()->currentPage(), login);
         QVERIFY(!login->isBusy());
         QVERIFY(login->findChild<QPushButton *>(u"loginPushButton"_s)->isVisible());
@@ -338,7 +325,7 @@ private Q_SLOTS:
         UserNotifier &holder = userProvider();
         QTRY_VERIFY(holder.state().hasData());
         QVERIFY(!holder.state().value()->has_value());
-        (*m_backend)->clearRequests();
+        m_scene->server().clearRequests();
 
         LoginScreen *login = openLogin();
         testsupport::typeText(login->findChild<QLineEdit *>(u"usernameLineEdit"_s), u"amina"_s);
@@ -348,7 +335,7 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<MasterAppScreen *>(navigator()->currentPage()));
         QTRY_VERIFY(holder.state().hasData() && holder.state().value()->has_value());
         QCOMPARE((*holder.state().value())->username, std::optional<QString>(u"amina"_s));
-        const QList<fakebackend::RecordedRequest> userReads = requestsTo(m_backend->server(), u"/api/user"_s);
+        const QList<fakebackend::RecordedRequest> userReads = m_scene->requestsTo(u"/api/user"_s);
         QCOMPARE(userReads.size(), 1);
         const QString token = testsupport::await(base_service::getToken());
         QVERIFY(!token.isEmpty());
@@ -377,12 +364,11 @@ private Q_SLOTS:
         if (scriptedStatus == 200) {
             nlohmann::ordered_json user = scriptedUser();
             user["atelier"] = nullptr;
-            (*m_backend)
-                ->scriptNext("POST", u"/api/login"_s, ScriptedReply::json(200, {{"user", user}, {"token", "5|tok"}}));
+            m_scene->server().scriptNext("POST", u"/api/login"_s,
+                                         ScriptedReply::json(200, {{"user", user}, {"token", "5|tok"}}));
         } else if (scriptedStatus) {
-            (*m_backend)
-                ->scriptNext("POST", u"/api/login"_s,
-                             ScriptedReply::json(scriptedStatus, {{"message", "Erreur interne"}}));
+            m_scene->server().scriptNext("POST", u"/api/login"_s,
+                                         ScriptedReply::json(scriptedStatus, {{"message", "Erreur interne"}}));
         }
         LoginScreen *login = openLogin();
         auto *usernameField = login->findChild<QLineEdit *>(u"usernameLineEdit"_s);
@@ -412,7 +398,7 @@ private Q_SLOTS:
     {
         ScriptedReply slow = ScriptedReply::json(401, {{"error", "Identifiants incorrects"}});
         slow.delayMs = 700;
-        (*m_backend)->scriptNext("POST", u"/api/login"_s, slow);
+        m_scene->server().scriptNext("POST", u"/api/login"_s, slow);
         LoginScreen *login = openLogin();
         auto *passwordField = login->findChild<QLineEdit *>(u"passwordLineEdit"_s);
         auto *eye = login->findChild<QToolButton *>(u"togglePasswordVisibilityToolButton"_s);
@@ -440,7 +426,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!login->isBusy());
         QVERIFY(button->isVisible());
         QVERIFY(!spinner->isVisible());
-        QCOMPARE(requestsTo(m_backend->server(), u"/api/login"_s).size(), 1);
+        QCOMPARE(m_scene->requestsTo(u"/api/login"_s).size(), 1);
     }
 
     void forgottenPasswordLinkDoesNothing()
@@ -451,7 +437,7 @@ private Q_SLOTS:
         QCOMPARE(link->palette().color(QPalette::ButtonText), colours::amber);
         QTest::mouseClick(link, Qt::LeftButton);
         QTest::qWait(100);
-        QVERIFY((*m_backend)->requests().isEmpty());
+        QVERIFY(m_scene->server().requests().isEmpty());
         QCOMPARE(navigator()->currentPage(), login);
         QVERIFY(!MessageArea::root()->current());
         QVERIFY(!login->findChild<QLabel *>(u"usernameErrorLabel"_s)->isVisible());
@@ -484,15 +470,9 @@ private Q_SLOTS:
     }
 
 private:
-    void startApp()
-    {
-        m_app = std::make_unique<MyApp>();
-        m_app->resize(480, 800);
-        m_app->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
-    }
+    void startApp() { m_scene->startApplication(); }
 
-    Navigator *navigator() const { return m_app->navigator(); }
+    Navigator *navigator() const { return m_scene->navigator(); }
 
     LoginScreen *openLogin()
     {
@@ -501,12 +481,11 @@ private:
         [&] { QTRY_VERIFY(login = qobject_cast<LoginScreen *>(navigator()->currentPage())); }();
         if (!login)
             qFatal("the sign-in screen did not come");
-        (*m_backend)->clearRequests();
+        m_scene->server().clearRequests();
         return login;
     }
 
-    std::unique_ptr<testsupport::Backend> m_backend;
-    std::unique_ptr<MyApp> m_app;
+    std::unique_ptr<testsupport::ScreenScene> m_scene;
 };
 
 QTEST_MAIN(AuthTest)

@@ -1,7 +1,7 @@
 // The new-customer form and the customer file, driven through their widgets against the fake back-end: what the
 // form checks and sends, what follows a save, and what the file's cards show for a few customers.
 
-#include "test_support.h"
+#include "screen_fixture.h"
 #include "typing.h"
 
 #include "fake_backend.h"
@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -44,55 +43,27 @@ namespace {
 
 const QString customersPath = u"/api/customers/1"_s;
 
-struct Shown
-{
-    QString text;
-    QColor colour;
-};
+using testsupport::shownContent;
 
-// Where to look for what a screen shows: the file's current content (a redraw deletes the old one later), or the
-// screen itself.
-const QWidget *shownPart(const QWidget *root)
-{
-    const auto *view = root->findChild<AsyncValueView *>();
-    return view && view->content() ? view->content() : root;
-}
-
-// What a label of the file shows, or "(none)" when the file has no such label.
+// What the labels named `name` of the file's current content show.
 QString textOf(const QWidget *root, const QString &name)
 {
-    const auto *label = shownPart(root)->findChild<QLabel *>(name);
-    return label ? label->text() : u"(none)"_s;
+    return testsupport::textOf(shownContent(root), name);
 }
 
 QStringList textsOf(const QWidget *root, const QString &name)
 {
-    QStringList texts;
-    const QList<QWidget *> found = shownPart(root)->findChildren<QWidget *>(name);
-    for (const QWidget *widget : found) {
-        if (const auto *label = qobject_cast<const QLabel *>(widget))
-            texts.append(label->text());
-        else if (const auto *chip = qobject_cast<const Chip *>(widget))
-            texts.append(chip->text());
-        else if (const auto *button = qobject_cast<const QPushButton *>(widget))
-            texts.append(button->text());
-    }
-    return texts;
+    return testsupport::textsOf(shownContent(root), name);
 }
 
 // The measurement tiles as "short label: value".
 QStringList tilesOf(const QWidget *file)
 {
     QStringList tiles;
-    for (const QWidget *tile : shownPart(file)->findChildren<QWidget *>(u"measurementTile"_s))
+    for (const QWidget *tile : shownContent(file)->findChildren<QWidget *>(u"measurementTile"_s))
         tiles.append(tile->findChild<QLabel *>(u"measureLabel"_s)->text() + u": "_s
                      + tile->findChild<QLabel *>(u"measureValueLabel"_s)->text());
     return tiles;
-}
-
-QColor colourOf(const QLabel *label)
-{
-    return label ? label->palette().color(QPalette::WindowText) : QColor();
 }
 
 } // namespace
@@ -102,42 +73,11 @@ class CustomerFileTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        testsupport::prepareProcess();
-        icons::loadFont();
-        theme::apply(*qApp);
-    }
+    void initTestCase() { testsupport::prepareScreenProcess(); }
 
-    void init()
-    {
-        testsupport::resetApplicationState();
-        MessageArea::setDisplayTime(30ms);
-        m_backend = std::make_unique<testsupport::Backend>();
-        (*m_backend)->addAccount(u"amina"_s, u"secret1"_s);
-        m_backend->signInAs(u"amina"_s);
-        m_window = std::make_unique<QMainWindow>();
-        m_window->resize(480, 900);
-        m_navigator = new Navigator(m_window.get());
-        m_window->setCentralWidget(m_navigator);
-        m_home = new QLabel(u"home"_s);
-        m_navigator->push(m_home);
-        MessageArea::setRootWindow(m_window.get());
-        m_messages.clear();
-        connect(MessageArea::root(), &MessageArea::messageShown, this, [this] {
-            const SnackBarMessage *current = MessageArea::root()->current();
-            m_messages.append({current->text, current->textColour});
-        });
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    }
+    void init() { m_scene = std::make_unique<testsupport::ScreenScene>(); }
 
-    void cleanup()
-    {
-        m_window.reset();
-        QTest::qWait(0);
-        m_backend.reset();
-    }
+    void cleanup() { m_scene.reset(); }
 
     // ---- Routing ----
 
@@ -148,19 +88,19 @@ private Q_SLOTS:
         auto *page = new QWidget();
         auto *screen = new CustomersScreen(u"Clients"_s, page);
         (new QVBoxLayout(page))->addWidget(screen);
-        m_navigator->push(page);
+        m_scene->navigator()->push(page);
         auto *area = screen->findChild<AsyncValueView *>();
         QTRY_COMPARE(area->branch(), AsyncValueView::Branch::Data);
 
         QTest::mouseClick(screen->findChild<QPushButton *>(u"newCustomerPushButton"_s), Qt::LeftButton);
-        QVERIFY(qobject_cast<AddCustomerScreen *>(m_navigator->currentPage()));
-        m_navigator->pop();
+        QVERIFY(qobject_cast<AddCustomerScreen *>(m_scene->navigator()->currentPage()));
+        m_scene->navigator()->pop();
 
         auto *view = screen->findChild<QListView *>(u"customersListView"_s);
         const QModelIndex first = view->model()->index(0, 0);
         QTRY_VERIFY(view->visualRect(first).isValid());
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(first).center());
-        auto *file = qobject_cast<CustomerInfosScreen *>(m_navigator->currentPage());
+        auto *file = qobject_cast<CustomerInfosScreen *>(m_scene->navigator()->currentPage());
         QVERIFY(file);
         QCOMPARE(file->customerId(), int(id));
         QTRY_COMPARE(textOf(file, u"customerNameLabel"_s), u"Awa"_s);
@@ -199,7 +139,7 @@ private Q_SLOTS:
         }
         QTest::qWait(50);
         QCOMPARE(requests("POST").size(), 0);
-        QCOMPARE(m_navigator->currentPage(), form);
+        QCOMPARE(m_scene->navigator()->currentPage(), form);
     }
 
     // What the form sends: the customer trimmed, then the first measures that hold a number, in the order their
@@ -270,17 +210,17 @@ private Q_SLOTS:
 
         if (!saved) {
             // The server's refusal in red; the form stays as typed, ready for another attempt.
-            QTRY_COMPARE(m_messages.size(), 1);
-            QCOMPARE(m_messages[0].colour, colours::red);
+            QTRY_COMPARE(m_scene->messages().size(), 1);
+            QCOMPARE(m_scene->messages()[0].textColour, colours::red);
             QTRY_VERIFY(saveButton(form)->isVisible());
-            QCOMPARE(m_navigator->currentPage(), form);
+            QCOMPARE(m_scene->navigator()->currentPage(), form);
             QCOMPARE(form->findChild<QLineEdit *>(u"poitrineLineEdit"_s)->text(), u"42"_s);
             QCOMPARE(requests("POST").size(), 1);
             return;
         }
-        QTRY_COMPARE(m_navigator->currentPage(), m_home);
-        QCOMPARE(m_messages.value(0).text, u"Client créé avec succès"_s);
-        QCOMPARE(m_messages.value(0).colour, colours::green);
+        QTRY_COMPARE(m_scene->navigator()->currentPage(), m_scene->home());
+        QCOMPARE(m_scene->messages().value(0).text, u"Client créé avec succès"_s);
+        QCOMPARE(m_scene->messages().value(0).textColour, colours::green);
         const QList<fakebackend::RecordedRequest> posts = requests("POST");
         if (measuresBody.isEmpty()) {
             QCOMPARE(posts.size(), 1);
@@ -289,8 +229,8 @@ private Q_SLOTS:
             const qint64 id = store().rows(Table::Customers).begin()->second["id"].get<qint64>();
             QCOMPARE(posts[1].path, u"/api/customers/%1/measurements"_s.arg(id));
             QCOMPARE(posts[1].body, measuresBody);
-            QTRY_COMPARE(m_messages.size(), 2);
-            QCOMPARE(m_messages[1].colour, colours::green);
+            QTRY_COMPARE(m_scene->messages().size(), 2);
+            QCOMPARE(m_scene->messages()[1].textColour, colours::green);
         }
         // The list is reloaded after the creation, and again after the measures.
         QTRY_COMPARE(requests("GET").size() - loadsBefore, measuresBody.isEmpty() ? 1 : 2);
@@ -340,11 +280,10 @@ private Q_SLOTS:
         QFETCH(bool, closed);
         ScriptedReply creation = ScriptedReply::jsonText(creationStatus, creationAnswer);
         creation.delayMs = 150;
-        (*m_backend)->scriptNext("POST", u"/api/customers"_s, creation);
+        m_scene->server().scriptNext("POST", u"/api/customers"_s, creation);
         if (measuresStatus)
-            (*m_backend)
-                ->scriptNext("POST", u"/api/customers/77/measurements"_s,
-                             ScriptedReply::jsonText(measuresStatus, measuresAnswer));
+            m_scene->server().scriptNext("POST", u"/api/customers/77/measurements"_s,
+                                         ScriptedReply::jsonText(measuresStatus, measuresAnswer));
         AddCustomerScreen *form = openForm();
         type(form, u"nameLineEdit"_s, u"Awa"_s);
         type(form, u"phoneLineEdit"_s, u"90"_s);
@@ -355,16 +294,17 @@ private Q_SLOTS:
         QVERIFY(!saveButton(form)->isVisible());
         QVERIFY(form->findChild<ProgressSpinner *>()->isVisible());
 
-        QTRY_COMPARE(m_messages.size(), int(messages.size() / 2));
-        for (int i = 0; i < m_messages.size(); ++i) {
-            QCOMPARE(m_messages[i].text, messages[2 * i]);
-            QCOMPARE(m_messages[i].colour, messages[2 * i + 1] == u"red"_s ? colours::red : colours::green);
+        QTRY_COMPARE(m_scene->messages().size(), int(messages.size() / 2));
+        for (int i = 0; i < m_scene->messages().size(); ++i) {
+            QCOMPARE(m_scene->messages()[i].text, messages[2 * i]);
+            QCOMPARE(m_scene->messages()[i].textColour,
+                     messages[2 * i + 1] == u"red"_s ? colours::red : colours::green);
         }
         if (closed) {
-            QTRY_COMPARE(m_navigator->currentPage(), m_home);
+            QTRY_COMPARE(m_scene->navigator()->currentPage(), m_scene->home());
         } else {
             QTRY_VERIFY(!form->isBusy());
-            QCOMPARE(m_navigator->currentPage(), form);
+            QCOMPARE(m_scene->navigator()->currentPage(), form);
             QVERIFY(saveButton(form)->isVisible());
             QCOMPARE(form->findChild<QLineEdit *>(u"nameLineEdit"_s)->text(), u"Awa"_s);
             QCOMPARE(form->findChild<QLineEdit *>(u"cuisseLineEdit"_s)->text(), u"55.5"_s);
@@ -380,23 +320,23 @@ private Q_SLOTS:
         ScriptedReply creation
             = ScriptedReply::jsonText(200, R"({"message":"Client créé","customer":{"id":77,"name":"Awa"}})");
         creation.delayMs = 200;
-        (*m_backend)->scriptNext("POST", u"/api/customers"_s, creation);
-        (*m_backend)
-            ->scriptNext("POST", u"/api/customers/77/measurements"_s,
-                         ScriptedReply::jsonText(201, R"({"message":"Mesures ok","measurement":{"id":5}})"));
+        m_scene->server().scriptNext("POST", u"/api/customers"_s, creation);
+        m_scene->server().scriptNext(
+            "POST", u"/api/customers/77/measurements"_s,
+            ScriptedReply::jsonText(201, R"({"message":"Mesures ok","measurement":{"id":5}})"));
         AddCustomerScreen *form = openForm();
         type(form, u"nameLineEdit"_s, u"Awa"_s);
         type(form, u"phoneLineEdit"_s, u"90"_s);
         type(form, u"hancheLineEdit"_s, u"98"_s);
         QTest::mouseClick(saveButton(form), Qt::LeftButton);
         QTest::mouseClick(form->findChild<QToolButton *>(u"backToolButton"_s), Qt::LeftButton);
-        QCOMPARE(m_navigator->currentPage(), m_home);
+        QCOMPARE(m_scene->navigator()->currentPage(), m_scene->home());
 
         QTRY_COMPARE(requests("POST").size(), 2);
         QCOMPARE(requests("POST")[1].body, QByteArray(R"({"atelier_id":"1","hanche":98.0})"));
-        QTRY_COMPARE(m_messages.size(), 2);
-        QCOMPARE(m_messages[1].text, u"Mesures ok"_s);
-        QCOMPARE(m_navigator->currentPage(), m_home);
+        QTRY_COMPARE(m_scene->messages().size(), 2);
+        QCOMPARE(m_scene->messages()[1].text, u"Mesures ok"_s);
+        QCOMPARE(m_scene->navigator()->currentPage(), m_scene->home());
     }
 
     // Every measure of the form reaches the server under its own key, and the file shows it back under its short
@@ -418,7 +358,7 @@ private Q_SLOTS:
             type(form, name + u"LineEdit"_s, QString::number(i + 1));
         }
         QTest::mouseClick(saveButton(form), Qt::LeftButton);
-        QTRY_COMPARE(m_navigator->currentPage(), m_home);
+        QTRY_COMPARE(m_scene->navigator()->currentPage(), m_scene->home());
         QTRY_COMPARE(requests("POST").size(), 2);
         QCOMPARE(store().rows(Table::Measurements).size(), size_t(1));
         // The server keeps the measures it knows and drops unknown keys: all nineteen are there.
@@ -432,7 +372,7 @@ private Q_SLOTS:
         QCOMPARE(measured.size(), measure_vocabulary::count);
 
         auto *file = new CustomerInfosScreen(int(store().rows(Table::Customers).begin()->second["id"].get<qint64>()));
-        m_navigator->push(file);
+        m_scene->navigator()->push(file);
         QStringList expected;
         for (int i = 0; i < measure_vocabulary::count; ++i)
             expected.append(vocabulary[i].shortLabel.toString() + u": "_s + QString::number(i + 1) + u".00"_s);
@@ -468,22 +408,22 @@ private Q_SLOTS:
         QFETCH(QByteArray, customer);
         QFETCH(QStringList, shown);
         CustomerInfosScreen *file = openFile(customer);
-        QCOMPARE(shownPart(file)->findChild<Avatar *>(u"customerAvatar"_s)->letter(), shown[0]);
+        QCOMPARE(shownContent(file)->findChild<Avatar *>(u"customerAvatar"_s)->letter(), shown[0]);
         const QString labels[] = {u"customerNameLabel"_s, u"companyLabel"_s, u"phoneLabel"_s,
                                   u"emailLabel"_s,        u"addressLabel"_s, u"notesLabel"_s};
         for (int i = 0; i < 6; ++i)
             QCOMPARE(textOf(file, labels[i]), shown[i + 1]);
         // No transaction: no financial card; no profile: the empty measurement card.
-        QVERIFY(!shownPart(file)->findChild<QWidget *>(u"financialHistorySectionCard"_s));
+        QVERIFY(!shownContent(file)->findChild<QWidget *>(u"financialHistorySectionCard"_s));
         QCOMPARE(textOf(file, u"profileCountLabel"_s), u"0 profil"_s);
         QCOMPARE(textOf(file, u"noProfileLabel"_s), u"Aucune mesure enregistrée"_s);
         // The edit actions are shown; their sheets are not there yet.
         for (const QPushButton *action : {file->findChild<QPushButton *>(u"editCustomerPushButton"_s),
-                                          shownPart(file)->findChild<QPushButton *>(u"addProfilePushButton"_s)}) {
+                                          shownContent(file)->findChild<QPushButton *>(u"addProfilePushButton"_s)}) {
             QVERIFY(action->isVisible());
             QVERIFY(!action->isEnabled());
         }
-        QVERIFY(!shownPart(file)->findChild<QPushButton *>(u"measuresPushButton"_s));
+        QVERIFY(!shownContent(file)->findChild<QPushButton *>(u"measuresPushButton"_s));
     }
 
     void financialHistory_data()
@@ -528,23 +468,23 @@ private Q_SLOTS:
         QFETCH(double, fraction);
         QFETCH(QString, notice);
         CustomerInfosScreen *file = openFile(R"({"id":5,"name":"Awa","transactions":)" + transactions + "}");
-        QVERIFY(shownPart(file)->findChild<QWidget *>(u"financialHistorySectionCard"_s));
+        QVERIFY(shownContent(file)->findChild<QWidget *>(u"financialHistorySectionCard"_s));
         QCOMPARE(textOf(file, u"paidValueLabel"_s), tiles[0]);
         QCOMPARE(textOf(file, u"dueValueLabel"_s), tiles[1]);
         QCOMPARE(textOf(file, u"remainingValueLabel"_s), tiles[2]);
         QCOMPARE(textOf(file, u"transactionCountLabel"_s), count);
         QCOMPARE(textOf(file, u"ratioLabel"_s), ratio);
-        auto *bar = shownPart(file)->findChild<LinearProgressBar *>(u"paymentLinearProgressBar"_s);
+        auto *bar = shownContent(file)->findChild<LinearProgressBar *>(u"paymentLinearProgressBar"_s);
         QCOMPARE(bar != nullptr, !ratioColour.isEmpty());
         if (bar) {
             const QColor colour = ratioColour == u"green"_s ? colours::green : colours::orange;
-            QCOMPARE(colourOf(shownPart(file)->findChild<QLabel *>(u"ratioLabel"_s)), colour);
+            QCOMPARE(testsupport::colourOf(shownContent(file)->findChild<QLabel *>(u"ratioLabel"_s)), colour);
             QCOMPARE(bar->progressStyle().fill, colour);
             QCOMPARE(bar->fraction(), fraction);
         }
         QCOMPARE(textOf(file, u"pendingNoticeLabel"_s), notice);
         // One row per transaction, in the order of the list.
-        const int rows = int(shownPart(file)->findChildren<QWidget *>(u"transactionRow"_s).size());
+        const int rows = int(shownContent(file)->findChildren<QWidget *>(u"transactionRow"_s).size());
         QCOMPARE(rows, int(transactions.count("\"id\"")));
     }
 
@@ -570,7 +510,7 @@ private Q_SLOTS:
         QCOMPARE(textsOf(file, u"transactionAmountLabel"_s), (QStringList{u"/ 10000"_s, u"/ 3001"_s}));
         QCOMPARE(textsOf(file, u"transactionStatusChip"_s),
                  (QStringList{u"Partielle"_s, u"Payée"_s, u"Impayée"_s, u"En attente"_s, u"cancelled"_s, u"-"_s}));
-        const QList<Chip *> chips = shownPart(file)->findChildren<Chip *>(u"transactionStatusChip"_s);
+        const QList<Chip *> chips = shownContent(file)->findChildren<Chip *>(u"transactionStatusChip"_s);
         const QColor colours[]
             = {colours::orange, colours::green, colours::red, colours::grey, colours::grey, colours::grey};
         for (int i = 0; i < 6; ++i)
@@ -618,14 +558,14 @@ private Q_SLOTS:
         CustomerInfosScreen *file = openFile(R"({"id":5,"name":"Awa","measurement_profiles":[)" + profile + "]}");
         QCOMPARE(textOf(file, u"profileCountLabel"_s), u"1 profil"_s);
         // A single profile: no chip row.
-        QVERIFY(shownPart(file)->findChildren<QPushButton *>(u"profileChipPushButton"_s).isEmpty());
+        QVERIFY(shownContent(file)->findChildren<QPushButton *>(u"profileChipPushButton"_s).isEmpty());
         QCOMPARE(textOf(file, u"profileNameLabel"_s), name);
         QStringList shownTags;
         for (const QString &tag : {u"relationTagChip"_s, u"genderTagChip"_s, u"ageTagChip"_s})
             shownTags += textsOf(file, tag);
         QCOMPARE(shownTags, tags);
         QCOMPARE(textOf(file, u"profileNotesLabel"_s), notes);
-        QCOMPARE(shownPart(file)->findChild<QPushButton *>(u"measuresPushButton"_s)->text(), button);
+        QCOMPARE(shownContent(file)->findChild<QPushButton *>(u"measuresPushButton"_s)->text(), button);
 
         QCOMPARE(tilesOf(file), tiles);
         const bool measured = !profile.contains(R"("measurements":[])") && profile.contains("measurements");
@@ -642,7 +582,7 @@ private Q_SLOTS:
               R"({"id":3,"name":"Ama","measurements":[{"id":30,"bas":"10"},{"id":31,"bas":"12"}]}]})";
         CustomerInfosScreen *file = openFile(customer);
         QCOMPARE(textOf(file, u"profileCountLabel"_s), u"3 profils"_s);
-        QList<QPushButton *> chips = shownPart(file)->findChildren<QPushButton *>(u"profileChipPushButton"_s);
+        QList<QPushButton *> chips = shownContent(file)->findChildren<QPushButton *>(u"profileChipPushButton"_s);
         QCOMPARE(textsOf(file, u"profileChipPushButton"_s), (QStringList{u"Awa"_s, u"Kofi"_s, u"Ama"_s}));
         QVERIFY(chips[0]->isChecked());
         QCOMPARE(textOf(file, u"profileNameLabel"_s), u"Awa"_s);
@@ -650,34 +590,34 @@ private Q_SLOTS:
         QTest::mouseClick(chips[2], Qt::LeftButton);
         QCOMPARE(file->selectedProfile(), 2);
         QTRY_COMPARE(textOf(file, u"profileNameLabel"_s), u"Ama"_s);
-        chips = shownPart(file)->findChildren<QPushButton *>(u"profileChipPushButton"_s);
+        chips = shownContent(file)->findChildren<QPushButton *>(u"profileChipPushButton"_s);
         QVERIFY(!chips[0]->isChecked() && chips[2]->isChecked());
 
         // A reload: the empty record while it loads, then the same profile selected.
-        (*m_backend)
-            ->scriptNext("GET", customersPath, ScriptedReply::jsonText(200, "{\"customers\":[" + customer + "]}"));
+        m_scene->server().scriptNext("GET", customersPath,
+                                     ScriptedReply::jsonText(200, "{\"customers\":[" + customer + "]}"));
         customerProvider().getAllCustomers();
         QCOMPARE(textOf(file, u"customerNameLabel"_s), u"-"_s);
         QTRY_COMPARE(textOf(file, u"customerNameLabel"_s), u"Awa"_s);
         QCOMPARE(file->selectedProfile(), 2);
         QCOMPARE(textOf(file, u"profileNameLabel"_s), u"Ama"_s);
 
-        QTest::mouseClick(shownPart(file)->findChild<QPushButton *>(u"measuresPushButton"_s), Qt::LeftButton);
-        auto *entry = qobject_cast<AddMeasurementScreen *>(m_navigator->currentPage());
+        QTest::mouseClick(shownContent(file)->findChild<QPushButton *>(u"measuresPushButton"_s), Qt::LeftButton);
+        auto *entry = qobject_cast<AddMeasurementScreen *>(m_scene->navigator()->currentPage());
         QVERIFY(entry);
         QCOMPARE(entry->customerId(), 5);
         QCOMPARE(entry->profileId(), 3);
         // It starts from the profile's latest measurement.
         QCOMPARE(entry->measures().size(), measure_vocabulary::count);
         QCOMPARE(entry->measures().last(), (std::pair<QString, std::optional<double>>(u"bas"_s, 12.0)));
-        m_navigator->pop();
+        m_scene->navigator()->pop();
 
         // Profiles removed while the file is open: the first one stands in for a position now out of range.
-        (*m_backend)
-            ->scriptNext("GET", customersPath,
-                         ScriptedReply::jsonText(200,
-                                                 R"({"customers":[{"id":5,"name":"Awa","measurement_profiles":[)"
-                                                 R"({"id":1,"name":"Awa","measurements":[]}]}]})"));
+        m_scene->server().scriptNext(
+            "GET", customersPath,
+            ScriptedReply::jsonText(200,
+                                    R"({"customers":[{"id":5,"name":"Awa","measurement_profiles":[)"
+                                    R"({"id":1,"name":"Awa","measurements":[]}]}]})"));
         customerProvider().getAllCustomers();
         QTRY_COMPARE(textOf(file, u"profileCountLabel"_s), u"1 profil"_s);
         QCOMPARE(textOf(file, u"profileNameLabel"_s), u"Awa"_s);
@@ -685,12 +625,12 @@ private Q_SLOTS:
     }
 
 private:
-    fakebackend::Store &store() { return (*m_backend)->store(); }
+    fakebackend::Store &store() { return m_scene->store(); }
 
     QList<fakebackend::RecordedRequest> requests(const QByteArray &method) const
     {
         QList<fakebackend::RecordedRequest> found;
-        const QList<fakebackend::RecordedRequest> all = (*m_backend)->requests();
+        const QList<fakebackend::RecordedRequest> all = m_scene->server().requests();
         for (const fakebackend::RecordedRequest &request : all) {
             if (request.method == method)
                 found.append(request);
@@ -705,7 +645,7 @@ private:
         if (!QTest::qWaitFor([] { return !customerProvider().state().isLoading(); }))
             qWarning("the customer list did not come");
         auto *form = new AddCustomerScreen();
-        m_navigator->push(form);
+        m_scene->navigator()->push(form);
         return form;
     }
 
@@ -722,21 +662,17 @@ private:
     // The file of a customer that the list answer holds as `customer`, once the list has come.
     CustomerInfosScreen *openFile(const QByteArray &customer)
     {
-        (*m_backend)
-            ->scriptNext("GET", customersPath, ScriptedReply::jsonText(200, "{\"customers\":[" + customer + "]}"));
+        m_scene->server().scriptNext("GET", customersPath,
+                                     ScriptedReply::jsonText(200, "{\"customers\":[" + customer + "]}"));
         customerProvider();
         auto *file = new CustomerInfosScreen(5);
-        m_navigator->push(file);
+        m_scene->navigator()->push(file);
         if (!QTest::qWaitFor([] { return customerProvider().state().hasData(); }))
             qWarning("the customer list did not come");
         return file;
     }
 
-    std::unique_ptr<testsupport::Backend> m_backend;
-    std::unique_ptr<QMainWindow> m_window;
-    Navigator *m_navigator = nullptr;
-    QWidget *m_home = nullptr;
-    QList<Shown> m_messages;
+    std::unique_ptr<testsupport::ScreenScene> m_scene;
 };
 
 QTEST_MAIN(CustomerFileTest)

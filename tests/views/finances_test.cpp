@@ -2,7 +2,7 @@
 // period and direction filters with their figures, the tiles, the empty and error states, the entry sheet, and the
 // file's cards, payment and cancellation.
 
-#include "test_support.h"
+#include "screen_fixture.h"
 
 #include "fake_backend.h"
 #include "models/api_response.h"
@@ -27,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QMainWindow>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -82,19 +81,9 @@ Json periodList()
     });
 }
 
-QStringList shownTexts(const QListView *view)
-{
-    QStringList texts;
-    for (int row = 0; row < view->model()->rowCount(); ++row)
-        texts.append(view->model()->index(row, 0).data(Qt::AccessibleTextRole).toString());
-    return texts;
-}
+using testsupport::rowTexts;
 
-QString labelText(const QWidget *root, const QString &name)
-{
-    const auto *label = root->findChild<QLabel *>(name);
-    return label ? label->text() : u"<none>"_s;
-}
+using testsupport::textOf;
 
 QUrlQuery formOf(const fakebackend::RecordedRequest &request)
 {
@@ -107,42 +96,15 @@ class FinancesTest : public QObject
 {
     Q_OBJECT
 
-    struct Shown
-    {
-        QString text;
-        QColor textColour;
-        QColor background;
-    };
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        testsupport::prepareProcess();
-        icons::loadFont();
-        theme::apply(*qApp);
-    }
+    void initTestCase() { testsupport::prepareScreenProcess(); }
 
     void init()
     {
-        testsupport::resetApplicationState();
         clock_source::setForTests([] { return QDateTime(QDate(2024, 3, 15), QTime(10, 30)); });
-        m_backend = std::make_unique<testsupport::Backend>();
-        (*m_backend)->addAccount(u"amina"_s, u"secret1"_s);
-        m_backend->signInAs(u"amina"_s);
-        m_window = std::make_unique<QMainWindow>();
-        m_window->resize(480, 900);
-        m_navigator = new Navigator(m_window.get());
-        m_window->setCentralWidget(m_navigator);
-        auto *home = new QLabel(u"home"_s);
-        m_navigator->push(home);
-        MessageArea::setRootWindow(m_window.get());
-        m_messages.clear();
-        connect(MessageArea::root(), &MessageArea::messageShown, this, [this] {
-            const SnackBarMessage *current = MessageArea::root()->current();
-            m_messages.append({current->text, current->textColour, current->backgroundColour});
-        });
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        testsupport::ScreenScene::Options options;
+        options.messageTime = 4000ms;
+        m_scene = std::make_unique<testsupport::ScreenScene>(options);
     }
 
     void cleanup()
@@ -151,9 +113,7 @@ private Q_SLOTS:
             dialog->noButton()->click();
         if (DayPickerDialog *picker = DayPickerDialog::current())
             picker->reject();
-        m_window.reset();
-        QTest::qWait(0);
-        m_backend.reset();
+        m_scene.reset();
         clock_source::setForTests({});
     }
 
@@ -201,7 +161,7 @@ private Q_SLOTS:
         QFETCH(QStringList, figures);
         QFETCH(QString, pending);
         QFETCH(bool, todayButton);
-        (*m_backend)->scriptNext("GET", listPath, ScriptedReply::json(200, Json{{"transactions", periodList()}}));
+        m_scene->server().scriptNext("GET", listPath, ScriptedReply::json(200, Json{{"transactions", periodList()}}));
         FinancesScreen *screen = openTab();
         QVERIFY(screen);
 
@@ -223,15 +183,15 @@ private Q_SLOTS:
         for (int row = 0; row < screen->model()->rowCount(); ++row)
             shownIds.append(screen->model()->tileAt(row).id);
         QCOMPARE(shownIds, ids);
-        QCOMPARE(labelText(screen, u"balanceValueLabel"_s), figures[0]);
-        QCOMPARE(labelText(screen, u"receivedValueLabel"_s), figures[1]);
-        QCOMPARE(labelText(screen, u"spentValueLabel"_s), figures[2]);
+        QCOMPARE(textOf(screen, u"balanceValueLabel"_s), figures[0]);
+        QCOMPARE(textOf(screen, u"receivedValueLabel"_s), figures[1]);
+        QCOMPARE(textOf(screen, u"spentValueLabel"_s), figures[2]);
         const bool all = mode == u"all"_s;
-        QCOMPARE(labelText(screen, u"receivedCaptionLabel"_s), all ? u"Encaissé (total)"_s : u"Encaissé"_s);
-        QCOMPARE(labelText(screen, u"spentCaptionLabel"_s), all ? u"Dépensé (total)"_s : u"Dépensé"_s);
+        QCOMPARE(textOf(screen, u"receivedCaptionLabel"_s), all ? u"Encaissé (total)"_s : u"Encaissé"_s);
+        QCOMPARE(textOf(screen, u"spentCaptionLabel"_s), all ? u"Dépensé (total)"_s : u"Dépensé"_s);
         QCOMPARE(screen->findChild<QWidget *>(u"pendingStripWidget"_s)->isVisible(), !pending.isEmpty());
         if (!pending.isEmpty())
-            QCOMPARE(labelText(screen, u"pendingLabel"_s), pending);
+            QCOMPARE(textOf(screen, u"pendingLabel"_s), pending);
         QCOMPARE(screen->findChild<QPushButton *>(u"todayPushButton"_s)->isVisible(), todayButton);
 
         // "Aujourd'hui" brings the period back to today; the chip stays.
@@ -275,13 +235,13 @@ private Q_SLOTS:
     {
         QFETCH(bool, all);
         QFETCH(QStringList, texts);
-        (*m_backend)->scriptNext("GET", listPath, ScriptedReply::json(200, Json{{"transactions", periodList()}}));
+        m_scene->server().scriptNext("GET", listPath, ScriptedReply::json(200, Json{{"transactions", periodList()}}));
         FinancesScreen *screen = openTab();
         QVERIFY(screen);
         if (all)
             click(screen, u"showAllPushButton"_s);
         auto *list = screen->findChild<QListView *>(u"transactionsListView"_s);
-        QCOMPARE(shownTexts(list), texts);
+        QCOMPARE(rowTexts(list), texts);
     }
 
     void tileTitlesNameWhatTheyConcern()
@@ -294,9 +254,8 @@ private Q_SLOTS:
         sale["related"] = Json{{"id", 9}, {"order_number", "CMD-009"}, {"customer", {{"id", 1}, {"name", "Awa"}}}};
         Json lonelySale = transaction(3, "income", "sale", "100", "100", "paid", "15/03/2024");
         Json odd = transaction(4, "loan", "custom_code", "100", "100", "weird", "15/03/2024");
-        (*m_backend)
-            ->scriptNext("GET", listPath,
-                         ScriptedReply::json(200, Json{{"transactions", {salary, sale, lonelySale, odd}}}));
+        m_scene->server().scriptNext("GET", listPath,
+                                     ScriptedReply::json(200, Json{{"transactions", {salary, sale, lonelySale, odd}}}));
         FinancesScreen *screen = openTab();
         QVERIFY(screen);
         QStringList titles;
@@ -307,25 +266,25 @@ private Q_SLOTS:
                               u"Prestation de service"_s, u"custom_code"_s}));
         // Neither income nor expense: listed as money out, counted nowhere.
         QCOMPARE(screen->model()->tileAt(3).amount, u"-100 FCFA"_s);
-        QCOMPARE(labelText(screen, u"receivedValueLabel"_s), u"200 FCFA"_s);
-        QCOMPARE(labelText(screen, u"spentValueLabel"_s), u"100 FCFA"_s);
+        QCOMPARE(textOf(screen, u"receivedValueLabel"_s), u"200 FCFA"_s);
+        QCOMPARE(textOf(screen, u"spentValueLabel"_s), u"100 FCFA"_s);
         QCOMPARE(screen->model()->tileAt(3).status.label, u"weird"_s);
     }
 
     void emptyPeriodOffersAllTransactions()
     {
-        (*m_backend)->scriptNext("GET", listPath, ScriptedReply::json(200, Json{{"transactions", Json::array()}}));
+        m_scene->server().scriptNext("GET", listPath, ScriptedReply::json(200, Json{{"transactions", Json::array()}}));
         FinancesScreen *screen = openTab();
         QVERIFY(screen);
         auto *shown = screen->findChild<QStackedWidget *>(u"transactionsStackedWidget"_s);
         QCOMPARE(shown->currentWidget()->objectName(), u"transactionsEmptyWidget"_s);
-        QCOMPARE(labelText(screen, u"emptyTitleLabel"_s), u"Aucune transaction trouvée"_s);
-        QCOMPARE(labelText(screen, u"emptySubtitleLabel"_s), u"Aucune transaction ni versement sur cette période"_s);
+        QCOMPARE(textOf(screen, u"emptyTitleLabel"_s), u"Aucune transaction trouvée"_s);
+        QCOMPARE(textOf(screen, u"emptySubtitleLabel"_s), u"Aucune transaction ni versement sur cette période"_s);
         auto *showAll = screen->findChild<QPushButton *>(u"showAllTransactionsPushButton"_s);
         QVERIFY(showAll->isVisible());
         showAll->click();
         QVERIFY(screen->period().all);
-        QCOMPARE(labelText(screen, u"emptySubtitleLabel"_s), u"Aucune transaction enregistrée"_s);
+        QCOMPARE(textOf(screen, u"emptySubtitleLabel"_s), u"Aucune transaction enregistrée"_s);
         QVERIFY(!showAll->isVisible());
         // The period bar does nothing in all-periods mode; "Changer la période" still opens the picker.
         click(screen, u"periodPushButton"_s);
@@ -338,7 +297,7 @@ private Q_SLOTS:
 
     void dismissedPickerChangesNothing()
     {
-        (*m_backend)->scriptNext("GET", listPath, ScriptedReply::json(200, Json{{"transactions", periodList()}}));
+        m_scene->server().scriptNext("GET", listPath, ScriptedReply::json(200, Json{{"transactions", periodList()}}));
         FinancesScreen *screen = openTab();
         QVERIFY(screen);
         click(screen, u"showAllPushButton"_s);
@@ -361,9 +320,9 @@ private Q_SLOTS:
 
     void failedLoadThenRefresh()
     {
-        (*m_backend)->scriptNext("GET", listPath, ScriptedReply::json(500, Json::object()));
+        m_scene->server().scriptNext("GET", listPath, ScriptedReply::json(500, Json::object()));
         auto *screen = new FinancesScreen();
-        m_navigator->push(screen);
+        m_scene->navigator()->push(screen);
         auto *body = screen->findChild<AsyncValueView *>(u"transactionsAsyncValueView"_s);
         QTRY_COMPARE(body->branch(), AsyncValueView::Branch::Error);
         QCOMPARE(body->shownErrorText(), u"Erreur : "_s + failure::generic);
@@ -401,29 +360,29 @@ private Q_SLOTS:
                  (QStringList{u"Payer un salaire"_s, u"Encaissement prestation de service"_s, u"Sortie de fond"_s,
                               u"Achat fourniture/service"_s}));
         sheet->findChild<QPushButton *>(option)->click();
-        auto *page = qobject_cast<PlaceholderScreen *>(m_navigator->currentPage());
+        auto *page = qobject_cast<PlaceholderScreen *>(m_scene->navigator()->currentPage());
         QVERIFY(page);
         QCOMPARE(page->title(), title);
         // Back from that screen, the sheet is still there.
-        m_navigator->pop();
-        QTRY_COMPARE(m_navigator->currentPage(), screen);
+        m_scene->navigator()->pop();
+        QTRY_COMPARE(m_scene->navigator()->currentPage(), screen);
         QVERIFY(screen->entrySheet() && screen->entrySheet()->isVisible());
     }
 
     void tileOpensItsFile()
     {
-        (*m_backend)->scriptNext("GET", listPath, ScriptedReply::json(200, Json{{"transactions", periodList()}}));
+        m_scene->server().scriptNext("GET", listPath, ScriptedReply::json(200, Json{{"transactions", periodList()}}));
         FinancesScreen *screen = openTab();
         QVERIFY(screen);
         auto *list = screen->findChild<QListView *>(u"transactionsListView"_s);
         const QModelIndex index = list->model()->index(2, 0);
         QTRY_VERIFY(list->visualRect(index).isValid());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-        auto *file = qobject_cast<TransactionDetailsScreen *>(m_navigator->currentPage());
+        auto *file = qobject_cast<TransactionDetailsScreen *>(m_scene->navigator()->currentPage());
         QVERIFY(file);
         QCOMPARE(file->transactionId(), 3);
         // The tab never reloads by itself: the file reads the list already held.
-        QCOMPARE(labelText(file, u"categoryValueLabel"_s), u"Remboursement"_s);
+        QCOMPARE(textOf(file, u"categoryValueLabel"_s), u"Remboursement"_s);
     }
 
     // ---- The file ----
@@ -475,9 +434,9 @@ private Q_SLOTS:
         row["status"] = status.toStdString();
         TransactionDetailsScreen *file = openFile(Json::array({row}), 7);
         QVERIFY(file);
-        QCOMPARE(labelText(file, u"remainingAmountLabel"_s), remaining.isEmpty() ? u"<none>"_s : remaining);
-        QCOMPARE(labelText(file, u"discountLabel"_s), discountText.isEmpty() ? u"<none>"_s : discountText);
-        QCOMPARE(labelText(file, u"progressLabel"_s), progress.isEmpty() ? u"<none>"_s : progress);
+        QCOMPARE(textOf(file, u"remainingAmountLabel"_s), remaining.isEmpty() ? u"<none>"_s : remaining);
+        QCOMPARE(textOf(file, u"discountLabel"_s), discountText.isEmpty() ? u"<none>"_s : discountText);
+        QCOMPARE(textOf(file, u"progressLabel"_s), progress.isEmpty() ? u"<none>"_s : progress);
         auto *pay = file->findChild<QPushButton *>(u"recordPaymentPushButton"_s);
         QCOMPARE(pay ? pay->text() : QString(), button);
         if (!pay)
@@ -485,7 +444,7 @@ private Q_SLOTS:
         pay->click();
         QVERIFY(file->paymentSheet());
         QCOMPARE(file->findChild<QLineEdit *>(u"paymentAmountLineEdit"_s)->text(), proposed);
-        QCOMPARE(labelText(file, u"sheetRemainingLabel"_s), proposed + u" FCFA"_s);
+        QCOMPARE(textOf(file, u"sheetRemainingLabel"_s), proposed + u" FCFA"_s);
         QCOMPARE(file->findChild<QLineEdit *>(u"paymentDateLineEdit"_s)->text(), u"15/03/2024"_s);
     }
 
@@ -520,14 +479,14 @@ private Q_SLOTS:
 
         TransactionDetailsScreen *file = openFile(list, 1);
         QVERIFY(file);
-        QCOMPARE(labelText(file, u"orderStatusValueLabel"_s), u"registered"_s);
+        QCOMPARE(textOf(file, u"orderStatusValueLabel"_s), u"registered"_s);
         QVERIFY(file->findChild<QLabel *>(u"orderStatusValueLabel"_s)->styleSheet().contains(colours::orange.name()));
-        QCOMPARE(labelText(file, u"priorityValueLabel"_s), u"🔴 Haute"_s);
-        QCOMPARE(labelText(file, u"otherCostValueLabel"_s), u"1500.00 FCFA"_s);
-        QCOMPARE(labelText(file, u"embroideryValueLabel"_s), u"<none>"_s);
-        QCOMPARE(labelText(file, u"orderTotalValueLabel"_s), u"0 FCFA"_s);
-        QCOMPARE(labelText(file, u"methodValueLabel"_s), u"Virement bancaire"_s);
-        QCOMPARE(labelText(file, u"statusValueLabel"_s), u"Partiellement payée"_s);
+        QCOMPARE(textOf(file, u"priorityValueLabel"_s), u"🔴 Haute"_s);
+        QCOMPARE(textOf(file, u"otherCostValueLabel"_s), u"1500.00 FCFA"_s);
+        QCOMPARE(textOf(file, u"embroideryValueLabel"_s), u"<none>"_s);
+        QCOMPARE(textOf(file, u"orderTotalValueLabel"_s), u"0 FCFA"_s);
+        QCOMPARE(textOf(file, u"methodValueLabel"_s), u"Virement bancaire"_s);
+        QCOMPARE(textOf(file, u"statusValueLabel"_s), u"Partiellement payée"_s);
         QStringList methods;
         QStringList amounts;
         for (QLabel *label : file->findChildren<QLabel *>(u"paymentMethodLabel"_s))
@@ -537,22 +496,22 @@ private Q_SLOTS:
         QCOMPARE(methods, (QStringList{u"Mixx By Yas"_s, u"Mobile Money"_s}));
         QCOMPARE(amounts, (QStringList{u"30 FCFA"_s, u"21 FCFA"_s}));
 
-        m_navigator->pop();
+        m_scene->navigator()->pop();
         file = openFile(list, 2, false);
         QVERIFY(!file->findChild<QWidget *>(u"orderSectionCard"_s));
         QVERIFY(file->findChild<QWidget *>(u"productsSectionCard"_s));
-        QCOMPARE(labelText(file, u"itemsTotalValueLabel"_s), u"96 FCFA"_s);
+        QCOMPARE(textOf(file, u"itemsTotalValueLabel"_s), u"96 FCFA"_s);
         QVERIFY(!file->findChild<QWidget *>(u"paymentsHistoryCard"_s));
 
-        m_navigator->pop();
+        m_scene->navigator()->pop();
         file = openFile(list, 3, false);
-        QCOMPARE(labelText(file, u"employeeTypeValueLabel"_s), u"Externe"_s);
-        QCOMPARE(labelText(file, u"salaryRateValueLabel"_s), u"<none>"_s);
-        QCOMPARE(labelText(file, u"paymentCycleValueLabel"_s), u"Hebdomadaire"_s);
+        QCOMPARE(textOf(file, u"employeeTypeValueLabel"_s), u"Externe"_s);
+        QCOMPARE(textOf(file, u"salaryRateValueLabel"_s), u"<none>"_s);
+        QCOMPARE(textOf(file, u"paymentCycleValueLabel"_s), u"Hebdomadaire"_s);
 
-        m_navigator->pop();
+        m_scene->navigator()->pop();
         file = openFile(list, 42, false);
-        QCOMPARE(labelText(file, u"notFoundLabel"_s), u"Aucune transaction trouvée"_s);
+        QCOMPARE(textOf(file, u"notFoundLabel"_s), u"Aucune transaction trouvée"_s);
     }
 
     void recordPayment_data()
@@ -591,30 +550,28 @@ private Q_SLOTS:
         auto *combo = file->findChild<QComboBox *>(u"paymentMethodComboBox"_s);
         combo->setCurrentText(method);
         if (status == 200)
-            (*m_backend)
-                ->scriptNext(
-                    "POST", u"/api/transactions/payment"_s,
-                    ScriptedReply::json(200, Json{{"message", "Paiement enregistré"}, {"payment", {{"id", 12}}}}));
+            m_scene->server().scriptNext(
+                "POST", u"/api/transactions/payment"_s,
+                ScriptedReply::json(200, Json{{"message", "Paiement enregistré"}, {"payment", {{"id", 12}}}}));
         else if (status)
-            (*m_backend)
-                ->scriptNext("POST", u"/api/transactions/payment"_s,
-                             ScriptedReply::json(status, Json{{"errors", "Montant supérieur au reste"}}));
-        (*m_backend)->clearRequests();
+            m_scene->server().scriptNext("POST", u"/api/transactions/payment"_s,
+                                         ScriptedReply::json(status, Json{{"errors", "Montant supérieur au reste"}}));
+        m_scene->server().clearRequests();
         file->findChild<QPushButton *>(u"savePaymentPushButton"_s)->click();
 
         if (!status) {
-            QCOMPARE(labelText(file, u"paymentAmountErrorLabel"_s), u"Montant requis"_s);
+            QCOMPARE(textOf(file, u"paymentAmountErrorLabel"_s), u"Montant requis"_s);
             QVERIFY(file->findChild<QLabel *>(u"paymentAmountErrorLabel"_s)->isVisible());
             QVERIFY(!file->findChild<QLabel *>(u"paymentDateErrorLabel"_s)->isVisible());
             QTest::qWait(100);
-            QVERIFY((*m_backend)->requests().isEmpty());
+            QVERIFY(m_scene->server().requests().isEmpty());
             return;
         }
-        QTRY_VERIFY(!m_messages.isEmpty());
-        QCOMPARE(m_messages.first().text, shown);
-        QCOMPARE(m_messages.first().textColour, shownColour);
-        QCOMPARE(m_messages.first().background, colours::black);
-        const fakebackend::RecordedRequest sent = (*m_backend)->requests().first();
+        QTRY_VERIFY(!m_scene->messages().isEmpty());
+        QCOMPARE(m_scene->messages().first().text, shown);
+        QCOMPARE(m_scene->messages().first().textColour, shownColour);
+        QCOMPARE(m_scene->messages().first().backgroundColour, colours::black);
+        const fakebackend::RecordedRequest sent = m_scene->server().requests().first();
         QCOMPARE(sent.method, QByteArray("POST"));
         QCOMPARE(sent.path, u"/api/transactions/payment"_s);
         const QUrlQuery form = formOf(sent);
@@ -625,13 +582,13 @@ private Q_SLOTS:
         if (status == 200) {
             // The sheet closes and the list is asked for again.
             QTRY_VERIFY(!file->paymentSheet());
-            QTRY_VERIFY(requestsTo(listPath) == 1);
+            QTRY_VERIFY(m_scene->countRequests(listPath) == 1);
             // The method chosen is proposed again at the next opening.
             QCOMPARE(file->paymentMethod(), method);
         } else {
             QVERIFY(file->paymentSheet() && file->paymentSheet()->isVisible());
             QCOMPARE(amount->text(), typed);
-            QCOMPARE(requestsTo(listPath), 0);
+            QCOMPARE(m_scene->countRequests(listPath), 0);
         }
     }
 
@@ -645,16 +602,16 @@ private Q_SLOTS:
         file->findChild<QLineEdit *>(u"paymentAmountLineEdit"_s)->setText(u"2500"_s);
         ScriptedReply slow = ScriptedReply::json(200, Json{{"message", "Paiement enregistré"}});
         slow.delayMs = 400;
-        (*m_backend)->scriptNext("POST", u"/api/transactions/payment"_s, slow);
-        (*m_backend)->clearRequests();
+        m_scene->server().scriptNext("POST", u"/api/transactions/payment"_s, slow);
+        m_scene->server().clearRequests();
         auto *save = file->findChild<QPushButton *>(u"savePaymentPushButton"_s);
         save->click();
-        QTRY_COMPARE((*m_backend)->requests().size(), 1);
+        QTRY_COMPARE(m_scene->server().requests().size(), 1);
         save->click();
-        QTRY_VERIFY(!m_messages.isEmpty());
+        QTRY_VERIFY(!m_scene->messages().isEmpty());
         QTest::qWait(200);
         int payments = 0;
-        for (const fakebackend::RecordedRequest &request : (*m_backend)->requests())
+        for (const fakebackend::RecordedRequest &request : m_scene->server().requests())
             payments += request.path == u"/api/transactions/payment"_s;
         QCOMPARE(payments, 1);
     }
@@ -702,14 +659,12 @@ private Q_SLOTS:
         TransactionDetailsScreen *file = openFile(list, 7);
         QVERIFY(file);
         if (status == 200)
-            (*m_backend)
-                ->scriptNext("PUT", u"/api/transactions/7/cancel"_s,
-                             ScriptedReply::json(200, Json{{"message", "Transaction annulée"}}));
+            m_scene->server().scriptNext("PUT", u"/api/transactions/7/cancel"_s,
+                                         ScriptedReply::json(200, Json{{"message", "Transaction annulée"}}));
         else if (status)
-            (*m_backend)
-                ->scriptNext("PUT", u"/api/transactions/7/cancel"_s,
-                             ScriptedReply::json(status, Json{{"message", "Unauthenticated."}}));
-        (*m_backend)->clearRequests();
+            m_scene->server().scriptNext("PUT", u"/api/transactions/7/cancel"_s,
+                                         ScriptedReply::json(status, Json{{"message", "Unauthenticated."}}));
+        m_scene->server().clearRequests();
         file->findChild<QPushButton *>(u"cancelTransactionPushButton"_s)->click();
         ConfirmationDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = ConfirmationDialog::current()));
@@ -724,25 +679,25 @@ private Q_SLOTS:
 
         if (!status) {
             QTest::qWait(100);
-            QVERIFY((*m_backend)->requests().isEmpty());
-            QCOMPARE(m_navigator->currentPage(), file);
+            QVERIFY(m_scene->server().requests().isEmpty());
+            QCOMPARE(m_scene->navigator()->currentPage(), file);
             return;
         }
-        QTRY_VERIFY(!m_messages.isEmpty());
-        QCOMPARE(m_messages.first().text, shown);
-        const fakebackend::RecordedRequest sent = (*m_backend)->requests().first();
+        QTRY_VERIFY(!m_scene->messages().isEmpty());
+        QCOMPARE(m_scene->messages().first().text, shown);
+        const fakebackend::RecordedRequest sent = m_scene->server().requests().first();
         QCOMPARE(sent.method, QByteArray("PUT"));
         QCOMPARE(sent.path, u"/api/transactions/7/cancel"_s);
         if (status == 200) {
-            QCOMPARE(m_messages.first().textColour, colours::black);
-            QCOMPARE(m_messages.first().background, colours::green);
-            QTRY_VERIFY(m_navigator->currentPage() != file);
-            QTRY_COMPARE(requestsTo(listPath), 1);
+            QCOMPARE(m_scene->messages().first().textColour, colours::black);
+            QCOMPARE(m_scene->messages().first().backgroundColour, colours::green);
+            QTRY_VERIFY(m_scene->navigator()->currentPage() != file);
+            QTRY_COMPARE(m_scene->countRequests(listPath), 1);
         } else {
-            QCOMPARE(m_messages.first().textColour, colours::red);
-            QCOMPARE(m_messages.first().background, colours::black);
-            QCOMPARE(m_navigator->currentPage(), file);
-            QCOMPARE(requestsTo(listPath), 0);
+            QCOMPARE(m_scene->messages().first().textColour, colours::red);
+            QCOMPARE(m_scene->messages().first().backgroundColour, colours::black);
+            QCOMPARE(m_scene->navigator()->currentPage(), file);
+            QCOMPARE(m_scene->countRequests(listPath), 0);
         }
     }
 
@@ -750,7 +705,7 @@ private:
     FinancesScreen *openTab()
     {
         auto *screen = new FinancesScreen();
-        m_navigator->push(screen);
+        m_scene->navigator()->push(screen);
         auto *body = screen->findChild<AsyncValueView *>(u"transactionsAsyncValueView"_s);
         if (!QTest::qWaitFor([&] { return body->branch() == AsyncValueView::Branch::Data; }))
             return nullptr;
@@ -761,9 +716,10 @@ private:
     TransactionDetailsScreen *openFile(const Json &transactions, int id, bool load = true)
     {
         if (load)
-            (*m_backend)->scriptNext("GET", listPath, ScriptedReply::json(200, Json{{"transactions", transactions}}));
+            m_scene->server().scriptNext("GET", listPath,
+                                         ScriptedReply::json(200, Json{{"transactions", transactions}}));
         auto *file = new TransactionDetailsScreen(id);
-        m_navigator->push(file);
+        m_scene->navigator()->push(file);
         auto *body = file->findChild<AsyncValueView *>(u"transactionAsyncValueView"_s);
         if (!QTest::qWaitFor([&] { return body->branch() == AsyncValueView::Branch::Data; }))
             return nullptr;
@@ -787,18 +743,7 @@ private:
         picker->confirmButton()->click();
     }
 
-    int requestsTo(const QString &path)
-    {
-        int count = 0;
-        for (const fakebackend::RecordedRequest &request : (*m_backend)->requests())
-            count += request.path == path ? 1 : 0;
-        return count;
-    }
-
-    std::unique_ptr<testsupport::Backend> m_backend;
-    std::unique_ptr<QMainWindow> m_window;
-    Navigator *m_navigator = nullptr;
-    QList<Shown> m_messages;
+    std::unique_ptr<testsupport::ScreenScene> m_scene;
 };
 
 QTEST_MAIN(FinancesTest)

@@ -1,7 +1,7 @@
 // The five-tab frame, the home screen's shell (app bar, drawer, loading and error states) and the dashboard,
 // driven through the real window against the fake back-end, with the clock fixed.
 
-#include "test_support.h"
+#include "screen_fixture.h"
 
 #include "fake_backend.h"
 #include "providers/order_provider.h"
@@ -91,11 +91,7 @@ void fillWorkshop(fakebackend::Store &store)
     transaction("income", nullptr, nullptr, "other", "3000.00", "3000.00", "paid");
 }
 
-QString labelText(const QWidget *parent, const QString &name)
-{
-    const auto *label = parent->findChild<QLabel *>(name);
-    return label ? label->text() : u"<no %1>"_s.arg(name);
-}
+using testsupport::textOf;
 
 QList<std::pair<QString, QString>> alertRows(const DashboardView *dashboard)
 {
@@ -137,40 +133,32 @@ class HomeTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        testsupport::prepareProcess();
-        icons::loadFont();
-    }
+    void initTestCase() { testsupport::prepareScreenProcess(false); }
 
     void init()
     {
-        testsupport::resetApplicationState();
         SplashScreen::setDelay(0ms);
         clock_source::setForTests([] { return fixedNow; });
-        m_backend = std::make_unique<testsupport::Backend>();
-        fakebackend::AccountInfo info = fakebackend::AccountInfo::demo();
-        info.name = u"Amina Koffi"_s;
-        (*m_backend)->addAccount(u"amina"_s, u"secret1"_s, info);
-        m_backend->signInAs(u"amina"_s);
+        testsupport::ScreenScene::Options options = testsupport::ScreenScene::withoutWindow();
+        options.account.name = u"Amina Koffi"_s;
+        options.messageTime = 4000ms;
+        m_scene = std::make_unique<testsupport::ScreenScene>(options);
     }
 
     void cleanup()
     {
-        m_app.reset();
-        QTest::qWait(0);
-        m_backend.reset();
+        m_scene.reset();
         clock_source::setForTests({});
     }
 
     void dashboardShowsTheFiguresOfTheHeldLists()
     {
-        fillWorkshop((*m_backend)->store());
+        fillWorkshop(m_scene->server().store());
         DashboardView *dashboard = openDashboard();
-        QTRY_COMPARE(labelText(dashboard, u"displayNameLabel"_s), u"Amina Koffi"_s);
+        QTRY_COMPARE(textOf(dashboard, u"displayNameLabel"_s), u"Amina Koffi"_s);
 
-        QCOMPARE(labelText(dashboard, u"greetingLabel"_s), u"Bonjour 👋"_s);
-        QCOMPARE(labelText(dashboard, u"todayLabel"_s), u"jeudi 15 janvier 2026"_s);
+        QCOMPARE(textOf(dashboard, u"greetingLabel"_s), u"Bonjour 👋"_s);
+        QCOMPARE(textOf(dashboard, u"todayLabel"_s), u"jeudi 15 janvier 2026"_s);
         QCOMPARE(pillTexts(dashboard), QStringList({u"2 livraisons auj."_s, u"2 en retard"_s}));
 
         const QList<std::tuple<QString, QString, QString>> kpis = {
@@ -180,8 +168,8 @@ private Q_SLOTS:
             {u"overdue"_s, u"2"_s, u"À traiter"_s},
         };
         for (const auto &[key, value, subtitle] : kpis) {
-            QCOMPARE(labelText(dashboard, key + u"KpiValueLabel"_s), value);
-            QCOMPARE(labelText(dashboard, key + u"KpiSubtitleLabel"_s), subtitle);
+            QCOMPARE(textOf(dashboard, key + u"KpiValueLabel"_s), value);
+            QCOMPARE(textOf(dashboard, key + u"KpiSubtitleLabel"_s), subtitle);
         }
         QCOMPARE(dashboard->findChild<QLabel *>(u"overdueKpiValueLabel"_s)->palette().color(QPalette::WindowText),
                  colours::red);
@@ -197,14 +185,14 @@ private Q_SLOTS:
                  }));
 
         // Cashed in 5000 + 3000, spent 7999.50 (shown 8000), balance 0.50 (shown +1), to collect 15000.
-        QCOMPARE(labelText(dashboard, u"balanceLabel"_s), u"+1 FCFA"_s);
+        QCOMPARE(textOf(dashboard, u"balanceLabel"_s), u"+1 FCFA"_s);
         QCOMPARE(dashboard->findChild<QLabel *>(u"balanceLabel"_s)->palette().color(QPalette::WindowText),
                  colours::green);
         QCOMPARE(dashboard->findChild<IconBadge *>(u"balanceTrendBadge"_s)->icon(), icons::trendingUp);
-        QCOMPARE(labelText(dashboard, u"cashedInLabel"_s), u"+8000 FCFA"_s);
-        QCOMPARE(labelText(dashboard, u"spentLabel"_s), u"-8000 FCFA"_s);
+        QCOMPARE(textOf(dashboard, u"cashedInLabel"_s), u"+8000 FCFA"_s);
+        QCOMPARE(textOf(dashboard, u"spentLabel"_s), u"-8000 FCFA"_s);
         QVERIFY(dashboard->findChild<QWidget *>(u"toCollectStrip"_s)->isVisibleTo(dashboard));
-        QCOMPARE(labelText(dashboard, u"toCollectLabel"_s), u"En attente : 15000 FCFA à encaisser"_s);
+        QCOMPARE(textOf(dashboard, u"toCollectLabel"_s), u"En attente : 15000 FCFA à encaisser"_s);
 
         // The most overdue open orders first, then today's; the finished one due today is not among them.
         const QList<CardButton *> cards = urgentCards(dashboard);
@@ -226,12 +214,12 @@ private Q_SLOTS:
             const CardButton *card = cards.at(i);
             const Expected &want = expected.at(i);
             QCOMPARE(card->findChild<Avatar *>(u"urgentAvatar"_s)->letter(), want.letter);
-            QCOMPARE(labelText(card, u"urgentNameLabel"_s), want.name);
+            QCOMPARE(textOf(card, u"urgentNameLabel"_s), want.name);
             const Chip *chip = card->findChild<Chip *>(u"urgentDueChip"_s);
             QCOMPARE(chip->text(), want.chip);
             QCOMPARE(chip->chipStyle().text, want.chipColour);
-            QCOMPARE(labelText(card, u"urgentReferenceLabel"_s), want.reference);
-            QCOMPARE(labelText(card, u"urgentTotalLabel"_s), want.total);
+            QCOMPARE(textOf(card, u"urgentReferenceLabel"_s), want.reference);
+            QCOMPARE(textOf(card, u"urgentTotalLabel"_s), want.total);
             const auto *bar = card->findChild<LinearProgressBar *>(u"urgentProgressBar"_s);
             QCOMPARE(bar != nullptr, want.progress.has_value());
             if (bar) {
@@ -273,26 +261,26 @@ private Q_SLOTS:
         Json expense
             = {{"atelier_id", 1},          {"type", "expense"}, {"category", "purchase"}, {"amount", "1500.00"},
                {"paid_amount", "1500.00"}, {"status", "paid"},  {"is_canceled", 0}};
-        (*m_backend)->store().insert(Table::Transactions, expense);
+        m_scene->server().store().insert(Table::Transactions, expense);
 
         DashboardView *dashboard = openDashboard();
-        QCOMPARE(labelText(dashboard, u"greetingLabel"_s), greeting);
-        QCOMPARE(labelText(dashboard, u"todayLabel"_s), u"dimanche 1 mars 2026"_s);
+        QCOMPARE(textOf(dashboard, u"greetingLabel"_s), greeting);
+        QCOMPARE(textOf(dashboard, u"todayLabel"_s), u"dimanche 1 mars 2026"_s);
         QCOMPARE(pillTexts(dashboard), QStringList({u"Tout est à jour ✓"_s}));
-        QCOMPARE(labelText(dashboard, u"inProgressKpiSubtitleLabel"_s), u"—"_s);
-        QCOMPARE(labelText(dashboard, u"overdueKpiSubtitleLabel"_s), u"Aucun retard"_s);
+        QCOMPARE(textOf(dashboard, u"inProgressKpiSubtitleLabel"_s), u"—"_s);
+        QCOMPARE(textOf(dashboard, u"overdueKpiSubtitleLabel"_s), u"Aucun retard"_s);
         QCOMPARE(dashboard->findChild<QLabel *>(u"overdueKpiValueLabel"_s)->palette().color(QPalette::WindowText),
                  colours::green);
         QVERIFY(!dashboard->findChild<QWidget *>(u"alertsBlock"_s)->isVisibleTo(dashboard));
-        QCOMPARE(labelText(dashboard, u"balanceLabel"_s), u"-1500 FCFA"_s);
+        QCOMPARE(textOf(dashboard, u"balanceLabel"_s), u"-1500 FCFA"_s);
         QCOMPARE(dashboard->findChild<QLabel *>(u"balanceLabel"_s)->palette().color(QPalette::WindowText),
                  colours::red);
         QCOMPARE(dashboard->findChild<IconBadge *>(u"balanceTrendBadge"_s)->icon(), icons::trendingDown);
-        QCOMPARE(labelText(dashboard, u"cashedInLabel"_s), u"+0 FCFA"_s);
-        QCOMPARE(labelText(dashboard, u"spentLabel"_s), u"-1500 FCFA"_s);
+        QCOMPARE(textOf(dashboard, u"cashedInLabel"_s), u"+0 FCFA"_s);
+        QCOMPARE(textOf(dashboard, u"spentLabel"_s), u"-1500 FCFA"_s);
         QVERIFY(!dashboard->findChild<QWidget *>(u"toCollectStrip"_s)->isVisibleTo(dashboard));
         QVERIFY(urgentCards(dashboard).isEmpty());
-        QCOMPARE(labelText(dashboard, u"emptyUrgentLabel"_s), u"Aucune commande en attente"_s);
+        QCOMPARE(textOf(dashboard, u"emptyUrgentLabel"_s), u"Aucune commande en attente"_s);
     }
 
     void moneyIsShownInWholeUnits_data()
@@ -363,12 +351,12 @@ private Q_SLOTS:
 
     void refreshReloadsAndRebuildsOnlyWhatChanged()
     {
-        fillWorkshop((*m_backend)->store());
+        fillWorkshop(m_scene->server().store());
         DashboardView *dashboard = openDashboard();
-        QTRY_COMPARE(labelText(dashboard, u"displayNameLabel"_s), u"Amina Koffi"_s);
+        QTRY_COMPARE(textOf(dashboard, u"displayNameLabel"_s), u"Amina Koffi"_s);
         const int rebuilds = dashboard->blockRebuilds();
         QTest::qWait(50);
-        (*m_backend)->clearRequests();
+        m_scene->server().clearRequests();
 
         auto *refresh = home()->findChild<QToolButton *>(u"refreshToolButton"_s);
         QCOMPARE(refresh->accessibleName(), u"Actualiser"_s);
@@ -376,8 +364,8 @@ private Q_SLOTS:
         // The lists go back to loading at once: the spinner replaces the dashboard.
         QVERIFY(!dashboard->isVisible());
         QTRY_VERIFY(dashboard->isVisible());
-        QTRY_COMPARE((*m_backend)->requests().size(), 3);
-        const QList<fakebackend::RecordedRequest> sent = (*m_backend)->requests();
+        QTRY_COMPARE(m_scene->server().requests().size(), 3);
+        const QList<fakebackend::RecordedRequest> sent = m_scene->server().requests();
         QCOMPARE(sent.at(0).path, u"/api/user"_s);
         QCOMPARE(sent.at(1).path, u"/api/orders/1"_s);
         QCOMPARE(sent.at(2).path, u"/api/transactions/1"_s);
@@ -391,7 +379,7 @@ private Q_SLOTS:
                     {"status", "completed"},
                     {"delivery_date", "2026-01-15"},
                     {"total_cost", "100.00"}};
-        (*m_backend)->store().insert(Table::Orders, row);
+        m_scene->server().store().insert(Table::Orders, row);
         QTest::mouseClick(refresh, Qt::LeftButton);
         QTRY_COMPARE(pillTexts(dashboard), QStringList({u"3 livraisons auj."_s, u"2 en retard"_s}));
         QTRY_COMPARE(alertRows(dashboard).size(), 5);
@@ -418,13 +406,12 @@ private Q_SLOTS:
         QFETCH(QString, letter);
         QFETCH(QString, shownName);
         Json user = {{"id", 7}, {"name", name.isNull() ? Json() : Json(name.toStdString())}, {"username", "amina"}};
-        (*m_backend)
-            ->scriptNext("GET", u"/api/user"_s,
-                         ScriptedReply::json(userStatus,
-                                             userStatus == 200 ? Json{{"user", user}} : Json{{"message", "Erreur"}}));
+        m_scene->server().scriptNext(
+            "GET", u"/api/user"_s,
+            ScriptedReply::json(userStatus, userStatus == 200 ? Json{{"user", user}} : Json{{"message", "Erreur"}}));
         DashboardView *dashboard = openDashboard();
         QTRY_VERIFY(userProvider().state().hasData());
-        QTRY_COMPARE(labelText(dashboard, u"displayNameLabel"_s), shownName);
+        QTRY_COMPARE(textOf(dashboard, u"displayNameLabel"_s), shownName);
         auto *avatar = home()->findChild<AvatarButton *>(u"accountAvatarButton"_s);
         QCOMPARE(avatar->letter(), letter);
         QCOMPARE(avatar->accessibleName(), u"Mon compte"_s);
@@ -447,12 +434,12 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         QFETCH(QString, shown);
-        fillWorkshop((*m_backend)->store());
-        (*m_backend)->scriptNext("GET", u"/api/orders/1"_s, ScriptedReply::json(status, {{"message", "Non"}}));
+        fillWorkshop(m_scene->server().store());
+        m_scene->server().scriptNext("GET", u"/api/orders/1"_s, ScriptedReply::json(status, {{"message", "Non"}}));
         startFrame();
         auto *error = home()->findChild<QWidget *>(u"ordersErrorView"_s);
         QTRY_VERIFY(error->isVisible());
-        const QString text = labelText(error, u"ordersErrorLabel"_s);
+        const QString text = textOf(error, u"ordersErrorLabel"_s);
         QVERIFY2(text.startsWith(u"Erreur : "_s) && text.size() > 9, qPrintable(text));
         if (!shown.isEmpty())
             QCOMPARE(text, shown);
@@ -462,7 +449,7 @@ private Q_SLOTS:
         QVERIFY(home()->findChild<QToolButton *>(u"refreshToolButton"_s)->isEnabled());
 
         QTest::qWait(50);
-        (*m_backend)->clearRequests();
+        m_scene->server().clearRequests();
         auto *reconnect = error->findChild<QPushButton *>(u"reconnectPushButton"_s);
         QCOMPARE(reconnect->text(), u"Se reconnecter"_s);
         QTest::mouseClick(reconnect, Qt::LeftButton);
@@ -472,12 +459,12 @@ private Q_SLOTS:
         QCOMPARE(testsupport::await(base_service::getToken()), QString());
         QVERIFY(userProvider().state().hasData() && !userProvider().state().value()->has_value());
         QTest::qWait(200);
-        QVERIFY((*m_backend)->requests().isEmpty());
+        QVERIFY(m_scene->server().requests().isEmpty());
     }
 
     void failedTransactionListShowsOnlyTheErrorLine()
     {
-        (*m_backend)->scriptNext("GET", u"/api/transactions/1"_s, ScriptedReply::json(401, {{"message", "Non"}}));
+        m_scene->server().scriptNext("GET", u"/api/transactions/1"_s, ScriptedReply::json(401, {{"message", "Non"}}));
         startFrame();
         auto *line = home()->findChild<QLabel *>(u"transactionErrorLabel"_s);
         QTRY_VERIFY(line->isVisible());
@@ -508,7 +495,7 @@ private Q_SLOTS:
         QFETCH(QString, control);
         QFETCH(int, tab);
         QFETCH(QString, pushedTitle);
-        fillWorkshop((*m_backend)->store());
+        fillWorkshop(m_scene->server().store());
         openDashboard();
         MasterAppScreen *frame = this->frame();
         QPointer<HomeScreen> screen = home();
@@ -556,7 +543,7 @@ private Q_SLOTS:
             auto *placeholder = qobject_cast<PlaceholderScreen *>(pushed);
             QVERIFY(placeholder);
             QCOMPARE(placeholder->title(), pushedTitle);
-            QCOMPARE(labelText(placeholder, u"placeholderLabel"_s), u"Cet écran arrive bientôt."_s);
+            QCOMPARE(textOf(placeholder, u"placeholderLabel"_s), u"Cet écran arrive bientôt."_s);
         }
         // Back to the dashboard, on the same home screen, the drawer closed.
         QTest::mouseClick(pushed->findChild<QToolButton *>(u"backToolButton"_s), Qt::LeftButton);
@@ -569,7 +556,7 @@ private Q_SLOTS:
     {
         openDashboard();
         QTest::qWait(50);
-        (*m_backend)->clearRequests();
+        m_scene->server().clearRequests();
         MasterAppScreen *frame = this->frame();
         QCOMPARE(frame->currentIndex(), 0);
         const QStringList labels = {u"Accueil"_s, u"Cmdes"_s, u"Cmde"_s, u"Clients"_s, u"Finances"_s};
@@ -610,17 +597,14 @@ private Q_SLOTS:
         QVERIFY(home()->findChild<QAbstractButton *>(u"employeesDrawerButton"_s)->isChecked());
         // The lists are held: the new home screen shows them without a new request.
         QTest::qWait(100);
-        QCOMPARE((*m_backend)->requests().size(), 0);
+        QCOMPARE(m_scene->server().requests().size(), 0);
         QVERIFY(home()->findChild<DashboardView *>()->isVisible());
     }
 
 private:
     void startFrame()
     {
-        m_app = std::make_unique<MyApp>();
-        m_app->resize(480, 900);
-        m_app->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_app.get()));
+        m_scene->startApplication();
         QTRY_VERIFY(qobject_cast<MasterAppScreen *>(navigator()->currentPage()));
     }
 
@@ -634,7 +618,7 @@ private:
         return dashboard;
     }
 
-    Navigator *navigator() const { return m_app->navigator(); }
+    Navigator *navigator() const { return m_scene->navigator(); }
     MasterAppScreen *frame() const
     {
         for (QWidget *page : navigator()->pages()) {
@@ -645,8 +629,7 @@ private:
     }
     HomeScreen *home() const { return frame() ? qobject_cast<HomeScreen *>(frame()->currentPage()) : nullptr; }
 
-    std::unique_ptr<testsupport::Backend> m_backend;
-    std::unique_ptr<MyApp> m_app;
+    std::unique_ptr<testsupport::ScreenScene> m_scene;
 };
 
 QTEST_MAIN(HomeTest)

@@ -1,6 +1,6 @@
 // The shared view kit: page stack, message queue, confirmation dialog and the three-branch view.
 
-#include "test_support.h"
+#include "screen_fixture.h"
 
 #include "views/constants.h"
 #include "views/icons.h"
@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -48,41 +47,27 @@ class KitTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        testsupport::prepareProcess();
-        icons::loadFont();
-        theme::apply(*qApp);
-    }
+    void initTestCase() { testsupport::prepareScreenProcess(); }
 
     void init()
     {
-        MessageArea::setDisplayTime(4000ms);
-        m_window = std::make_unique<QMainWindow>();
-        m_window->resize(480, 800);
-        m_navigator = new Navigator(m_window.get());
-        m_window->setCentralWidget(m_navigator);
-        m_navigator->push(page(u"home"_s));
-        MessageArea::setRootWindow(m_window.get());
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        testsupport::ScreenScene::Options options;
+        options.windowSize = QSize(480, 800);
+        options.messageTime = 4000ms;
+        m_scene = std::make_unique<testsupport::ScreenScene>(options);
     }
 
-    void cleanup()
-    {
-        m_window.reset();
-        QTest::qWait(0);
-    }
+    void cleanup() { m_scene.reset(); }
 
     void pickerHandsBackItsResult()
     {
         QPointer<QLabel> picker = page(u"picker"_s);
-        QCoro::Task<std::optional<int>> chosen = m_navigator->push<int>(picker);
-        QCOMPARE(m_navigator->currentPage(), picker.data());
-        QCOMPARE(m_navigator->depth(), 2);
+        QCoro::Task<std::optional<int>> chosen = m_scene->navigator()->push<int>(picker);
+        QCOMPARE(m_scene->navigator()->currentPage(), picker.data());
+        QCOMPARE(m_scene->navigator()->depth(), 2);
 
-        m_navigator->pop(7);
-        QCOMPARE(m_navigator->currentPage()->objectName(), u"home"_s);
+        m_scene->navigator()->pop(7);
+        QCOMPARE(m_scene->navigator()->currentPage()->objectName(), u"home"_s);
         QCOMPARE(testsupport::await(std::move(chosen)), std::optional<int>(7));
         QTRY_VERIFY(picker.isNull());
     }
@@ -94,31 +79,31 @@ private Q_SLOTS:
         BackButton *back = bar->addBackButton();
         QCOMPARE(back->toolTip(), u"Retour"_s);
         QCOMPARE(back->accessibleName(), u"Retour"_s);
-        QCoro::Task<std::optional<QString>> chosen = m_navigator->push<QString>(picker);
+        QCoro::Task<std::optional<QString>> chosen = m_scene->navigator()->push<QString>(picker);
 
         QTest::mouseClick(picker->findChild<QToolButton *>(u"backToolButton"_s), Qt::LeftButton);
         QCOMPARE(testsupport::await(std::move(chosen)), std::nullopt);
-        QCOMPARE(m_navigator->depth(), 1);
+        QCOMPARE(m_scene->navigator()->depth(), 1);
 
         // The first page has nowhere to go back to.
-        m_navigator->pop();
-        QCOMPARE(m_navigator->depth(), 1);
+        m_scene->navigator()->pop();
+        QCOMPARE(m_scene->navigator()->depth(), 1);
     }
 
     void replacedStackLeavesOnlyTheNewPage()
     {
-        QPointer<QWidget> home = m_navigator->currentPage();
+        QPointer<QWidget> home = m_scene->navigator()->currentPage();
         QPointer<QLabel> picker = page(u"picker"_s);
-        QCoro::Task<std::optional<int>> chosen = m_navigator->push<int>(picker);
+        QCoro::Task<std::optional<int>> chosen = m_scene->navigator()->push<int>(picker);
 
-        m_navigator->replaceStack(page(u"login"_s));
-        QCOMPARE(m_navigator->depth(), 1);
-        QCOMPARE(m_navigator->currentPage()->objectName(), u"login"_s);
+        m_scene->navigator()->replaceStack(page(u"login"_s));
+        QCOMPARE(m_scene->navigator()->depth(), 1);
+        QCOMPARE(m_scene->navigator()->currentPage()->objectName(), u"login"_s);
         QCOMPARE(testsupport::await(std::move(chosen)), std::nullopt);
         QTRY_VERIFY(home.isNull() && picker.isNull());
         // Nothing leads back.
-        m_navigator->pop();
-        QCOMPARE(m_navigator->currentPage()->objectName(), u"login"_s);
+        m_scene->navigator()->pop();
+        QCOMPARE(m_scene->navigator()->currentPage()->objectName(), u"login"_s);
     }
 
     void messagesQueueOneAfterAnother()
@@ -145,7 +130,7 @@ private Q_SLOTS:
         QCOMPARE(first->geometry().bottom(), 800 - 10 - 1);
 
         // The stack of pages can change under them.
-        m_navigator->replaceStack(page(u"login"_s));
+        m_scene->navigator()->replaceStack(page(u"login"_s));
         QCOMPARE(area->current()->text, u"un"_s);
 
         QTRY_VERIFY(area->current() && area->current()->text == u"deux"_s);
@@ -154,7 +139,7 @@ private Q_SLOTS:
         QTRY_VERIFY(area->current() && area->current()->text == u"trois"_s);
         QVERIFY(area->pending().isEmpty());
         QTRY_VERIFY(!area->current());
-        QCOMPARE(m_window->findChildren<SnackBar *>().size(), 0);
+        QCOMPARE(m_scene->window()->findChildren<SnackBar *>().size(), 0);
     }
 
     void messagesStayForTheStandardTime()
@@ -182,10 +167,10 @@ private Q_SLOTS:
     {
         QFETCH(int, windowHeight);
         QFETCH(int, bottomMargin);
-        m_window->resize(480, windowHeight);
-        QTRY_COMPARE(m_window->height(), windowHeight);
+        m_scene->window()->resize(480, windowHeight);
+        QTRY_COMPARE(m_scene->window()->height(), windowHeight);
 
-        constants::snackBarMethod(m_navigator->currentPage(), u"Veuillez sélectionner un client."_s);
+        constants::snackBarMethod(m_scene->navigator()->currentPage(), u"Veuillez sélectionner un client."_s);
         MessageArea *area = MessageArea::root();
         QVERIFY(area->current());
         const SnackBarMessage &warning = *area->current();
@@ -214,7 +199,7 @@ private Q_SLOTS:
 
     void warningIsDismissedBySwipingUp()
     {
-        constants::snackBarMethod(m_navigator, u"Veuillez ajouter au moins un article."_s);
+        constants::snackBarMethod(m_scene->navigator(), u"Veuillez ajouter au moins un article."_s);
         MessageArea *area = MessageArea::root();
         SnackBar *shown = area->currentWidget();
         QVERIFY(shown);
@@ -243,7 +228,7 @@ private Q_SLOTS:
         auto *pageButton = new QPushButton(u"Ailleurs"_s);
         bool pageClicked = false;
         connect(pageButton, &QPushButton::clicked, this, [&pageClicked] { pageClicked = true; });
-        m_navigator->push(pageButton);
+        m_scene->navigator()->push(pageButton);
 
         QCoro::Task<std::optional<QString>> asked = ConfirmationDialog::ask(
             pageButton,
@@ -252,7 +237,7 @@ private Q_SLOTS:
         QPointer<ConfirmationDialog> dialog = ConfirmationDialog::current();
         QVERIFY(dialog);
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        QCOMPARE(Navigator::of(dialog), m_navigator);
+        QCOMPARE(Navigator::of(dialog), m_scene->navigator());
         QCOMPARE(dialog->findChild<QLabel *>(u"confirmationTitleLabel"_s)->text(), u"Se déconnecter"_s);
         QCOMPARE(dialog->findChild<QLabel *>(u"confirmationQuestionLabel"_s)->text(),
                  u"Voulez-vous vraiment vous déconnecter de votre compte ??"_s);
@@ -306,7 +291,7 @@ private Q_SLOTS:
 
         TextHolder holder;
         auto *view = new AsyncValueView(style);
-        m_navigator->push(view);
+        m_scene->navigator()->push(view);
         int builds = 0;
         view->follow(holder, [&builds](const QString &text) {
             ++builds;
@@ -340,8 +325,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<QMainWindow> m_window;
-    Navigator *m_navigator = nullptr;
+    std::unique_ptr<testsupport::ScreenScene> m_scene;
 };
 
 QTEST_MAIN(KitTest)

@@ -1,7 +1,7 @@
 // The customer list and the order list, in their list and picker roles, driven through their widgets against the
 // fake back-end: search, status chips, what the cards show, picking, opening, the three branches and reloading.
 
-#include "test_support.h"
+#include "screen_fixture.h"
 #include "typing.h"
 
 #include "fake_backend.h"
@@ -31,7 +31,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListView>
-#include <QMainWindow>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -59,15 +58,7 @@ Json text(const std::optional<QString> &value)
     return value ? Json(value->toStdString()) : Json();
 }
 
-// The texts of the rows a list shows, in order, as assistive technologies read them.
-QStringList shownTexts(const QListView *view)
-{
-    QStringList texts;
-    const QAbstractItemModel *model = view->model();
-    for (int row = 0; row < model->rowCount(); ++row)
-        texts.append(model->index(row, 0).data(Qt::AccessibleTextRole).toString());
-    return texts;
-}
+using testsupport::rowTexts;
 
 QStringList shownNames(const QListView *view)
 {
@@ -108,15 +99,6 @@ void wheelUp(QWidget *viewport)
     QApplication::sendEvent(viewport, &wheel);
 }
 
-int requestsTo(fakebackend::FakeBackend &server, const QString &path)
-{
-    int count = 0;
-    const QList<fakebackend::RecordedRequest> all = server.requests();
-    for (const fakebackend::RecordedRequest &request : all)
-        count += request.path == path ? 1 : 0;
-    return count;
-}
-
 } // namespace
 
 class ListsTest : public QObject
@@ -124,35 +106,18 @@ class ListsTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        testsupport::prepareProcess();
-        icons::loadFont();
-        theme::apply(*qApp);
-    }
+    void initTestCase() { testsupport::prepareScreenProcess(); }
 
     void init()
     {
-        testsupport::resetApplicationState();
-        m_backend = std::make_unique<testsupport::Backend>();
-        (*m_backend)->addAccount(u"amina"_s, u"secret1"_s);
-        m_backend->signInAs(u"amina"_s);
-        m_window = std::make_unique<QMainWindow>();
-        m_window->resize(480, 900);
-        m_navigator = new Navigator(m_window.get());
-        m_window->setCentralWidget(m_navigator);
-        auto *home = new QLabel(u"home"_s);
-        home->setObjectName(u"home"_s);
-        m_navigator->push(home);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        testsupport::ScreenScene::Options options;
+        options.messageTime = std::chrono::seconds(4);
+        m_scene = std::make_unique<testsupport::ScreenScene>(options);
     }
 
     void cleanup()
     {
-        m_window.reset();
-        QTest::qWait(0);
-        m_backend.reset();
+        m_scene.reset();
         clock_source::setForTests({});
     }
 
@@ -183,7 +148,7 @@ private Q_SLOTS:
         addCustomer(u"Kofi"_s, std::nullopt, std::nullopt);
 
         auto *screen = new CustomersScreen(u"Clients"_s);
-        m_navigator->push(screen);
+        m_scene->navigator()->push(screen);
         QListView *view = waitForList(screen, u"customersListView"_s);
         QVERIFY(view);
         QCOMPARE(view->model()->rowCount(), 4);
@@ -214,13 +179,13 @@ private Q_SLOTS:
         QCOMPARE(screen->query(), QString());
         QCOMPARE(view->model()->rowCount(), 4);
         QVERIFY(!search->clearAction()->isVisible());
-        QCOMPARE(requestsTo(m_backend->server(), customersPath), 1);
+        QCOMPARE(m_scene->countRequests(customersPath), 1);
     }
 
     void customerListWithNobody()
     {
         auto *screen = new CustomersScreen(u"Clients"_s);
-        m_navigator->push(screen);
+        m_scene->navigator()->push(screen);
         auto *area = screen->findChild<AsyncValueView *>();
         QTRY_COMPARE(area->branch(), AsyncValueView::Branch::Data);
         auto *empty = screen->findChild<EmptyView *>();
@@ -272,10 +237,10 @@ private Q_SLOTS:
         }
 
         auto *screen = new CustomersScreen(u"Clients"_s);
-        m_navigator->push(screen);
+        m_scene->navigator()->push(screen);
         QListView *view = waitForList(screen, u"customersListView"_s);
         QVERIFY(view);
-        QCOMPARE(shownTexts(view), QStringList{shown});
+        QCOMPARE(rowTexts(view), QStringList{shown});
         QCOMPARE(screen->model()->cardAt(0).letter, letter);
         QCOMPARE(screen->model()->cardAt(0).profiles.isEmpty(), profiles == 0);
         // Painting every part of the card goes through without a fault.
@@ -289,7 +254,7 @@ private Q_SLOTS:
 
         auto *picker = new CustomersScreen(u"Choisir le client"_s);
         QVERIFY(picker->isPicker());
-        QCoro::Task<std::optional<Customer>> chosen = m_navigator->push<Customer>(picker);
+        QCoro::Task<std::optional<Customer>> chosen = m_scene->navigator()->push<Customer>(picker);
         QListView *view = waitForList(picker, u"customersListView"_s);
         QVERIFY(view);
         QVERIFY(picker->findChild<QToolButton *>(u"backToolButton"_s));
@@ -299,18 +264,18 @@ private Q_SLOTS:
         QVERIFY(customer);
         QCOMPARE(customer->id, std::optional<int>(int(chosenId)));
         QCOMPARE(customer->company, std::optional(u"ATELIER COUTURE"_s));
-        QCOMPARE(m_navigator->depth(), 1);
+        QCOMPARE(m_scene->navigator()->depth(), 1);
     }
 
     void customerPickerBackArrowHandsBackNothing()
     {
         addCustomer(u"Couture Plus"_s, std::nullopt, std::nullopt);
         auto *picker = new CustomersScreen(u"Choisir le client"_s);
-        QCoro::Task<std::optional<Customer>> chosen = m_navigator->push<Customer>(picker);
+        QCoro::Task<std::optional<Customer>> chosen = m_scene->navigator()->push<Customer>(picker);
         QVERIFY(waitForList(picker, u"customersListView"_s));
         QTest::mouseClick(picker->findChild<QToolButton *>(u"backToolButton"_s), Qt::LeftButton);
         QCOMPARE(testsupport::await(std::move(chosen)), std::nullopt);
-        QCOMPARE(m_navigator->depth(), 1);
+        QCOMPARE(m_scene->navigator()->depth(), 1);
     }
 
     void customerListOpensTheFileAndTheForm_data()
@@ -332,7 +297,7 @@ private Q_SLOTS:
             auto *frame = new QVBoxLayout(page);
             frame->addWidget(screen);
         }
-        m_navigator->push(page);
+        m_scene->navigator()->push(page);
         QListView *view = waitForList(screen, u"customersListView"_s);
         QVERIFY(view);
         QCOMPARE(screen->findChild<QToolButton *>(u"backToolButton"_s) != nullptr, screen->isPicker());
@@ -342,14 +307,14 @@ private Q_SLOTS:
         QVERIFY(add && add->isVisible());
         QCOMPARE(add->accessibleName(), u"Nouveau client"_s);
         QTest::mouseClick(add, Qt::LeftButton);
-        QVERIFY(qobject_cast<AddCustomerScreen *>(m_navigator->currentPage()));
-        m_navigator->pop();
-        QCOMPARE(m_navigator->currentPage(), page);
+        QVERIFY(qobject_cast<AddCustomerScreen *>(m_scene->navigator()->currentPage()));
+        m_scene->navigator()->pop();
+        QCOMPARE(m_scene->navigator()->currentPage(), page);
 
         if (screen->isPicker())
             return;
         QVERIFY(clickRow(view, 0));
-        auto *file = qobject_cast<CustomerInfosScreen *>(m_navigator->currentPage());
+        auto *file = qobject_cast<CustomerInfosScreen *>(m_scene->navigator()->currentPage());
         QVERIFY(file);
         QCOMPARE(file->customerId(), int(id));
     }
@@ -382,7 +347,7 @@ private Q_SLOTS:
         addOrder(customer, {{"order_number", "R-8"}, {"status", " registered"}});
 
         auto *screen = new CommandesScreen(u"Commandes"_s);
-        m_navigator->push(screen);
+        m_scene->navigator()->push(screen);
         QVERIFY(!screen->findChild<QToolButton *>(u"backToolButton"_s));
         auto *bar = screen->findChild<StatusFilterBar *>();
         QVERIFY(bar);
@@ -418,7 +383,7 @@ private Q_SLOTS:
         } else {
             QCOMPARE(shown->currentWidget()->objectName(), u"ordersRefreshArea"_s);
         }
-        QCOMPARE(requestsTo(m_backend->server(), ordersPath), 1);
+        QCOMPARE(m_scene->countRequests(ordersPath), 1);
     }
 
     void orderCardShowsItsFigures_data()
@@ -527,10 +492,10 @@ private Q_SLOTS:
             addSale(orderId, order.value(u"paid"_s).toString(), order.value(u"payment"_s).toString());
 
         auto *screen = new CommandesScreen(u"Commandes"_s);
-        m_navigator->push(screen);
+        m_scene->navigator()->push(screen);
         QListView *view = waitForList(screen, u"ordersListView"_s);
         QVERIFY(view);
-        QCOMPARE(shownTexts(view), QStringList{shown});
+        QCOMPARE(rowTexts(view), QStringList{shown});
         const OrderCard card = screen->model()->cardAt(0);
         QCOMPARE(card.letter, letter);
         QCOMPARE(card.priority.has_value(), priorityColour.isValid());
@@ -559,6 +524,9 @@ private Q_SLOTS:
         QTest::newRow("day first with hyphens") << std::optional(u"10-01-2026"_s) << registered << enregistree << false;
         QTest::newRow("no such day") << std::optional(u"31/02/2025"_s) << registered << enregistree << false;
         QTest::newRow("no date") << std::optional<QString>() << registered << enregistree << false;
+        // Too far away to count, as no date: the toolkit has no midnight for the first, no day count for the second.
+        QTest::newRow("year 999999999") << std::optional(u"1/1/999999999"_s) << registered << enregistree << false;
+        QTest::newRow("year 9999999") << std::optional(u"1/1/9999999"_s) << registered << enregistree << false;
         QTest::newRow("blocked and late") << std::optional(u"2026-01-10"_s) << u"blocked"_s << u"Bloquée"_s << true;
         QTest::newRow("in progress and late")
             << std::optional(u"2026-01-10"_s) << u"in_progress"_s << u"En cours"_s << true;
@@ -581,7 +549,7 @@ private Q_SLOTS:
         addOrder(customer, {{"status", status.toStdString()}, {"delivery_date", "2026-03-01"}});
 
         auto *screen = new CommandesScreen(u"Commandes"_s);
-        m_navigator->push(screen);
+        m_scene->navigator()->push(screen);
         auto *bar = screen->findChild<StatusFilterBar *>();
         bar->setSelected(chip);
         QListView *view = waitForList(screen, u"ordersListView"_s);
@@ -616,7 +584,7 @@ private Q_SLOTS:
         addSale(wanted, u"5000.00"_s, u"partially_paid"_s);
 
         auto *picker = new CommandesScreen(u"Choisir la commande"_s);
-        QCoro::Task<std::optional<Order>> chosen = m_navigator->push<Order>(picker);
+        QCoro::Task<std::optional<Order>> chosen = m_scene->navigator()->push<Order>(picker);
         QVERIFY(picker->findChild<QToolButton *>(u"backToolButton"_s));
         QListView *view = waitForList(picker, u"ordersListView"_s);
         QVERIFY(view);
@@ -635,18 +603,18 @@ private Q_SLOTS:
         QCOMPARE(order->customer->name, std::optional(u"Couture Plus"_s));
         QCOMPARE(order->totalCost, std::optional(u"25000.00"_s));
         QVERIFY(order->saleTransaction);
-        QCOMPARE(m_navigator->depth(), 1);
+        QCOMPARE(m_scene->navigator()->depth(), 1);
     }
 
     void orderPickerBackArrowHandsBackNothing()
     {
         addOrder(addCustomer(u"Awa"_s, std::nullopt, std::nullopt), {{"status", "registered"}});
         auto *picker = new CommandesScreen(u"Choisir la commande"_s);
-        QCoro::Task<std::optional<Order>> chosen = m_navigator->push<Order>(picker);
+        QCoro::Task<std::optional<Order>> chosen = m_scene->navigator()->push<Order>(picker);
         QVERIFY(waitForList(picker, u"ordersListView"_s));
         QTest::mouseClick(picker->findChild<QToolButton *>(u"backToolButton"_s), Qt::LeftButton);
         QCOMPARE(testsupport::await(std::move(chosen)), std::nullopt);
-        QCOMPARE(m_navigator->depth(), 1);
+        QCOMPARE(m_scene->navigator()->depth(), 1);
     }
 
     void orderListOpensTheOrderFile()
@@ -656,11 +624,11 @@ private Q_SLOTS:
         // A tab: a page of the frame holds it.
         auto *page = new QWidget();
         (new QVBoxLayout(page))->addWidget(screen);
-        m_navigator->push(page);
+        m_scene->navigator()->push(page);
         QListView *view = waitForList(screen, u"ordersListView"_s);
         QVERIFY(view);
         QVERIFY(clickRow(view, 0));
-        auto *file = qobject_cast<CommandeDetailsScreen *>(m_navigator->currentPage());
+        auto *file = qobject_cast<CommandeDetailsScreen *>(m_scene->navigator()->currentPage());
         QVERIFY(file);
         QCOMPARE(file->orderId(), int(id));
     }
@@ -683,11 +651,11 @@ private Q_SLOTS:
         addOrder(addCustomer(u"Awa"_s, std::nullopt, std::nullopt), {{"status", "registered"}});
         ScriptedReply slowRefusal = ScriptedReply::json(401, Json{{"message", "Unauthenticated."}});
         slowRefusal.delayMs = 300;
-        (*m_backend)->scriptNext("GET", path, slowRefusal);
+        m_scene->server().scriptNext("GET", path, slowRefusal);
 
         QWidget *screen
             = orders ? static_cast<QWidget *>(new CommandesScreen(u"Commandes"_s)) : new CustomersScreen(u"Clients"_s);
-        m_navigator->push(screen);
+        m_scene->navigator()->push(screen);
         auto *area = screen->findChild<AsyncValueView *>();
         QVERIFY(area);
         QCOMPARE(area->branch(), AsyncValueView::Branch::Loading);
@@ -701,7 +669,7 @@ private Q_SLOTS:
         QTest::mouseClick(screen->findChild<QToolButton *>(u"refreshToolButton"_s), Qt::LeftButton);
         QCOMPARE(area->branch(), AsyncValueView::Branch::Loading);
         QTRY_COMPARE(area->branch(), AsyncValueView::Branch::Data);
-        QCOMPARE(requestsTo(m_backend->server(), path), 2);
+        QCOMPARE(m_scene->countRequests(path), 2);
     }
 
     void pullingReloads_data()
@@ -725,7 +693,7 @@ private Q_SLOTS:
         // A picker: a pull that were taken for a tap would close it.
         QWidget *screen = orders ? static_cast<QWidget *>(new CommandesScreen(u"Choisir la commande"_s))
                                  : new CustomersScreen(u"Choisir le client"_s);
-        m_navigator->push(screen);
+        m_scene->navigator()->push(screen);
         QListView *view = waitForList(screen, orders ? u"ordersListView"_s : u"customersListView"_s);
         QVERIFY(view);
         QCOMPARE(view->model()->rowCount(), 1);
@@ -757,22 +725,22 @@ private Q_SLOTS:
             QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(0, 180));
         }
         QCOMPARE(started.count(), 1);
-        QCOMPARE(m_navigator->currentPage(), screen);
+        QCOMPARE(m_scene->navigator()->currentPage(), screen);
 
         // The list reloads: the spinner, then the new list.
         QCOMPARE(screen->findChild<AsyncValueView *>()->branch(), AsyncValueView::Branch::Loading);
         view = waitForList(screen, orders ? u"ordersListView"_s : u"customersListView"_s);
         QVERIFY(view);
         QCOMPARE(view->model()->rowCount(), 2);
-        QCOMPARE(requestsTo(m_backend->server(), path), 2);
-        QCOMPARE(m_navigator->currentPage(), screen);
+        QCOMPARE(m_scene->countRequests(path), 2);
+        QCOMPARE(m_scene->navigator()->currentPage(), screen);
     }
 
     void shortWheelPullSpringsBack()
     {
         addCustomer(u"Awa"_s, std::nullopt, std::nullopt);
         auto *screen = new CustomersScreen(u"Clients"_s);
-        m_navigator->push(screen);
+        m_scene->navigator()->push(screen);
         QListView *view = waitForList(screen, u"customersListView"_s);
         QVERIFY(view);
         auto *refresh = screen->findChild<RefreshArea *>();
@@ -781,11 +749,11 @@ private Q_SLOTS:
         QTRY_COMPARE(refresh->pullDistance(), 0);
         QVERIFY(!refresh->indicator()->isVisible());
         QVERIFY(!refresh->isRefreshing());
-        QCOMPARE(requestsTo(m_backend->server(), customersPath), 1);
+        QCOMPARE(m_scene->countRequests(customersPath), 1);
     }
 
 private:
-    fakebackend::Store &store() { return (*m_backend)->store(); }
+    fakebackend::Store &store() { return m_scene->server().store(); }
 
     qint64 addCustomer(const std::optional<QString> &name, const std::optional<QString> &phone,
                        const std::optional<QString> &company)
@@ -832,9 +800,7 @@ private:
         return screen->findChild<QListView *>(name);
     }
 
-    std::unique_ptr<testsupport::Backend> m_backend;
-    std::unique_ptr<QMainWindow> m_window;
-    Navigator *m_navigator = nullptr;
+    std::unique_ptr<testsupport::ScreenScene> m_scene;
 };
 
 QTEST_MAIN(ListsTest)

@@ -1,7 +1,7 @@
 // The measurement entry of a customer's profile, driven through its widgets against the fake back-end: where it
 // starts from, what the value dialog changes, what a save sends and what it reports.
 
-#include "test_support.h"
+#include "screen_fixture.h"
 #include "typing.h"
 
 #include "fake_backend.h"
@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -32,12 +31,6 @@ using fakebackend::ScriptedReply;
 namespace {
 
 const QString measurementsPath = u"/api/customers/5/measurements"_s;
-
-struct Shown
-{
-    QString text;
-    QColor colour;
-};
 
 // A latest measurement: every measure holds `others`, those named in `values` hold their text.
 Measurement measurementOf(const QList<std::pair<QString, QString>> &values, const QString &others,
@@ -66,34 +59,11 @@ class MeasurementEntryTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        testsupport::prepareProcess();
-        icons::loadFont();
-        theme::apply(*qApp);
-    }
+    void initTestCase() { testsupport::prepareScreenProcess(); }
 
     void init()
     {
-        testsupport::resetApplicationState();
-        MessageArea::setDisplayTime(30ms);
-        m_backend = std::make_unique<testsupport::Backend>();
-        (*m_backend)->addAccount(u"amina"_s, u"secret1"_s);
-        m_backend->signInAs(u"amina"_s);
-        m_window = std::make_unique<QMainWindow>();
-        m_window->resize(480, 900);
-        m_navigator = new Navigator(m_window.get());
-        m_window->setCentralWidget(m_navigator);
-        m_home = new QLabel(u"home"_s);
-        m_navigator->push(m_home);
-        MessageArea::setRootWindow(m_window.get());
-        m_messages.clear();
-        connect(MessageArea::root(), &MessageArea::messageShown, this, [this] {
-            const SnackBarMessage *current = MessageArea::root()->current();
-            m_messages.append({current->text, current->textColour});
-        });
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_scene = std::make_unique<testsupport::ScreenScene>();
         // The customer list the file under the entry shows, loaded once; every load's end is counted.
         m_listLoads = 0;
         connect(&customerProvider(), &Notifier::changed, this, [this] {
@@ -106,10 +76,8 @@ private Q_SLOTS:
     void cleanup()
     {
         // No reload of the list is left on its way when the back-end goes.
-        QTRY_COMPARE(m_listLoads, requestsOf("GET", u"/api/customers/1"_s));
-        m_window.reset();
-        QTest::qWait(0);
-        m_backend.reset();
+        QTRY_COMPARE(m_listLoads, m_scene->countRequests(u"/api/customers/1"_s, "GET"));
+        m_scene.reset();
     }
 
     // Where the screen starts from, what it shows then, and what saving at once sends.
@@ -142,7 +110,7 @@ private Q_SLOTS:
         QFETCH(QStringList, rows);
         QFETCH(QByteArray, body);
         if (!body.isEmpty())
-            (*m_backend)->scriptNext("POST", measurementsPath, acceptedAnswer());
+            m_scene->server().scriptNext("POST", measurementsPath, acceptedAnswer());
         AddMeasurementScreen *screen = openScreen(measurement);
 
         QCOMPARE(rowsOf(screen), rows);
@@ -156,7 +124,7 @@ private Q_SLOTS:
             QTest::qWait(100);
             QVERIFY(!screen->isBusy());
             QCOMPARE(posts().size(), 0);
-            QVERIFY(m_messages.isEmpty());
+            QVERIFY(m_scene->messages().isEmpty());
             return;
         }
         QTRY_COMPARE(posts().size(), 1);
@@ -202,7 +170,7 @@ private Q_SLOTS:
         QFETCH(QString, notes);
         QFETCH(QStringList, rows);
         QFETCH(QByteArray, body);
-        (*m_backend)->scriptNext("POST", measurementsPath, acceptedAnswer());
+        m_scene->server().scriptNext("POST", measurementsPath, acceptedAnswer());
         AddMeasurementScreen *screen = openScreen(std::nullopt);
         for (qsizetype i = 0; i + 2 < steps.size(); i += 3) {
             MeasureValueDialog *dialog = openFromChip(screen, steps[i]);
@@ -280,7 +248,7 @@ private Q_SLOTS:
         QFETCH(bool, succeeded);
         ScriptedReply reply = ScriptedReply::jsonText(status, answer);
         reply.delayMs = 150;
-        (*m_backend)->scriptNext("POST", measurementsPath, reply);
+        m_scene->server().scriptNext("POST", measurementsPath, reply);
         AddMeasurementScreen *screen = openScreen(measurementOf({{u"hanche"_s, u"98"_s}}, u"null"_s));
         typeNotes(screen, u"note"_s);
 
@@ -289,20 +257,20 @@ private Q_SLOTS:
         QVERIFY(!saveButton(screen)->isVisible());
         QVERIFY(screen->findChild<ProgressSpinner *>()->isVisible());
 
-        QTRY_COMPARE(m_messages.size(), 1);
-        QCOMPARE(m_messages[0].text, message);
-        QCOMPARE(m_messages[0].colour, succeeded ? colours::green : colours::red);
+        QTRY_COMPARE(m_scene->messages().size(), 1);
+        QCOMPARE(m_scene->messages()[0].text, message);
+        QCOMPARE(m_scene->messages()[0].textColour, succeeded ? colours::green : colours::red);
         QVERIFY(!screen->isBusy());
         QVERIFY(saveButton(screen)->isVisible());
-        QCOMPARE(m_navigator->currentPage(), screen);
+        QCOMPARE(m_scene->navigator()->currentPage(), screen);
         QCOMPARE(rowsOf(screen), QStringList{u"Hanche/Bassin 98.0 cm"_s});
         QCOMPARE(screen->findChild<QPlainTextEdit *>(u"notesPlainTextEdit"_s)->toPlainText(), u"note"_s);
         // A success reloads the customer list, so that the file below shows the new measurement.
         if (succeeded) {
-            QTRY_COMPARE(requestsOf("GET", u"/api/customers/1"_s), 2);
+            QTRY_COMPARE(m_scene->countRequests(u"/api/customers/1"_s, "GET"), 2);
         } else {
             QTest::qWait(50);
-            QCOMPARE(requestsOf("GET", u"/api/customers/1"_s), 1);
+            QCOMPARE(m_scene->countRequests(u"/api/customers/1"_s, "GET"), 1);
         }
     }
 
@@ -314,15 +282,15 @@ private Q_SLOTS:
         slow.delayMs = 300;
         ScriptedReply quick = ScriptedReply::jsonText(201, R"({"measurement":{"id":10}})");
         quick.delayMs = 50;
-        (*m_backend)->scriptNext("POST", measurementsPath, slow);
-        (*m_backend)->scriptNext("POST", measurementsPath, quick);
+        m_scene->server().scriptNext("POST", measurementsPath, slow);
+        m_scene->server().scriptNext("POST", measurementsPath, quick);
         AddMeasurementScreen *screen = openScreen(measurementOf({{u"bas"_s, u"20"_s}}, u"null"_s));
         QTest::mouseClick(saveButton(screen), Qt::LeftButton);
         QTRY_VERIFY(screen->isBusy());
         QTest::mouseClick(screen->findChild<QToolButton *>(u"saveToolButton"_s), Qt::LeftButton);
-        QTRY_COMPARE(m_messages.size(), 1);
+        QTRY_COMPARE(m_scene->messages().size(), 1);
         QVERIFY(screen->isBusy());
-        QTRY_COMPARE(m_messages.size(), 2);
+        QTRY_COMPARE(m_scene->messages().size(), 2);
         QTRY_VERIFY(!screen->isBusy());
         QCOMPARE(posts().size(), 2);
         QCOMPARE(posts()[0].body, posts()[1].body);
@@ -333,14 +301,14 @@ private Q_SLOTS:
     {
         ScriptedReply reply = ScriptedReply::jsonText(201, R"({"message":"Mesures ok","measurement":{"id":9}})");
         reply.delayMs = 200;
-        (*m_backend)->scriptNext("POST", measurementsPath, reply);
+        m_scene->server().scriptNext("POST", measurementsPath, reply);
         AddMeasurementScreen *screen = openScreen(measurementOf({{u"bas"_s, u"20"_s}}, u"null"_s));
         QTest::mouseClick(saveButton(screen), Qt::LeftButton);
         QTRY_COMPARE(posts().size(), 1);
         QTest::mouseClick(screen->findChild<QToolButton *>(u"backToolButton"_s), Qt::LeftButton);
-        QCOMPARE(m_navigator->currentPage(), m_home);
-        QTRY_COMPARE(m_messages.size(), 1);
-        QCOMPARE(m_messages[0].text, u"Mesures ok"_s);
+        QCOMPARE(m_scene->navigator()->currentPage(), m_scene->home());
+        QTRY_COMPARE(m_scene->messages().size(), 1);
+        QCOMPARE(m_scene->messages()[0].text, u"Mesures ok"_s);
     }
 
 private:
@@ -352,7 +320,7 @@ private:
     AddMeasurementScreen *openScreen(const std::optional<Measurement> &measurement)
     {
         auto *screen = new AddMeasurementScreen(measurement, 5, 3);
-        m_navigator->push(screen);
+        m_scene->navigator()->push(screen);
         return screen;
     }
 
@@ -412,26 +380,14 @@ private:
     QList<fakebackend::RecordedRequest> posts() const
     {
         QList<fakebackend::RecordedRequest> found;
-        for (const fakebackend::RecordedRequest &request : (*m_backend)->requests()) {
+        for (const fakebackend::RecordedRequest &request : m_scene->server().requests()) {
             if (request.method == "POST")
                 found.append(request);
         }
         return found;
     }
 
-    int requestsOf(const QByteArray &method, const QString &path) const
-    {
-        int count = 0;
-        for (const fakebackend::RecordedRequest &request : (*m_backend)->requests())
-            count += request.method == method && request.path == path ? 1 : 0;
-        return count;
-    }
-
-    std::unique_ptr<testsupport::Backend> m_backend;
-    std::unique_ptr<QMainWindow> m_window;
-    Navigator *m_navigator = nullptr;
-    QWidget *m_home = nullptr;
-    QList<Shown> m_messages;
+    std::unique_ptr<testsupport::ScreenScene> m_scene;
     int m_listLoads = 0;
 };
 

@@ -2,7 +2,7 @@
 // show for the awkward orders, the bottom bar, the status change, the first collection and a further payment,
 // each with its checks, what it sends, and its success and failure paths.
 
-#include "test_support.h"
+#include "screen_fixture.h"
 #include "typing.h"
 
 #include "fake_backend.h"
@@ -27,7 +27,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -50,28 +49,7 @@ const QString ordersPath = u"/api/orders/1"_s;
 const QString transactionsPath = u"/api/transactions/1"_s;
 const QString absent = u"<absent>"_s;
 
-struct ShownMessage
-{
-    QString text;
-    QColor textColour;
-    QColor backgroundColour;
-};
-
-QList<fakebackend::RecordedRequest> requestsTo(fakebackend::FakeBackend &server, const QString &path)
-{
-    QList<fakebackend::RecordedRequest> found;
-    const QList<fakebackend::RecordedRequest> all = server.requests();
-    for (const fakebackend::RecordedRequest &request : all) {
-        if (request.path == path)
-            found.append(request);
-    }
-    return found;
-}
-
-QColor colourOf(const QWidget *widget)
-{
-    return widget->palette().color(QPalette::WindowText);
-}
+using testsupport::colourOf;
 
 // The cards the file shows now (the content of its data branch).
 QWidget *cards(CommandeDetailsScreen *screen)
@@ -168,41 +146,19 @@ class OrderFileTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        testsupport::prepareProcess();
-        icons::loadFont();
-        theme::apply(*qApp);
-    }
+    void initTestCase() { testsupport::prepareScreenProcess(); }
 
     void init()
     {
-        testsupport::resetApplicationState();
-        MessageArea::setDisplayTime(5ms);
         clock_source::setForTests([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });
-        m_backend = std::make_unique<testsupport::Backend>();
-        (*m_backend)->addAccount(u"amina"_s, u"secret1"_s);
-        m_backend->signInAs(u"amina"_s);
-        m_window = std::make_unique<QMainWindow>();
-        m_window->resize(480, 900);
-        m_navigator = new Navigator(m_window.get());
-        m_window->setCentralWidget(m_navigator);
-        m_navigator->push(new QLabel(u"home"_s));
-        MessageArea::setRootWindow(m_window.get());
-        m_messages.clear();
-        connect(MessageArea::root(), &MessageArea::messageShown, this, [this] {
-            const SnackBarMessage *current = MessageArea::root()->current();
-            m_messages.append({current->text, current->textColour, current->backgroundColour});
-        });
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        testsupport::ScreenScene::Options options;
+        options.messageTime = 5ms;
+        m_scene = std::make_unique<testsupport::ScreenScene>(options);
     }
 
     void cleanup()
     {
-        m_window.reset();
-        QTest::qWait(0);
-        m_backend.reset();
+        m_scene.reset();
         clock_source::setForTests({});
     }
 
@@ -247,7 +203,7 @@ private Q_SLOTS:
 
         // The back arrow closes the file.
         QTest::mouseClick(bar->findChild<QToolButton *>(u"backToolButton"_s), Qt::LeftButton);
-        QCOMPARE(m_navigator->depth(), 1);
+        QCOMPARE(m_scene->navigator()->depth(), 1);
     }
 
     void headerShowsStatusDatesAndLateness_data()
@@ -592,27 +548,27 @@ private Q_SLOTS:
             commentField->setFocus();
             testsupport::typeText(commentField, comment);
         }
-        const int ordersLoads = int(requestsTo(m_backend->server(), ordersPath).size());
+        const int ordersLoads = int(m_scene->requestsTo(ordersPath).size());
         QPointer<BottomSheet> watched(sheet);
         QTest::mouseClick(sheet->findChild<QPushButton *>(u"saveStatusPushButton"_s), Qt::LeftButton);
 
-        QTRY_COMPARE(m_messages.size(), 1);
-        QCOMPARE(m_messages.constFirst().text, message);
-        QCOMPARE(m_messages.constFirst().textColour, colour);
-        QCOMPARE(m_messages.constFirst().backgroundColour, colours::black);
+        QTRY_COMPARE(m_scene->messages().size(), 1);
+        QCOMPARE(m_scene->messages().constFirst().text, message);
+        QCOMPARE(m_scene->messages().constFirst().textColour, colour);
+        QCOMPARE(m_scene->messages().constFirst().backgroundColour, colours::black);
         QVERIFY(!watched || !watched->isOpen());
         const QString path = u"/api/orders/"_s + QString::number(id) + u"/change-statut"_s;
-        const QList<fakebackend::RecordedRequest> changes = requestsTo(m_backend->server(), path);
+        const QList<fakebackend::RecordedRequest> changes = m_scene->requestsTo(path);
         if (sent.is_null()) {
             QVERIFY(changes.isEmpty());
-            QCOMPARE(int(requestsTo(m_backend->server(), ordersPath).size()), ordersLoads);
+            QCOMPARE(int(m_scene->requestsTo(ordersPath).size()), ordersLoads);
             return;
         }
         QCOMPARE(changes.size(), 1);
         QCOMPARE(changes.constFirst().method, QByteArray("POST"));
         QCOMPARE(parsed(changes.constFirst().body).dump(), sent.dump());
         // The list was reloaded before the message: the file shows the new status and its history entry.
-        QCOMPARE(int(requestsTo(m_backend->server(), ordersPath).size()), ordersLoads + 1);
+        QCOMPARE(int(m_scene->requestsTo(ordersPath).size()), ordersLoads + 1);
         QTRY_COMPARE(cards(screen)->findChild<Chip *>(u"statusChip"_s)->text(),
                      choice == u"Annulée"_s ? u"cancelled"_s : choice);
         // The next opening starts again on "Enregistrée" with an empty comment.
@@ -644,21 +600,21 @@ private Q_SLOTS:
         const qint64 id = addOrder(0, {{"status", "registered"}});
         CommandeDetailsScreen *screen = openFile(id);
         const QString path = u"/api/orders/"_s + QString::number(id) + u"/change-statut"_s;
-        (*m_backend)->scriptNext("POST", path, ScriptedReply::jsonText(status, body));
+        m_scene->server().scriptNext("POST", path, ScriptedReply::jsonText(status, body));
         BottomSheet *sheet = openSheet(screen, u"changeStatusPushButton"_s);
         QVERIFY(choose(sheet->findChild<QComboBox *>(u"statusComboBox"_s), u"Livrée"_s));
         auto *comment = sheet->findChild<QPlainTextEdit *>(u"commentPlainTextEdit"_s);
         comment->setFocus();
         testsupport::typeText(comment, u"Livrée à Bè"_s);
-        const int ordersLoads = int(requestsTo(m_backend->server(), ordersPath).size());
+        const int ordersLoads = int(m_scene->requestsTo(ordersPath).size());
         QTest::mouseClick(sheet->findChild<QPushButton *>(u"saveStatusPushButton"_s), Qt::LeftButton);
-        QTRY_COMPARE(m_messages.size(), 1);
-        QCOMPARE(m_messages.constFirst().text, shownText);
-        QCOMPARE(m_messages.constFirst().textColour, colours::red);
+        QTRY_COMPARE(m_scene->messages().size(), 1);
+        QCOMPARE(m_scene->messages().constFirst().text, shownText);
+        QCOMPARE(m_scene->messages().constFirst().textColour, colours::red);
         QVERIFY(sheet->isOpen());
         QCOMPARE(sheet->findChild<QComboBox *>(u"statusComboBox"_s)->currentText(), u"Livrée"_s);
         QCOMPARE(comment->toPlainText(), u"Livrée à Bè"_s);
-        QCOMPARE(int(requestsTo(m_backend->server(), ordersPath).size()), ordersLoads);
+        QCOMPARE(int(m_scene->requestsTo(ordersPath).size()), ordersLoads);
 
         // Closed without saving, the choice is kept for the next opening; the comment is not.
         QTest::keyClick(comment, Qt::Key_Escape);
@@ -689,10 +645,10 @@ private Q_SLOTS:
         QVERIFY(choose(method, u"Flooz"_s));
         QTest::mouseClick(sheet->findChild<QPushButton *>(u"saveCollectionPushButton"_s), Qt::LeftButton);
 
-        QTRY_COMPARE(m_messages.size(), 1);
-        QCOMPARE(m_messages.constFirst().text, u"Encaissement enregistré"_s);
-        QCOMPARE(m_messages.constFirst().textColour, colours::green);
-        const QList<fakebackend::RecordedRequest> created = requestsTo(m_backend->server(), u"/api/transactions"_s);
+        QTRY_COMPARE(m_scene->messages().size(), 1);
+        QCOMPARE(m_scene->messages().constFirst().text, u"Encaissement enregistré"_s);
+        QCOMPARE(m_scene->messages().constFirst().textColour, colours::green);
+        const QList<fakebackend::RecordedRequest> created = m_scene->requestsTo(u"/api/transactions"_s);
         QCOMPARE(created.size(), 1);
         QCOMPARE(created.constFirst().method, QByteArray("POST"));
         const Json expected{{"related_type", "Order"},
@@ -759,20 +715,19 @@ private Q_SLOTS:
             retype(amount, typed);
         QVERIFY(choose(sheet->findChild<QComboBox *>(u"paymentMethodComboBox"_s), method));
         // The server accepts what it accepts: answer as it would for a valid payment.
-        (*m_backend)
-            ->scriptNext("POST", u"/api/transactions/payment"_s,
-                         ScriptedReply::json(
-                             200, Json{{"message", "Paiement enregistré avec succès"}, {"payment", Json{{"id", 40}}}}));
+        m_scene->server().scriptNext(
+            "POST", u"/api/transactions/payment"_s,
+            ScriptedReply::json(200,
+                                Json{{"message", "Paiement enregistré avec succès"}, {"payment", Json{{"id", 40}}}}));
         // A second click while the first is under way records nothing more.
         auto *save = sheet->findChild<QPushButton *>(u"savePaymentPushButton"_s);
         QTest::mouseClick(save, Qt::LeftButton);
         QTest::mouseClick(save, Qt::LeftButton);
 
-        QTRY_COMPARE(m_messages.size(), 1);
-        QCOMPARE(m_messages.constFirst().text, u"Paiement enregistré avec succès"_s);
-        QCOMPARE(m_messages.constFirst().textColour, colours::green);
-        const QList<fakebackend::RecordedRequest> sent
-            = requestsTo(m_backend->server(), u"/api/transactions/payment"_s);
+        QTRY_COMPARE(m_scene->messages().size(), 1);
+        QCOMPARE(m_scene->messages().constFirst().text, u"Paiement enregistré avec succès"_s);
+        QCOMPARE(m_scene->messages().constFirst().textColour, colours::green);
+        const QList<fakebackend::RecordedRequest> sent = m_scene->requestsTo(u"/api/transactions/payment"_s);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.constFirst().method, QByteArray("POST"));
         QStringList pairs;
@@ -804,7 +759,7 @@ private Q_SLOTS:
         if (button == u"paymentPushButton"_s)
             addSale(id, {{"paid_amount", "0.00"}, {"status", "unpaid"}});
         CommandeDetailsScreen *screen = openFile(id);
-        const int before = int(m_backend->server().requests().size());
+        const int before = int(m_scene->server().requests().size());
         BottomSheet *sheet = openSheet(screen, button);
         QVERIFY(sheet);
         retype(sheet->findChild<QLineEdit *>(u"amountLineEdit"_s), QString());
@@ -815,8 +770,8 @@ private Q_SLOTS:
         QVERIFY(!sheet->findChild<QLabel *>(u"dateErrorLabel"_s)->isVisible());
         QVERIFY(sheet->isOpen());
         QTest::qWait(50);
-        QCOMPARE(int(m_backend->server().requests().size()), before);
-        QVERIFY(m_messages.isEmpty());
+        QCOMPARE(int(m_scene->server().requests().size()), before);
+        QVERIFY(m_scene->messages().isEmpty());
     }
 
     void moneySheetFailureKeepsTheSheet_data()
@@ -855,20 +810,20 @@ private Q_SLOTS:
         if (button == u"paymentPushButton"_s)
             addSale(id, {{"paid_amount", "0.00"}, {"status", "unpaid"}});
         CommandeDetailsScreen *screen = openFile(id);
-        (*m_backend)->scriptNext("POST", path, ScriptedReply::jsonText(status, body));
+        m_scene->server().scriptNext("POST", path, ScriptedReply::jsonText(status, body));
         BottomSheet *sheet = openSheet(screen, button);
         auto *amount = sheet->findChild<QLineEdit *>(u"amountLineEdit"_s);
         retype(amount, u"4000"_s);
-        const int ordersLoads = int(requestsTo(m_backend->server(), ordersPath).size());
+        const int ordersLoads = int(m_scene->requestsTo(ordersPath).size());
         QTest::mouseClick(sheet->findChild<QPushButton *>(save), Qt::LeftButton);
-        QTRY_COMPARE(m_messages.size(), 1);
-        QCOMPARE(m_messages.constFirst().text, shownText);
-        QCOMPARE(m_messages.constFirst().textColour, colours::red);
-        QCOMPARE(m_messages.constFirst().backgroundColour, colours::black);
+        QTRY_COMPARE(m_scene->messages().size(), 1);
+        QCOMPARE(m_scene->messages().constFirst().text, shownText);
+        QCOMPARE(m_scene->messages().constFirst().textColour, colours::red);
+        QCOMPARE(m_scene->messages().constFirst().backgroundColour, colours::black);
         QVERIFY(sheet->isOpen());
         QCOMPARE(amount->text(), u"4000"_s);
-        QCOMPARE(int(requestsTo(m_backend->server(), ordersPath).size()), ordersLoads);
-        QCOMPARE(requestsTo(m_backend->server(), path).size(), 1);
+        QCOMPARE(int(m_scene->requestsTo(ordersPath).size()), ordersLoads);
+        QCOMPARE(m_scene->requestsTo(path).size(), 1);
     }
 
     void paymentDatePicker()
@@ -903,7 +858,7 @@ private Q_SLOTS:
     }
 
 private:
-    fakebackend::Store &store() { return (*m_backend)->store(); }
+    fakebackend::Store &store() { return m_scene->server().store(); }
 
     // An order of workshop 1 for the customer (none for 0), with the given fields.
     qint64 addOrder(qint64 customerId, Json fields)
@@ -930,7 +885,7 @@ private:
     // After the request to `path`, the order list was loaded again, then the transaction list.
     bool reloadedAfter(const QString &path)
     {
-        const QList<fakebackend::RecordedRequest> all = m_backend->server().requests();
+        const QList<fakebackend::RecordedRequest> all = m_scene->server().requests();
         qsizetype sent = -1, orders = -1, transactions = -1;
         for (qsizetype i = 0; i < all.size(); ++i) {
             if (all.at(i).path == path && all.at(i).method == "POST")
@@ -947,7 +902,7 @@ private:
     CommandeDetailsScreen *openFile(qint64 id)
     {
         auto *screen = new CommandeDetailsScreen(int(id));
-        m_navigator->push(screen);
+        m_scene->navigator()->push(screen);
         if (!QTest::qWaitFor([] { return orderProvider().state().value() != nullptr; }))
             return screen;
         QTest::qWait(0);
@@ -969,10 +924,7 @@ private:
         return BottomSheet::current();
     }
 
-    std::unique_ptr<testsupport::Backend> m_backend;
-    std::unique_ptr<QMainWindow> m_window;
-    Navigator *m_navigator = nullptr;
-    QList<ShownMessage> m_messages;
+    std::unique_ptr<testsupport::ScreenScene> m_scene;
 };
 
 QTEST_MAIN(OrderFileTest)

@@ -7,6 +7,8 @@
 #include "providers/user_provider.h"
 #include "services/api_core.h"
 #include "views/auth/login.h"
+#include "views/customer/add_customer_screen.h"
+#include "views/home/change_password.h"
 #include "views/home/compte.h"
 #include "views/home/dashboard_blocks.h"
 #include "views/master_app.h"
@@ -66,10 +68,11 @@ public:
             }))
             return false;
         if (auto *login = qobject_cast<LoginScreen *>(m_window.navigator()->currentPage())) {
-            if (!signIn(login, username, password))
+            if (!shoot(u"connexion.png"_s) || !signIn(login, username, password))
                 return false;
         }
-        return shootDashboard() && shootCustomers() && shootOrders() && shootAccount();
+        return shootDashboard() && shootCustomers() && shootCustomerEntry() && shootOrders() && shootAccount()
+            && shootPasswordChange();
     }
 
 private:
@@ -186,6 +189,26 @@ private:
                            return name && name->isVisible() && !name->text().isEmpty();
                        })
             && shoot(u"compte.png"_s);
+    }
+
+    bool shootCustomerEntry()
+    {
+        if (!click(u"newCustomerPushButton"_s))
+            return false;
+        const bool shot
+            = waitFor(u"le formulaire « Ajouter un client »"_s,
+                      [this] { return qobject_cast<AddCustomerScreen *>(m_window.navigator()->currentPage()); })
+            && shoot(u"nouveau_client.png"_s);
+        m_window.navigator()->pop();
+        return shot;
+    }
+
+    bool shootPasswordChange()
+    {
+        return click(u"changePasswordPushButton"_s)
+            && waitFor(u"l'écran « Changer le mot de passe »"_s,
+                       [this] { return qobject_cast<ChangePasswordScreen *>(m_window.navigator()->currentPage()); })
+            && shoot(u"mot_de_passe.png"_s);
     }
 
     // The window as the display server shows it.

@@ -10,49 +10,15 @@
 #include "views/theme.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/page_frame.h"
-#include "views/widgets/progress_spinner.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QLineEdit *filledField(const QString &hint, const QString &name, QWidget *parent)
-{
-    auto *field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setProperty("role", u"filled"_s);
-    field->setPlaceholderText(hint);
-    field->setAccessibleName(hint);
-    return field;
-}
-
-QLabel *errorLabel(const QString &name, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setContentsMargins(12, 4, 12, 0);
-    QFont font = label->font();
-    font.setPixelSize(12);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colours::error);
-    label->setPalette(palette);
-    label->hide();
-    return label;
-}
-
-} // namespace
 
 LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
 {
@@ -62,11 +28,13 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     page.setColor(QPalette::Window, colours::white);
     setPalette(page);
 
-    QScrollArea *scroll = page_frame::scrollArea(u"loginScrollArea"_s, u"loginForm"_s, this);
-    QWidget *form = scroll->widget();
+    QScrollArea *scroll = page_frame::scrollArea(u"loginScrollArea"_s, u"loginContent"_s, this);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
+    auto *form = new QWidget();
+    form->setObjectName(u"loginForm"_s);
+    form_page::readableColumn(form, scroll->widget());
 
     auto *column = new QVBoxLayout(form);
     column->setContentsMargins(24, 50, 24, 50);
@@ -85,48 +53,21 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     column->addWidget(heading);
     column->addSpacing(32);
 
-    m_usernameController = filledField(u"Nom d'utilisateur"_s, u"usernameLineEdit"_s, form);
-    m_usernameError = errorLabel(u"usernameErrorLabel"_s, form);
-    column->addWidget(m_usernameController);
-    column->addWidget(m_usernameError);
+    m_username = form_page::field(form, u"Nom d'utilisateur"_s, u"username"_s);
+    m_username.addTo(column);
     column->addSpacing(16);
 
-    m_passwordController = filledField(u"Mot de passe"_s, u"passwordLineEdit"_s, form);
-    m_eye = new QToolButton(m_passwordController);
-    m_eye->setObjectName(u"togglePasswordVisibilityToolButton"_s);
-    m_eye->setProperty("role", u"icon"_s);
-    m_eye->setCheckable(true);
-    m_eye->setToolTip(u"Afficher le mot de passe"_s);
-    m_eye->setAccessibleName(u"Afficher le mot de passe"_s);
-    m_eye->setIconSize(QSize(24, 24));
-    m_eye->setCursor(Qt::PointingHandCursor);
-    auto *inField = new QHBoxLayout(m_passwordController);
-    inField->setContentsMargins(0, 0, 6, 0);
-    inField->addStretch(1);
-    inField->addWidget(m_eye, 0, Qt::AlignVCenter);
-    m_passwordController->setTextMargins(0, 0, 40, 0);
-    m_passwordError = errorLabel(u"passwordErrorLabel"_s, form);
-    column->addWidget(m_passwordController);
-    column->addWidget(m_passwordError);
+    m_password = form_page::passwordField(form, u"Mot de passe"_s, u"password"_s,
+                                          u"togglePasswordVisibilityToolButton"_s, u"Afficher le mot de passe"_s);
+    m_password.addTo(column);
     column->addSpacing(24);
-    setObscured(true);
-    connect(m_eye, &QToolButton::clicked, this, [this] { setObscured(!m_obscureText); });
 
-    m_login = new QPushButton(icons::icon(icons::login, colours::white), u"Se connecter"_s, form);
-    m_login->setObjectName(u"loginPushButton"_s);
-    m_login->setProperty("role", u"primary"_s);
-    m_login->setAccessibleName(u"Se connecter"_s);
-    m_login->setIconSize(QSize(24, 24));
-    m_login->setFixedHeight(50);
-    m_login->setCursor(Qt::PointingHandCursor);
-    m_spinner = new ProgressSpinner(colours::indigo, form);
-    m_spinner->setObjectName(u"loginProgressSpinner"_s);
-    m_spinner->hide();
-    column->addWidget(m_login);
-    column->addWidget(m_spinner, 0, Qt::AlignHCenter);
+    m_login = form_page::SaveButton(form, u"Se connecter"_s, colours::indigo, u"loginProgressSpinner"_s,
+                                    u"loginPushButton"_s, icons::icon(icons::login, colours::white));
+    m_login.addTo(column);
     column->addSpacing(16);
-    connect(m_login, &QPushButton::clicked, this, [this] {
-        if (!m_busy && validateForm())
+    connect(m_login.button(), &QPushButton::clicked, this, [this] {
+        if (!m_login.isBusy() && validateForm())
             loginUser();
     });
 
@@ -144,11 +85,11 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     column->addWidget(forgotPassword);
     column->addStretch(1);
 
-    setTabOrder(m_usernameController, m_passwordController);
-    setTabOrder(m_passwordController, m_eye);
-    setTabOrder(m_eye, m_login);
-    setTabOrder(m_login, forgotPassword);
-    setFocusProxy(m_usernameController);
+    setTabOrder(m_username.edit, m_password.edit);
+    setTabOrder(m_password.edit, m_password.eye);
+    setTabOrder(m_password.eye, m_login.button());
+    setTabOrder(m_login.button(), forgotPassword);
+    setFocusProxy(m_username.edit);
 }
 
 std::optional<QString> LoginScreen::validateUsername(const QString &text)
@@ -165,46 +106,21 @@ std::optional<QString> LoginScreen::validatePassword(const QString &text)
     return std::nullopt;
 }
 
-void LoginScreen::showFieldError(QLineEdit *field, QLabel *label, const std::optional<QString> &error)
-{
-    label->setText(error.value_or(QString()));
-    label->setVisible(error.has_value());
-    field->setAccessibleDescription(error.value_or(QString()));
-}
-
 bool LoginScreen::validateForm()
 {
-    const std::optional<QString> usernameError = validateUsername(m_usernameController->text());
-    const std::optional<QString> passwordError = validatePassword(m_passwordController->text());
-    showFieldError(m_usernameController, m_usernameError, usernameError);
-    showFieldError(m_passwordController, m_passwordError, passwordError);
+    const std::optional<QString> usernameError = validateUsername(m_username.edit->text());
+    const std::optional<QString> passwordError = validatePassword(m_password.edit->text());
+    m_username.setError(usernameError);
+    m_password.setError(passwordError);
     return !usernameError && !passwordError;
-}
-
-void LoginScreen::setBusy(bool busy)
-{
-    m_busy = busy;
-    const bool hadFocus = m_login->hasFocus();
-    m_login->setVisible(!busy);
-    m_spinner->setVisible(busy);
-    if (!busy && hadFocus)
-        m_login->setFocus();
-}
-
-void LoginScreen::setObscured(bool obscured)
-{
-    m_obscureText = obscured;
-    m_passwordController->setEchoMode(obscured ? QLineEdit::Password : QLineEdit::Normal);
-    m_eye->setChecked(!obscured);
-    m_eye->setIcon(icons::icon(obscured ? icons::visibilityOff : icons::visibility, colours::onSurfaceVariant));
 }
 
 QCoro::Task<void> LoginScreen::loginUser()
 {
     QPointer<LoginScreen> self(this);
-    setBusy(true);
-    const QString username = m_usernameController->text().trimmed();
-    const QString password = m_passwordController->text().trimmed();
+    m_login.setBusy(true);
+    const QString username = m_username.edit->text().trimmed();
+    const QString password = m_password.edit->text().trimmed();
 
     ApiResponse<User> response = co_await auth_service::login(username, password);
     if (!self)
@@ -222,9 +138,9 @@ QCoro::Task<void> LoginScreen::loginUser()
         saveAndRedirectToHome(*m_user, m_token);
         constants::simpleSnackBarMethod(u"Welcome "_s + m_user->username.value_or(QString()), colours::green,
                                         colours::black);
-        setBusy(false);
+        m_login.setBusy(false);
     } else {
-        setBusy(false);
+        m_login.setBusy(false);
         constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
     }
 }

@@ -1,18 +1,13 @@
 #pragma once
 
 #include "models/user.h"
+#include "views/widgets/form_page.h"
 
 #include <QCoroTask>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QToolButton;
-class ProgressSpinner;
 
 // The sign-in screen: user name and password, checked when the button is pressed; on success the signed-in
 // state is stored and the frame replaces the whole stack.
@@ -27,27 +22,18 @@ public:
     static std::optional<QString> validateUsername(const QString &text);
     static std::optional<QString> validatePassword(const QString &text);
 
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const { return m_login.isBusy(); }
 
 private:
     // Runs both validators and shows their texts under the fields; true when both pass.
     bool validateForm();
-    void setBusy(bool busy);
-    void setObscured(bool obscured);
-    static void showFieldError(QLineEdit *field, QLabel *label, const std::optional<QString> &error);
 
     QCoro::Task<void> loginUser();
     QCoro::Task<void> saveAndRedirectToHome(User user, QString token);
 
-    QLineEdit *m_usernameController;
-    QLineEdit *m_passwordController;
-    QLabel *m_usernameError;
-    QLabel *m_passwordError;
-    QToolButton *m_eye;
-    QPushButton *m_login;
-    ProgressSpinner *m_spinner;
-    bool m_obscureText = true;
-    bool m_busy = false;
+    form_page::Field m_username;
+    form_page::Field m_password;
+    form_page::SaveButton m_login;
     std::optional<User> m_user;
     QString m_token;
 };

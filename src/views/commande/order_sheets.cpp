@@ -66,10 +66,7 @@ QLabel *caption(const QString &text, QWidget *field, char16_t icon, QLayout *int
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     if (icon) {
-        auto *glyph = new QLabel(icons::glyph(icon), parent);
-        glyph->setFont(icons::font(18));
-        setTextColour(glyph, shades::grey600);
-        row->addWidget(glyph);
+        row->addWidget(icons::iconLabel(icon, shades::grey600, 18, parent));
     }
     QLabel *label = textLabel(text, 12, QFont::Medium, shades::grey700, parent);
     label->setBuddy(field);

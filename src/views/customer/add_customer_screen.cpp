@@ -9,8 +9,6 @@
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/navigator.h"
-#include "views/widgets/page_frame.h"
-#include "views/widgets/progress_spinner.h"
 #include "views/widgets/shades.h"
 
 #include <QHBoxLayout>
@@ -19,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -42,51 +39,26 @@ QString camelCase(QStringView key)
     return name;
 }
 
-void setTextColour(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
-}
-
 } // namespace
 
 AddCustomerScreen::AddCustomerScreen(QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"addCustomerScreen"_s);
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, colours::white);
-    setPalette(page);
-
-    auto *bar = new AppBar(u"Ajouter un client"_s, this);
-    bar->addBackButton();
-    bar->titleLabel()->setAlignment(Qt::AlignCenter);
+    const form_page::Page page = form_page::build(this, u"Ajouter un client"_s, u"addCustomer"_s);
+    page.bar->titleLabel()->setAlignment(Qt::AlignCenter);
     // As wide as the back arrow, so that the title sits in the middle of the bar.
-    auto *balance = new QWidget(bar);
+    auto *balance = new QWidget(page.bar);
     balance->setFixedWidth(40);
-    bar->addActionWidget(balance);
+    page.bar->addActionWidget(balance);
+    QWidget *form = page.form;
+    QVBoxLayout *column = page.column;
 
-    QScrollArea *scroll = page_frame::scrollArea(u"addCustomerScrollArea"_s, u"addCustomerForm"_s, this);
-    QWidget *form = scroll->widget();
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(bar);
-    outer->addWidget(scroll, 1);
-
-    auto *column = new QVBoxLayout(form);
-    column->setContentsMargins(20, 16, 20, 24);
-    column->setSpacing(0);
-
-    m_name = makeField(u"Nom du client"_s, u"name"_s, form);
-    m_phone = makeField(u"Numéro du client"_s, u"phone"_s, form);
-    m_email = makeField(u"Email du client"_s, u"email"_s, form).edit;
-    m_address = makeField(u"Adresse du client"_s, u"address"_s, form).edit;
-    for (const Field &field : {m_name, m_phone}) {
-        column->addWidget(field.edit);
-        column->addWidget(field.error);
+    m_name = form_page::field(form, u"Nom du client"_s, u"name"_s);
+    m_phone = form_page::field(form, u"Numéro du client"_s, u"phone"_s);
+    m_email = form_page::field(form, u"Email du client"_s, u"email"_s).edit;
+    m_address = form_page::field(form, u"Adresse du client"_s, u"address"_s).edit;
+    for (const form_page::Field &field : {m_name, m_phone}) {
+        field.addTo(column);
         column->addSpacing(12);
     }
     for (QLineEdit *edit : {m_email, m_address}) {
@@ -129,45 +101,14 @@ AddCustomerScreen::AddCustomerScreen(QWidget *parent) : QWidget(parent)
     column->addWidget(buildMeasureRows(form));
     column->addSpacing(24);
 
-    m_save = new QPushButton(u"Enregistrer"_s, form);
-    m_save->setObjectName(u"savePushButton"_s);
-    m_save->setProperty("role", u"primary"_s);
-    m_save->setAccessibleName(u"Enregistrer"_s);
-    m_save->setFixedHeight(50);
-    m_save->setCursor(Qt::PointingHandCursor);
-    m_spinner = new ProgressSpinner(colours::orange, form);
-    m_spinner->setObjectName(u"addCustomerProgressSpinner"_s);
-    m_spinner->hide();
-    column->addWidget(m_save);
-    column->addWidget(m_spinner, 0, Qt::AlignHCenter);
+    m_save = form_page::SaveButton(form, u"Enregistrer"_s, colours::orange, u"addCustomerProgressSpinner"_s);
+    m_save.addTo(column);
     column->addStretch(1);
-    connect(m_save, &QPushButton::clicked, this, [this] {
-        if (!m_busy && validateForm())
+    connect(m_save.button(), &QPushButton::clicked, this, [this] {
+        if (!m_save.isBusy() && validateForm())
             addCustomer();
     });
     setFocusProxy(m_name.edit);
-}
-
-AddCustomerScreen::Field AddCustomerScreen::makeField(const QString &hint, const QString &name, QWidget *parent)
-{
-    Field field;
-    field.edit = new QLineEdit(parent);
-    field.edit->setObjectName(name + u"LineEdit"_s);
-    field.edit->setProperty("role", u"filled"_s);
-    field.edit->setPlaceholderText(hint);
-    field.edit->setAccessibleName(hint);
-
-    field.error = new QLabel(parent);
-    field.error->setObjectName(name + u"ErrorLabel"_s);
-    field.error->setTextFormat(Qt::PlainText);
-    field.error->setWordWrap(true);
-    field.error->setContentsMargins(12, 4, 12, 0);
-    QFont font = field.error->font();
-    font.setPixelSize(12);
-    field.error->setFont(font);
-    setTextColour(field.error, colours::error);
-    field.error->hide();
-    return field;
 }
 
 QWidget *AddCustomerScreen::buildMeasureRows(QWidget *parent)
@@ -218,33 +159,21 @@ void AddCustomerScreen::measureEdited(const QString &key, const QString &text)
 
 bool AddCustomerScreen::validateForm()
 {
-    const std::pair<const Field *, QString> checks[]
+    const std::pair<const form_page::Field *, QString> checks[]
         = {{&m_name, u"Nom du client invalide"_s}, {&m_phone, u"Numéro du client invalide"_s}};
     bool valid = true;
     for (const auto &[field, text] : checks) {
         const bool empty = field->edit->text().isEmpty();
-        field->error->setText(empty ? text : QString());
-        field->error->setVisible(empty);
-        field->edit->setAccessibleDescription(empty ? text : QString());
+        field->setError(empty ? std::optional<QString>(text) : std::nullopt);
         valid = valid && !empty;
     }
     return valid;
 }
 
-void AddCustomerScreen::setBusy(bool busy)
-{
-    m_busy = busy;
-    const bool hadFocus = m_save->hasFocus();
-    m_save->setVisible(!busy);
-    m_spinner->setVisible(busy);
-    if (!busy && hadFocus)
-        m_save->setFocus();
-}
-
 QCoro::Task<void> AddCustomerScreen::addCustomer()
 {
     QPointer<AddCustomerScreen> self(this);
-    setBusy(true);
+    m_save.setBusy(true);
     FirstMeasures measures = m_firstMeasures;
 
     const ApiResponse<Customer> response = co_await customer_service::addCustomer(
@@ -252,7 +181,7 @@ QCoro::Task<void> AddCustomerScreen::addCustomer()
         m_address->text().trimmed(), m_notes->toPlainText().trimmed());
     if (response.error) {
         if (self)
-            setBusy(false);
+            m_save.setBusy(false);
         constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
         co_return;
     }
@@ -275,7 +204,7 @@ QCoro::Task<void> AddCustomerScreen::addCustomer()
         edit->clear();
     m_notes->clear();
     m_firstMeasures.clear();
-    setBusy(false);
+    m_save.setBusy(false);
     Navigator *navigator = Navigator::of(this);
     if (navigator && navigator->currentPage() == this)
         navigator->pop();

@@ -9,8 +9,7 @@
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/flow_layout.h"
-#include "views/widgets/page_frame.h"
-#include "views/widgets/progress_spinner.h"
+#include "views/widgets/form_page.h"
 #include "views/widgets/shades.h"
 
 #include <QFrame>
@@ -21,7 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -106,13 +105,11 @@ AddMeasurementScreen::AddMeasurementScreen(std::optional<Measurement> measuremen
     : QWidget(parent), m_customerId(customerId), m_profileId(profileId)
 {
     setObjectName(u"addMeasurementScreen"_s);
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, colours::white);
-    setPalette(page);
-
-    auto *bar = new AppBar(u"Mesures du client"_s, this);
-    bar->addBackButton();
+    const form_page::Page page
+        = form_page::build(this, u"Mesures du client"_s, u"addMeasurement"_s, QMargins(16, 16, 16, 24));
+    AppBar *bar = page.bar;
+    QWidget *form = page.form;
+    QVBoxLayout *column = page.column;
     bar->titleLabel()->setAlignment(Qt::AlignCenter);
     auto *saveAction = new QToolButton(bar);
     saveAction->setObjectName(u"saveToolButton"_s);
@@ -126,17 +123,6 @@ AddMeasurementScreen::AddMeasurementScreen(std::optional<Measurement> measuremen
     // The icon stays usable during a save: a second press sends the same values again.
     connect(saveAction, &QToolButton::clicked, this, [this] { save(); });
 
-    QScrollArea *scroll = page_frame::scrollArea(u"addMeasurementScrollArea"_s, u"addMeasurementForm"_s, this);
-    QWidget *form = scroll->widget();
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(bar);
-    outer->addWidget(scroll, 1);
-
-    auto *column = new QVBoxLayout(form);
-    column->setContentsMargins(16, 16, 16, 24);
-    column->setSpacing(0);
     column->addWidget(boldHeading(u"Choisissez une mesure à ajouter :"_s, u"chooseHeadingLabel"_s, form));
     column->addSpacing(12);
 
@@ -155,8 +141,10 @@ AddMeasurementScreen::AddMeasurementScreen(std::optional<Measurement> measuremen
         chip->setCursor(Qt::PointingHandCursor);
         flow->addWidget(chip);
         m_chips.append(chip);
-        connect(chip, &QPushButton::clicked, this, [this, chip, key, label] {
+        // On the toggle, not the click, so that the chip's accessible "Toggle" opens the dialog too.
+        connect(chip, &QPushButton::toggled, this, [this, chip, key, label] {
             // The chip shows whether the measure holds a value, not the click.
+            const QSignalBlocker quiet(chip);
             chip->setChecked(valueOf(key).has_value());
             openValueDialog(key, label);
         });
@@ -195,19 +183,11 @@ AddMeasurementScreen::AddMeasurementScreen(std::optional<Measurement> measuremen
     column->addWidget(m_notes);
     column->addSpacing(20);
 
-    m_save = new QPushButton(icons::icon(icons::save, colours::white), u"Enregistrer"_s, form);
-    m_save->setObjectName(u"savePushButton"_s);
-    m_save->setProperty("role", u"primary"_s);
-    m_save->setAccessibleName(u"Enregistrer"_s);
-    m_save->setFixedHeight(50);
-    m_save->setCursor(Qt::PointingHandCursor);
-    m_spinner = new ProgressSpinner(colours::orange, form);
-    m_spinner->setObjectName(u"addMeasurementProgressSpinner"_s);
-    m_spinner->hide();
-    column->addWidget(m_save);
-    column->addWidget(m_spinner, 0, Qt::AlignHCenter);
+    m_save = form_page::SaveButton(form, u"Enregistrer"_s, colours::orange, u"addMeasurementProgressSpinner"_s,
+                                   u"savePushButton"_s, icons::icon(icons::save, colours::white));
+    m_save.addTo(column);
     column->addStretch(1);
-    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+    connect(m_save.button(), &QPushButton::clicked, this, [this] { save(); });
 
     initMeasurementData(measurement);
     renderMeasures();
@@ -303,11 +283,7 @@ void AddMeasurementScreen::renderMeasures()
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(8, 4, 8, 4);
         line->setSpacing(16);
-        auto *ruler = new QLabel(icons::glyph(icons::straighten), row);
-        ruler->setFont(icons::font(22));
-        QPalette rulerPalette = ruler->palette();
-        rulerPalette.setColor(QPalette::WindowText, colours::indigo);
-        ruler->setPalette(rulerPalette);
+        QLabel *ruler = icons::iconLabel(icons::straighten, colours::indigo, 22, row);
         auto *caption = new QLabel(label, row);
         caption->setObjectName(u"measureRowLabel"_s);
         auto *number = new QLabel(shown, row);
@@ -333,16 +309,6 @@ void AddMeasurementScreen::renderMeasures()
         empty->setContentsMargins(0, 12, 0, 12);
         m_rowsLayout->addWidget(empty);
     }
-}
-
-void AddMeasurementScreen::setBusy(bool busy)
-{
-    m_busy = busy;
-    const bool hadFocus = m_save->hasFocus();
-    m_save->setVisible(!busy);
-    m_spinner->setVisible(busy);
-    if (!busy && hadFocus)
-        m_save->setFocus();
 }
 
 void AddMeasurementScreen::save()
@@ -374,10 +340,10 @@ QCoro::Task<void> AddMeasurementScreen::submitMeasures()
 
     // Saves may overlap (the app-bar icon stays active): busy until the last of them is answered.
     if (self)
-        setBusy(++m_pendingSaves > 0);
+        m_save.setBusy(++m_pendingSaves > 0);
     const ApiResponse<Measurement> response = co_await measurement_service::addMeasurement(customerId, body);
     if (self)
-        setBusy(--m_pendingSaves > 0);
+        m_save.setBusy(--m_pendingSaves > 0);
     if (response.error) {
         constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
         co_return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/measurement.h"
+#include "views/widgets/form_page.h"
 
 #include <QCoroTask>
 #include <QDialog>
@@ -16,7 +17,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
-class ProgressSpinner;
 
 // The value of one measure, asked for over the measurement entry: "Annuler" changes nothing; "Enregistrer" hands
 // back the typed text when it is not blank.
@@ -54,7 +54,7 @@ public:
     // from a measurement), each with its number or nothing.
     using Measures = QList<std::pair<QString, std::optional<double>>>;
     const Measures &measures() const { return m_measures; }
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const { return m_save.isBusy(); }
     int customerId() const { return m_customerId; }
     int profileId() const { return m_profileId; }
 
@@ -67,7 +67,6 @@ private:
     void setValue(const QString &key, std::optional<double> value);
     void openValueDialog(const QString &key, const QString &fullLabel);
     void renderMeasures();
-    void setBusy(bool busy);
     void save();
     QCoro::Task<void> submitMeasures();
 
@@ -78,8 +77,6 @@ private:
     QWidget *m_rows;
     QVBoxLayout *m_rowsLayout;
     QPlainTextEdit *m_notes;
-    QPushButton *m_save;
-    ProgressSpinner *m_spinner;
+    form_page::SaveButton m_save;
     int m_pendingSaves = 0;
-    bool m_busy = false;
 };

@@ -433,9 +433,7 @@ QWidget *TransactionDetailsScreen::buildProductsSection(const Transaction &trans
     QVBoxLayout *rows = card->body();
     double sum = 0;
     for (const TransactionItem &item : transaction.transactionItems.value_or(QList<TransactionItem>())) {
-        auto *marker = new QLabel(icons::glyph(icons::inventory2));
-        marker->setFont(icons::font(20));
-        marker->setStyleSheet(u"color: %1;"_s.arg(colours::teal.name()));
+        QLabel *marker = icons::iconLabel(icons::inventory2, colours::teal, 20);
         const QString name = item.product && item.product->name
             ? *item.product->name
             : u"Produit #"_s + (item.id ? QString::number(*item.id) : QString());

@@ -343,9 +343,13 @@ QCoro::Task<void> CompteScreen::logoutUser()
 
 QCoro::Task<bool> CompteScreen::signOutOfServer(QWidget *page)
 {
+    return signOutOfServer(QPointer<Navigator>(Navigator::of(page)));
+}
+
+QCoro::Task<bool> CompteScreen::signOutOfServer(QPointer<Navigator> navigator)
+{
     // The page may be closed while the back-end answers; the sign-in it ended is over all the same, so what
     // follows needs only the navigator.
-    QPointer<Navigator> navigator(Navigator::of(page));
     const ApiResponse<> response = co_await auth_service::logoutUser();
     if (response.error) {
         constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class AsyncValueView;
+class Navigator;
 class UserNotifier;
 struct User;
 
@@ -25,6 +26,8 @@ public:
     // of the navigator that holds `page` with a fresh sign-in screen, at once. On failure it shows the error (red
     // on black) and changes nothing else. True when the back-end confirmed.
     static QCoro::Task<bool> signOutOfServer(QWidget *page);
+    // The same for a page that may be gone already: only its navigator is needed.
+    static QCoro::Task<bool> signOutOfServer(QPointer<Navigator> navigator);
 
 private:
     // Rebuilds the body from the user holder's state.

@@ -14,6 +14,7 @@
 #include "views/widgets/chip.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/page_frame.h"
+#include "views/widgets/pressable.h"
 #include "views/widgets/progress_spinner.h"
 #include "views/widgets/shades.h"
 
@@ -106,6 +107,7 @@ public:
         setAccessibleName(entry.label);
         setCheckable(true);
         setAutoExclusive(true);
+        pressable::install(this, QAccessible::MenuItem);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -1,5 +1,6 @@
 #include "views/widgets/form_page.h"
 
+#include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/page_frame.h"
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -89,6 +91,35 @@ Field field(QWidget *parent, const QString &hint, const QString &name)
     field.error->setPalette(palette);
     field.error->hide();
     return field;
+}
+
+Field passwordField(QWidget *parent, const QString &hint, const QString &name, const QString &eyeObjectName,
+                    const QString &eyeName)
+{
+    Field made = field(parent, hint, name);
+    QLineEdit *edit = made.edit;
+    edit->setTextMargins(0, 0, 40, 0);
+    edit->setEchoMode(QLineEdit::Password);
+
+    auto *eye = new QToolButton(edit);
+    eye->setObjectName(eyeObjectName);
+    eye->setProperty("role", u"icon"_s);
+    eye->setCheckable(true);
+    eye->setToolTip(eyeName);
+    eye->setAccessibleName(eyeName);
+    eye->setIconSize(QSize(24, 24));
+    eye->setCursor(Qt::PointingHandCursor);
+    eye->setIcon(icons::icon(icons::visibilityOff, colours::onSurfaceVariant));
+    auto *inField = new QHBoxLayout(edit);
+    inField->setContentsMargins(0, 0, 6, 0);
+    inField->addStretch(1);
+    inField->addWidget(eye, 0, Qt::AlignVCenter);
+    QObject::connect(eye, &QToolButton::toggled, edit, [edit, eye](bool shown) {
+        edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+        eye->setIcon(icons::icon(shown ? icons::visibility : icons::visibilityOff, colours::onSurfaceVariant));
+    });
+    made.eye = eye;
+    return made;
 }
 
 SaveButton::SaveButton(QWidget *parent, const QString &text, const QColor &spinnerColour, const QString &spinnerName,

@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QToolButton;
 class QVBoxLayout;
 class QWidget;
 
@@ -45,6 +46,7 @@ struct Field
 {
     QLineEdit *edit = nullptr;
     QLabel *error = nullptr;
+    QToolButton *eye = nullptr; // a password field's button that shows or hides what is typed
 
     // Shows `error` under the field (and gives it to assistive technologies), or hides the text.
     void setError(const std::optional<QString> &error) const;
@@ -52,6 +54,12 @@ struct Field
     void addTo(QVBoxLayout *column) const;
 };
 Field field(QWidget *parent, const QString &hint, const QString &name);
+
+// The same for a password, hidden as it is typed, with the eye button inside the field at its right (objectName
+// `eyeObjectName`, named `eyeName` for assistive technologies) that shows or hides it; its checked state is "shown"
+// and the field follows its toggles, so that its accessible "Toggle" works as a click does.
+Field passwordField(QWidget *parent, const QString &hint, const QString &name, const QString &eyeObjectName,
+                    const QString &eyeName);
 
 // The page's main button (the primary look, 50 units high, named `buttonName`) and the spinner in `spinnerColour`
 // (named `spinnerName`) that stands in its place while the save runs.

@@ -42,12 +42,8 @@ QLabel *wrapped(const QString &text, int pixelSize, QFont::Weight weight, const 
 
 QLabel *glyph(char16_t icon, int size, const QColor &colour, QWidget *parent)
 {
-    auto *label = new QLabel(icons::glyph(icon), parent);
-    label->setFont(icons::font(size));
-    setColour(label, colour);
+    QLabel *label = icons::iconLabel(icon, colour, size, parent);
     label->setFixedSize(size + 2, size + 2);
-    label->setAlignment(Qt::AlignCenter);
-    label->setAccessibleName(QString());
     return label;
 }
 

@@ -31,6 +31,40 @@ QPointer<QWidget> &rootWindow()
     return window;
 }
 
+constexpr int clearanceGap = 8; // between a message and a widget it keeps clear of
+
+QList<QPointer<QWidget>> &clearWidgets()
+{
+    static QList<QPointer<QWidget>> widgets;
+    return widgets;
+}
+
+// Places the message of a window again when a widget it keeps clear of appears, leaves, moves or changes size.
+class ClearanceWatcher final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (auto *widget = qobject_cast<QWidget *>(watched)) {
+                if (auto *area = widget->window()->findChild<MessageArea *>(QString(), Qt::FindDirectChildrenOnly))
+                    area->place();
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 QLabel *messageLabel(const QString &text, const QColor &colour, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -143,6 +177,15 @@ void MessageArea::setRootWindow(QWidget *window)
     rootWindow() = window;
 }
 
+void MessageArea::keepClear(QWidget *widget)
+{
+    static ClearanceWatcher *watcher = new ClearanceWatcher(qApp);
+    QList<QPointer<QWidget>> &widgets = clearWidgets();
+    widgets.removeIf([](const QPointer<QWidget> &known) { return known.isNull(); });
+    widgets.append(widget);
+    widget->installEventFilter(watcher);
+}
+
 void MessageArea::setDisplayTime(std::chrono::milliseconds time)
 {
     configuredDisplayTime() = time;
@@ -206,8 +249,18 @@ void MessageArea::place()
     const int width = qMax(0, m_window->width() - margins.left() - margins.right());
     const int height
         = m_current->hasHeightForWidth() ? m_current->heightForWidth(width) : m_current->sizeHint().height();
-    // Pinned by its bottom margin; never above the window's top edge.
-    const int top = qMax(0, m_window->height() - margins.bottom() - height);
+    // Pinned by its bottom margin, or just above the widgets it keeps clear of where it would lie over them; never
+    // above the window's top edge.
+    int bottom = m_window->height() - margins.bottom();
+    const QRect spot(margins.left(), bottom - height, width, height);
+    for (const QPointer<QWidget> &widget : std::as_const(clearWidgets())) {
+        if (!widget || !widget->isVisible() || widget->window() != m_window)
+            continue;
+        const QRect area(widget->mapTo(m_window, QPoint(0, 0)), widget->size());
+        if (area.intersects(spot))
+            bottom = qMin(bottom, area.top() - clearanceGap);
+    }
+    const int top = qMax(0, bottom - height);
     m_current->setGeometry(margins.left(), top, width, height);
 }
 

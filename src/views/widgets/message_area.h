@@ -66,6 +66,10 @@ public:
     static MessageArea *root();
     static void setRootWindow(QWidget *window);
 
+    // Messages of `widget`'s window stay above it while it is shown (a bottom tab bar, a page's bottom buttons), so
+    // that they never swallow its clicks.
+    static void keepClear(QWidget *widget);
+
     // How long each message stays (the standard 4 seconds unless a test shortens it).
     static void setDisplayTime(std::chrono::milliseconds time);
     static std::chrono::milliseconds displayTime();
@@ -80,6 +84,9 @@ public:
     SnackBar *currentWidget() const { return m_current; }
     QList<SnackBarMessage> pending() const { return m_queue; }
 
+    // Puts the message shown now in its place again (the window or a widget it keeps clear of moved).
+    void place();
+
 Q_SIGNALS:
     void messageShown(const QString &text);
 
@@ -89,7 +96,6 @@ protected:
 private:
     explicit MessageArea(QWidget *window);
     void showNext();
-    void place();
 
     QWidget *m_window;
     QList<SnackBarMessage> m_queue;
