@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -29,10 +28,8 @@ OutlinedField::OutlinedField(const QString &label, QWidget *editor, QWidget *par
     small.setPixelSize(12);
     m_label->setFont(small);
     m_label->setContentsMargins(4, 0, 4, 0);
-    m_label->setAutoFillBackground(true);
     m_label->setBuddy(editor);
     QPalette labelPalette = m_label->palette();
-    labelPalette.setColor(QPalette::Window, colours::white);
     labelPalette.setColor(QPalette::WindowText, shades::grey700);
     m_label->setPalette(labelPalette);
     m_label->adjustSize();
@@ -74,6 +71,8 @@ void OutlinedField::paintEvent(QPaintEvent *)
     const qreal width = focused ? 2 : 1;
     const qreal top = m_label->sizeHint().height() / 2.0;
     const QRectF box = QRectF(rect()).adjusted(width / 2, top, -width / 2, -width / 2);
+    // The outline breaks where the label sits on it.
+    painter.setClipRegion(QRegion(rect()).subtracted(QRegion(m_label->geometry())));
     painter.setPen(QPen(focused ? colours::indigo : shades::grey500, width));
     painter.drawRoundedRect(box, radius, radius);
 }
