@@ -52,8 +52,9 @@ public:
     };
 
     // Options for a scene without the test window, where the test starts the whole application itself.
-    static Options withoutWindow(Options options = Options())
+    static Options withoutWindow()
     {
+        Options options;
         options.withWindow = false;
         return options;
     }

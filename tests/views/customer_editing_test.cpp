@@ -33,6 +33,15 @@ using fakebackend::ScriptedReply;
 using fakebackend::Table;
 using testsupport::ScreenScene;
 
+// Json values are compared as they are and shown as JSON text when they differ.
+#define JSON_COMPARE(actual, expected)                                                                                 \
+    do {                                                                                                               \
+        const Json actualJson = (actual);                                                                              \
+        const Json expectedJson = (expected);                                                                          \
+        QVERIFY2(actualJson == expectedJson,                                                                           \
+                 qPrintable(QString::fromStdString(actualJson.dump() + " != " + expectedJson.dump())));                \
+    } while (false)
+
 namespace {
 
 const QString customersPath = u"/api/customers/1"_s;
@@ -135,11 +144,11 @@ private Q_SLOTS:
         QVERIFY(m_scene->waitForRequests(path, 1, "PUT"));
         const Json body = bodyOf(m_scene->requestsTo(path, "PUT").constFirst());
         QVERIFY(!body.contains("company"));
-        QCOMPARE(body["name"], Json("Awa Diallo"));
-        QCOMPARE(body["phone"], Json("90000000"));
-        QCOMPARE(body["email"], Json("awa@example.org"));
-        QCOMPARE(body["address"], Json("Lomé, Bè"));
-        QCOMPARE(body["notes"], Json(""));
+        JSON_COMPARE(body["name"], Json("Awa Diallo"));
+        JSON_COMPARE(body["phone"], Json("90000000"));
+        JSON_COMPARE(body["email"], Json("awa@example.org"));
+        JSON_COMPARE(body["address"], Json("Lomé, Bè"));
+        JSON_COMPARE(body["notes"], Json(""));
 
         QTRY_COMPARE(shownText(file, u"customerNameLabel"_s), u"Awa Diallo"_s);
         QVERIFY(!openSheet());
@@ -221,13 +230,13 @@ private Q_SLOTS:
         QTest::mouseClick(inSheet<QPushButton>(u"saveProfilePushButton"_s), Qt::LeftButton);
         QVERIFY(m_scene->waitForRequests(profilesPath, 1, "POST"));
         const Json body = bodyOf(m_scene->requestsTo(profilesPath, "POST").constFirst());
-        QCOMPARE(body,
-                 (Json{{"customer_id", std::to_string(id)},
-                       {"name", "Soi-même"},
-                       {"relation", "self"},
-                       {"birth_year", "0"},
-                       {"gender", "M"},
-                       {"notes", ""}}));
+        JSON_COMPARE(body,
+                     (Json{{"customer_id", std::to_string(id)},
+                           {"name", "Soi-même"},
+                           {"relation", "self"},
+                           {"birth_year", "0"},
+                           {"gender", "M"},
+                           {"notes", ""}}));
         QTRY_COMPARE(shownText(file, u"profileCountLabel"_s), u"1 profil"_s);
         QVERIFY(!openSheet());
         QCOMPARE(m_scene->messages().last().textColour, colours::green);
@@ -295,7 +304,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(inSheet<QPushButton>(u"saveProfilePushButton"_s), Qt::LeftButton);
         QVERIFY(m_scene->waitForRequests(profilePath(profileId), 1, "PUT"));
-        QCOMPARE(bodyOf(m_scene->requestsTo(profilePath(profileId), "PUT").constFirst()), sent);
+        JSON_COMPARE(bodyOf(m_scene->requestsTo(profilePath(profileId), "PUT").constFirst()), sent);
         QTRY_VERIFY(!openSheet());
     }
 
@@ -326,9 +335,9 @@ private Q_SLOTS:
         QTest::mouseClick(inSheet<QPushButton>(u"saveProfilePushButton"_s), Qt::LeftButton);
         QVERIFY(m_scene->waitForRequests(profilesPath, 2, "POST"));
         const Json body = bodyOf(m_scene->requestsTo(profilesPath, "POST").last());
-        QCOMPARE(body["relation"], Json("child"));
-        QCOMPARE(body["gender"], Json("F"));
-        QCOMPARE(body["birth_year"], Json("4"));
+        JSON_COMPARE(body["relation"], Json("child"));
+        JSON_COMPARE(body["gender"], Json("F"));
+        JSON_COMPARE(body["birth_year"], Json("4"));
         QTRY_COMPARE(shownText(file, u"profileCountLabel"_s), u"3 profils"_s);
         QCOMPARE(file->selectedProfile(), 1);
         QCOMPARE(shownText(file, u"profileNameLabel"_s), u"Kofi"_s);

@@ -66,7 +66,7 @@ MeasureValueDialog::MeasureValueDialog(const QString &fullLabel, const QString &
     heading->setWordWrap(true);
     column->addWidget(heading);
 
-    m_value = new QLineEdit(current);
+    m_value = new QLineEdit(current, this);
     m_value->setObjectName(u"measureValueLineEdit"_s);
     m_value->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     // The label stays on the outline while the field holds the value.
@@ -168,7 +168,7 @@ AddMeasurementScreen::AddMeasurementScreen(std::optional<Measurement> measuremen
     column->addWidget(m_rows);
     column->addSpacing(16);
 
-    m_notes = new QPlainTextEdit();
+    m_notes = new QPlainTextEdit(form);
     m_notes->setObjectName(u"notesPlainTextEdit"_s);
     m_notes->setTabChangesFocus(true);
     const int lineHeight = QFontMetrics(m_notes->font()).lineSpacing();
