@@ -7,6 +7,7 @@
 
 #include "providers/customer_provider.h"
 #include "views/customer/customer_infos_screen.h"
+#include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/bottom_sheet.h"
@@ -14,6 +15,7 @@
 #include "views/widgets/navigator.h"
 #include "views/widgets/progress_spinner.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -113,6 +115,8 @@ class CustomerEditingTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { testsupport::prepareScreenProcess(); }
+
     void init() { m_scene = std::make_unique<ScreenScene>(); }
     void cleanup() { m_scene.reset(); }
 
@@ -191,7 +195,7 @@ private Q_SLOTS:
         QTest::mouseClick(file->findChild<QPushButton *>(u"editCustomerPushButton"_s), Qt::LeftButton);
         replaceText(inSheet<QLineEdit>(u"customerNameLineEdit"_s), u"Awa D"_s);
         const QString path = u"/api/customers/"_s + QString::number(id);
-        ScriptedReply slow = ScriptedReply::json(422, {{"message", "Le téléphone est déjà utilisé."}});
+        ScriptedReply slow = ScriptedReply::json(400, {{"message", "Le téléphone est déjà utilisé."}});
         slow.delayMs = 300;
         m_scene->backend()->scriptNext("PUT", path, slow);
 

@@ -320,9 +320,14 @@ QCoro::Task<void> CustomerEditing::sendProfile(int customerId, std::optional<int
     const int age = ageOf(m_age);
     const QString gender = m_gender == genderChoices().front() ? u"M"_s : u"F"_s;
     const QString notes = m_profileNotes.trimmed();
-    const ApiResponse<MeasurementProfile> response = profileId
-        ? co_await measurement_profile_service::updateMeasurementProfile(*profileId, name, relation, age, gender, notes)
-        : co_await measurement_profile_service::addMeasurementProfile(customerId, name, relation, age, gender, notes);
+    // Two statements, not one conditional expression: g++ 12 mishandles a co_await in each arm of "?:".
+    ApiResponse<MeasurementProfile> response;
+    if (profileId)
+        response = co_await measurement_profile_service::updateMeasurementProfile(*profileId, name, relation, age,
+                                                                                  gender, notes);
+    else
+        response = co_await measurement_profile_service::addMeasurementProfile(customerId, name, relation, age, gender,
+                                                                               notes);
     if (!guard)
         co_return;
     if (handled(response.error, response.message)) {
