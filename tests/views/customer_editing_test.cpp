@@ -6,6 +6,8 @@
 #include "typing.h"
 
 #include "providers/customer_provider.h"
+#include "views/customer/add_customer_screen.h"
+#include "views/customer/add_measurement_screen.h"
 #include "views/customer/customer_infos_screen.h"
 #include "views/icons.h"
 #include "views/theme.h"
@@ -504,6 +506,57 @@ private Q_SLOTS:
         const qint64 id = 5;
         CustomerInfosScreen *file = openFile(id);
         QCOMPARE(shownText(file, u"transactionAmountLabel"_s), shownDue);
+    }
+
+    // A creation answered without the customer's id: the customer stays created, its measures go nowhere (never to
+    // customer 0) and the user is told so in red.
+    void customerCreatedWithoutIdSendsNoMeasures()
+    {
+        customerProvider();
+        QVERIFY(QTest::qWaitFor([] { return !customerProvider().state().isLoading(); }));
+        m_scene->server().scriptNext(
+            "POST", u"/api/customers"_s,
+            ScriptedReply::jsonText(200, R"({"message":"Client créé","customer":{"name":"Awa"}})"));
+        auto *form = m_scene->push(new AddCustomerScreen());
+        for (const auto &[field, text] : {std::pair{u"nameLineEdit"_s, u"Awa"_s},
+                                          {u"phoneLineEdit"_s, u"90"_s},
+                                          {u"cuisseLineEdit"_s, u"55.5"_s}}) {
+            auto *edit = form->findChild<QLineEdit *>(field);
+            edit->setFocus();
+            testsupport::typeText(edit, text);
+        }
+        QTest::mouseClick(form->findChild<QPushButton *>(u"savePushButton"_s), Qt::LeftButton);
+        QTRY_COMPARE(m_scene->messages().size(), 2);
+        QCOMPARE(m_scene->messages()[0].text, u"Client créé"_s);
+        QCOMPARE(m_scene->messages()[1].textColour, colours::red);
+        QVERIFY(m_scene->messages()[1].text.contains(u"mesures n'ont pas été enregistrées"_s));
+        QTest::qWait(50);
+        for (const fakebackend::RecordedRequest &request : m_scene->server().requests())
+            QVERIFY2(!request.path.endsWith(u"/measurements"_s), qPrintable(request.path));
+        QTRY_COMPARE(m_scene->navigator()->currentPage(), m_scene->home());
+    }
+
+    // While a measurement is on its way, neither the button nor the app-bar icon sends it again.
+    void measurementEntrySavesOnceAtATime()
+    {
+        const QString path = u"/api/customers/5/measurements"_s;
+        ScriptedReply slow = ScriptedReply::jsonText(201, R"({"message":"ok","measurement":{"id":9}})");
+        slow.delayMs = 300;
+        m_scene->server().scriptNext("POST", path, slow);
+        Measurement measurement;
+        measurement.poitrine = u"42"_s;
+        auto *entry = m_scene->push(new AddMeasurementScreen(measurement, 5, 3));
+        auto *icon = entry->findChild<QToolButton *>(u"saveToolButton"_s);
+        auto *button = entry->findChild<QPushButton *>(u"savePushButton"_s);
+        QTest::mouseClick(icon, Qt::LeftButton);
+        QTRY_VERIFY(entry->isBusy());
+        QVERIFY(!icon->isEnabled());
+        QVERIFY(!button->isVisible());
+        QTest::mouseClick(icon, Qt::LeftButton);
+        QVERIFY(m_scene->waitForMessage(u"ok"_s));
+        QTRY_VERIFY(!entry->isBusy());
+        QVERIFY(icon->isEnabled());
+        QCOMPARE(m_scene->countRequests(path, "POST"), 1);
     }
 
 private:
