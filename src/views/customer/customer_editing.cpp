@@ -44,6 +44,13 @@ int ageOf(const QString &text)
     return ok ? age : 0;
 }
 
+// The codes of the relation choices, in the same order.
+const QStringList &relationCodes()
+{
+    static const QStringList codes{u"self"_s, u"child"_s, u"spouse"_s, u"other"_s};
+    return codes;
+}
+
 void tell(const QString &text, const QColor &colour)
 {
     constants::simpleSnackBarMethod(text, colour, colours::black);
@@ -69,19 +76,13 @@ const QStringList &CustomerEditing::relationChoices()
 
 QString CustomerEditing::relationCode(const QString &choice)
 {
-    if (choice == u"Client(e)"_s)
-        return u"self"_s;
-    if (choice == u"Enfant"_s)
-        return u"child"_s;
-    if (choice == u"Conjoint(e)"_s)
-        return u"spouse"_s;
-    return u"other"_s;
+    const qsizetype position = relationChoices().indexOf(choice);
+    return position >= 0 ? relationCodes().at(position) : u"other"_s;
 }
 
 std::optional<QString> CustomerEditing::relationChoiceOf(const QString &code)
 {
-    static const QStringList codes{u"self"_s, u"child"_s, u"spouse"_s, u"other"_s};
-    const qsizetype position = codes.indexOf(code);
+    const qsizetype position = relationCodes().indexOf(code);
     if (position < 0)
         return std::nullopt;
     return relationChoices().at(position);
@@ -106,7 +107,6 @@ void CustomerEditing::setBusy(bool busy)
     m_busy = busy;
     if (m_sheet->sheet)
         m_sheet->save.setBusy(busy);
-    Q_EMIT busyChanged(busy);
 }
 
 BottomSheet *CustomerEditing::newSheet(const QString &title, const QString &name, QVBoxLayout **column)

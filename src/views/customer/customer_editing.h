@@ -52,7 +52,6 @@ public:
     QString genderChoice() const { return m_gender; }
 
 Q_SIGNALS:
-    void busyChanged(bool busy);
     // A profile was deleted: the file has nothing more to show of it and closes.
     void profileDeleted();
 
