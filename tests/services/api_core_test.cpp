@@ -287,6 +287,10 @@ private Q_SLOTS:
         QTest::newRow("point first") << u".5"_s << 0.5;
         QTest::newRow("a point alone") << u"."_s << 0.0;
         QTest::newRow("a sign alone") << u"-"_s << 0.0;
+        QTest::newRow("plus then minus") << u"+-5"_s << 0.0;
+        QTest::newRow("minus then plus") << u"-+5"_s << 0.0;
+        QTest::newRow("two minus signs") << u"--5"_s << 0.0;
+        QTest::newRow("sign after blank") << u"- 5"_s << 0.0;
         QTest::newRow("two points") << u"1.2.3"_s << 0.0;
         QTest::newRow("fifteen digits") << u"123456789012345"_s << 123456789012345.0;
         QTest::newRow("more digits than exact") << u"1234567890123456.5"_s << 1234567890123456.5;

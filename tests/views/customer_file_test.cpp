@@ -417,11 +417,11 @@ private Q_SLOTS:
         QVERIFY(!shownContent(file)->findChild<QWidget *>(u"financialHistorySectionCard"_s));
         QCOMPARE(textOf(file, u"profileCountLabel"_s), u"0 profil"_s);
         QCOMPARE(textOf(file, u"noProfileLabel"_s), u"Aucune mesure enregistrée"_s);
-        // The edit actions are shown; their sheets are not there yet.
+        // The edit actions are shown and usable.
         for (const QPushButton *action : {file->findChild<QPushButton *>(u"editCustomerPushButton"_s),
                                           shownContent(file)->findChild<QPushButton *>(u"addProfilePushButton"_s)}) {
             QVERIFY(action->isVisible());
-            QVERIFY(!action->isEnabled());
+            QVERIFY(action->isEnabled());
         }
         QVERIFY(!shownContent(file)->findChild<QPushButton *>(u"measuresPushButton"_s));
     }
@@ -621,7 +621,7 @@ private Q_SLOTS:
         customerProvider().getAllCustomers();
         QTRY_COMPARE(textOf(file, u"profileCountLabel"_s), u"1 profil"_s);
         QCOMPARE(textOf(file, u"profileNameLabel"_s), u"Awa"_s);
-        QCOMPARE(file->selectedProfile(), 2);
+        QCOMPARE(file->selectedProfile(), 0);
     }
 
 private:

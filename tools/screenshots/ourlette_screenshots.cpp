@@ -8,11 +8,13 @@
 #include "services/api_core.h"
 #include "views/auth/login.h"
 #include "views/customer/add_customer_screen.h"
+#include "views/customer/customer_infos_screen.h"
 #include "views/home/change_password.h"
 #include "views/home/compte.h"
 #include "views/home/dashboard_blocks.h"
 #include "views/master_app.h"
 #include "views/my_app.h"
+#include "views/widgets/bottom_sheet.h"
 #include "views/widgets/navigator.h"
 
 #include <QAbstractButton>
@@ -71,8 +73,8 @@ public:
             if (!shoot(u"connexion.png"_s) || !signIn(login, username, password))
                 return false;
         }
-        return shootDashboard() && shootCustomers() && shootCustomerEntry() && shootOrders() && shootAccount()
-            && shootPasswordChange();
+        return shootDashboard() && shootCustomers() && shootCustomerEntry() && shootCustomerFile()
+            && shootProfileSheet() && shootOrders() && shootAccount() && shootPasswordChange();
     }
 
 private:
@@ -199,6 +201,44 @@ private:
             = waitFor(u"le formulaire « Ajouter un client »"_s,
                       [this] { return qobject_cast<AddCustomerScreen *>(m_window.navigator()->currentPage()); })
             && shoot(u"nouveau_client.png"_s);
+        m_window.navigator()->pop();
+        return shot;
+    }
+
+    // The file of the first customer of the list; it stays open for the profile sheet.
+    bool shootCustomerFile()
+    {
+        auto *list = child<QListView>(u"customersListView"_s);
+        if (!list || !list->model() || list->model()->rowCount() == 0) {
+            say(u"la liste des clients est vide."_s);
+            return false;
+        }
+        const QModelIndex first = list->model()->index(0, 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
+        return waitFor(u"la fiche client"_s,
+                       [this] {
+                           auto *file = qobject_cast<CustomerInfosScreen *>(m_window.navigator()->currentPage());
+                           const auto *name = file ? file->findChild<QLabel *>(u"customerNameLabel"_s) : nullptr;
+                           return name && name->isVisible() && name->text() != u"-"_s;
+                       })
+            && shoot(u"fiche_client.png"_s);
+    }
+
+    // The profile sheet over the customer file, then back to the customer list.
+    bool shootProfileSheet()
+    {
+        auto *file = qobject_cast<CustomerInfosScreen *>(m_window.navigator()->currentPage());
+        auto *add = file ? file->findChild<QAbstractButton *>(u"addProfilePushButton"_s) : nullptr;
+        if (!add) {
+            say(u"le bouton « Ajouter un profil » est introuvable."_s);
+            return false;
+        }
+        QTest::mouseClick(add, Qt::LeftButton);
+        const bool shot = waitFor(u"la fiche « Ajouter un profile »"_s,
+                                  [] { return BottomSheet::current() && BottomSheet::current()->isVisible(); })
+            && shoot(u"profil.png"_s);
+        if (BottomSheet *sheet = BottomSheet::current())
+            sheet->dismiss();
         m_window.navigator()->pop();
         return shot;
     }

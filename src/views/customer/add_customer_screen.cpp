@@ -23,6 +23,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The creation's answer held no customer id: the measures typed were not sent.
+const QString measuresNotSaved
+    = u"Client créé, mais ses mesures n'ont pas été enregistrées : réessayez depuis sa fiche."_s;
+
 // "longueur_manche" → "longueurManche": the measure's part of its field's objectName.
 QString camelCase(QStringView key)
 {
@@ -193,7 +197,7 @@ QCoro::Task<void> AddCustomerScreen::addCustomer()
     customerProvider().getAllCustomers();
     // The customer exists now: its measures are sent even when the form has been closed meanwhile.
     if (!measures.isEmpty()) {
-        const int customerId = response.data && response.data->id ? *response.data->id : 0;
+        const std::optional<int> customerId = response.data ? response.data->id : std::nullopt;
         co_await submitMeasures(customerId, std::move(measures));
     }
     if (!self)
@@ -209,7 +213,7 @@ QCoro::Task<void> AddCustomerScreen::addCustomer()
         navigator->pop();
 }
 
-QCoro::Task<void> AddCustomerScreen::submitMeasures(int customerId, FirstMeasures measures)
+QCoro::Task<void> AddCustomerScreen::submitMeasures(std::optional<int> customerId, FirstMeasures measures)
 {
     const int atelierId = co_await base_service::getAtelierId();
     nlohmann::ordered_json body;
@@ -223,8 +227,13 @@ QCoro::Task<void> AddCustomerScreen::submitMeasures(int customerId, FirstMeasure
     }
     if (!any)
         co_return;
+    // An answer that does not say which customer was created leaves the measures nowhere to go.
+    if (!customerId) {
+        constants::simpleSnackBarMethod(measuresNotSaved, colours::red, colours::black);
+        co_return;
+    }
 
-    const ApiResponse<Measurement> response = co_await measurement_service::addMeasurement(customerId, body);
+    const ApiResponse<Measurement> response = co_await measurement_service::addMeasurement(*customerId, body);
     if (response.error) {
         constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
         co_return;

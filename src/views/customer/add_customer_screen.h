@@ -38,7 +38,7 @@ private:
     QCoro::Task<void> addCustomer();
     // Sends the measures that hold a number for the new customer; nothing when none does. Needs no screen: it also
     // runs to its end when the form has been closed meanwhile, so that the measures typed are not lost.
-    static QCoro::Task<void> submitMeasures(int customerId, FirstMeasures measures);
+    static QCoro::Task<void> submitMeasures(std::optional<int> customerId, FirstMeasures measures);
 
     form_page::Field m_name;
     form_page::Field m_phone;

@@ -10,6 +10,7 @@
 #include "views/widgets/app_bar.h"
 #include "views/widgets/flow_layout.h"
 #include "views/widgets/form_page.h"
+#include "views/widgets/outlined_field.h"
 #include "views/widgets/pressable.h"
 #include "views/widgets/shades.h"
 
@@ -67,13 +68,9 @@ MeasureValueDialog::MeasureValueDialog(const QString &fullLabel, const QString &
 
     m_value = new QLineEdit(current, this);
     m_value->setObjectName(u"measureValueLineEdit"_s);
-    m_value->setPlaceholderText(u"Valeur (en cm)"_s);
-    m_value->setAccessibleName(u"Valeur (en cm)"_s);
     m_value->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_value->setStyleSheet(u"QLineEdit { border: 1px solid #757575; border-radius: 4px; padding: 10px 12px;"
-                           " font-size: 16px; }"
-                           " QLineEdit:focus { border: 2px solid #3F51B5; }"_s);
-    column->addWidget(m_value);
+    // The label stays on the outline while the field holds the value.
+    column->addWidget(new OutlinedField(u"Valeur (en cm)"_s, m_value, this));
 
     auto *buttons = new QHBoxLayout();
     buttons->addStretch(1);
@@ -111,7 +108,8 @@ AddMeasurementScreen::AddMeasurementScreen(std::optional<Measurement> measuremen
     QWidget *form = page.form;
     QVBoxLayout *column = page.column;
     bar->titleLabel()->setAlignment(Qt::AlignCenter);
-    auto *saveAction = new QToolButton(bar);
+    m_saveAction = new QToolButton(bar);
+    QToolButton *saveAction = m_saveAction;
     saveAction->setObjectName(u"saveToolButton"_s);
     saveAction->setProperty("role", u"icon"_s);
     saveAction->setIcon(icons::icon(icons::save, colours::indigo));
@@ -120,7 +118,7 @@ AddMeasurementScreen::AddMeasurementScreen(std::optional<Measurement> measuremen
     saveAction->setAccessibleName(u"Enregistrer"_s);
     saveAction->setCursor(Qt::PointingHandCursor);
     bar->addActionWidget(saveAction);
-    // The icon stays usable during a save: a second press sends the same values again.
+    // Like the button below, the icon is inactive while a save runs: a second press sends nothing.
     connect(saveAction, &QToolButton::clicked, this, [this] { save(); });
 
     column->addWidget(boldHeading(u"Choisissez une mesure à ajouter :"_s, u"chooseHeadingLabel"_s, form));
@@ -172,15 +170,10 @@ AddMeasurementScreen::AddMeasurementScreen(std::optional<Measurement> measuremen
 
     m_notes = new QPlainTextEdit(form);
     m_notes->setObjectName(u"notesPlainTextEdit"_s);
-    m_notes->setPlaceholderText(u"Notes (optionnel)"_s);
-    m_notes->setAccessibleName(u"Notes (optionnel)"_s);
     m_notes->setTabChangesFocus(true);
-    m_notes->setStyleSheet(u"QPlainTextEdit { background: white; border: 1px solid #757575; border-radius: 4px;"
-                           " padding: 6px 8px; font-size: 16px; }"
-                           " QPlainTextEdit:focus { border: 2px solid #3F51B5; }"_s);
     const int lineHeight = QFontMetrics(m_notes->font()).lineSpacing();
-    m_notes->setFixedHeight(2 * std::max(lineHeight, 20) + 28);
-    column->addWidget(m_notes);
+    m_notes->setFixedHeight(2 * std::max(lineHeight, 20) + 12);
+    column->addWidget(new OutlinedField(u"Notes (optionnel)"_s, m_notes, form));
     column->addSpacing(20);
 
     m_save = form_page::SaveButton(form, u"Enregistrer"_s, colours::orange, u"addMeasurementProgressSpinner"_s,
@@ -311,10 +304,16 @@ void AddMeasurementScreen::renderMeasures()
     }
 }
 
+void AddMeasurementScreen::setBusy(bool busy)
+{
+    m_save.setBusy(busy);
+    m_saveAction->setEnabled(!busy);
+}
+
 void AddMeasurementScreen::save()
 {
-    // A first measurement in which no value was ever entered: nothing to send.
-    if (m_measures.isEmpty())
+    // A first measurement in which no value was ever entered: nothing to send. One save at a time.
+    if (m_measures.isEmpty() || isBusy())
         return;
     submitMeasures();
 }
@@ -327,6 +326,7 @@ QCoro::Task<void> AddMeasurementScreen::submitMeasures()
     const QString notes = m_notes->toPlainText().trimmed();
     const int customerId = m_customerId;
     const int profileId = m_profileId;
+    setBusy(true);
 
     const int atelierId = co_await base_service::getAtelierId();
     nlohmann::ordered_json body;
@@ -338,12 +338,9 @@ QCoro::Task<void> AddMeasurementScreen::submitMeasures()
     }
     body["notes"] = notes.isEmpty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(notes.toStdString());
 
-    // Saves may overlap (the app-bar icon stays active): busy until the last of them is answered.
-    if (self)
-        m_save.setBusy(++m_pendingSaves > 0);
     const ApiResponse<Measurement> response = co_await measurement_service::addMeasurement(customerId, body);
     if (self)
-        m_save.setBusy(--m_pendingSaves > 0);
+        setBusy(false);
     if (response.error) {
         constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
         co_return;

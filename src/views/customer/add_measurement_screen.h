@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QToolButton;
 class QVBoxLayout;
 
 // The value of one measure, asked for over the measurement entry: "Annuler" changes nothing; "Enregistrer" hands
@@ -67,6 +68,8 @@ private:
     void setValue(const QString &key, std::optional<double> value);
     void openValueDialog(const QString &key, const QString &fullLabel);
     void renderMeasures();
+    // The button and the app-bar icon: the spinner and an inactive icon while a save runs.
+    void setBusy(bool busy);
     void save();
     QCoro::Task<void> submitMeasures();
 
@@ -78,5 +81,5 @@ private:
     QVBoxLayout *m_rowsLayout;
     QPlainTextEdit *m_notes;
     form_page::SaveButton m_save;
-    int m_pendingSaves = 0;
+    QToolButton *m_saveAction;
 };

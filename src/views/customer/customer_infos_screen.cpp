@@ -5,11 +5,13 @@
 #include "support/measure_vocabulary.h"
 #include "support/money_text.h"
 #include "views/customer/add_measurement_screen.h"
+#include "views/customer/customer_editing.h"
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/avatar.h"
+#include "views/widgets/button_text.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/flow_layout.h"
 #include "views/widgets/labels.h"
@@ -43,7 +45,7 @@ const QColor pageBackground = QColor::fromRgba(0xFFF5F6FA);
 // A flat text button in `colour` with an icon before its label.
 QPushButton *textButton(char16_t icon, const QString &text, const QColor &colour, const QString &name, QWidget *parent)
 {
-    auto *button = new QPushButton(icons::icon(icon, colour), text, parent);
+    auto *button = new QPushButton(icons::icon(icon, colour), button_text::asTyped(text), parent);
     button->setObjectName(name);
     button->setProperty("role", u"text"_s);
     button->setAccessibleName(text);
@@ -151,7 +153,7 @@ protected:
 
 CustomerInfosScreen::CustomerInfosScreen(int customerId, QWidget *parent)
     : QWidget(parent), m_customerId(customerId), m_holder(&singleCustomerProvider(customerId)),
-      m_body(new AsyncValueView(AsyncValueView::Style::standard(), this))
+      m_body(new AsyncValueView(AsyncValueView::Style::standard(), this)), m_editing(new CustomerEditing(this))
 {
     setObjectName(u"customerInfosScreen"_s);
     setAutoFillBackground(true);
@@ -164,10 +166,17 @@ CustomerInfosScreen::CustomerInfosScreen(int customerId, QWidget *parent)
     QFont titleFont = bar->titleLabel()->font();
     titleFont.setBold(true);
     bar->titleLabel()->setFont(titleFont);
-    // The customer edit sheet comes with the file's editing; until then the action is shown, not usable.
     QPushButton *edit = textButton(icons::edit, u"Modifier"_s, colours::indigo, u"editCustomerPushButton"_s, bar);
-    edit->setEnabled(false);
+    connect(edit, &QPushButton::clicked, this, [this] {
+        // While the list reloads the file shows the empty record: there is nobody to edit yet.
+        if (const Customer *customer = m_holder->state().value(); customer && customer->id)
+            m_editing->openEditBottomSheet(*customer);
+    });
     bar->addActionWidget(edit);
+    connect(m_editing, &CustomerEditing::profileDeleted, this, [this] {
+        if (Navigator *navigator = Navigator::of(this); navigator && navigator->currentPage() == this)
+            navigator->pop();
+    });
 
     m_body->setObjectName(u"customerInfosAsyncValueView"_s);
     auto *column = new QVBoxLayout(this);
@@ -434,9 +443,9 @@ QWidget *CustomerInfosScreen::buildMeasurementSection(const Customer &customer)
     header->addWidget(labels::text(QString::number(count) + u" profil"_s + plural(count), 13, QFont::Normal,
                                    shades::grey600, card, u"profileCountLabel"_s));
     header->addStretch(1);
-    // The profile sheet comes with the file's editing; until then the action is shown, not usable.
     QPushButton *add = textButton(icons::add, u"Ajouter un profil"_s, colours::teal, u"addProfilePushButton"_s, card);
-    add->setEnabled(false);
+    connect(add, &QPushButton::clicked, this,
+            [this, customer] { m_editing->openAddEditProfileBottomSheet(customer, std::nullopt); });
     header->addWidget(add);
     card->body()->addLayout(header);
 
@@ -450,24 +459,21 @@ QWidget *CustomerInfosScreen::buildMeasurementSection(const Customer &customer)
         return card;
     }
 
-    // A position that no longer designates a profile (profiles removed meanwhile) shows the first one.
+    // A position that no longer designates a profile (one deleted, or fewer after a reload) falls back to the
+    // first profile. The empty record shown while the list reloads keeps the position.
+    if (m_selectedProfile >= count && customer.id)
+        m_selectedProfile = 0;
     const int shown = m_selectedProfile < count ? m_selectedProfile : 0;
     if (count >= 2) {
-        auto *chipScroll = new QScrollArea(card);
-        chipScroll->setObjectName(u"profileChipsScrollArea"_s);
-        chipScroll->setProperty("role", u"page"_s);
-        chipScroll->setFrameShape(QFrame::NoFrame);
-        chipScroll->setWidgetResizable(true);
-        chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        chipScroll->setFocusPolicy(Qt::NoFocus);
-        auto *chips = new QWidget(chipScroll);
-        auto *row = new QHBoxLayout(chips);
+        // The chips wrap onto further lines when they overflow the width, each one whole.
+        auto *chips = new QWidget(card);
+        chips->setObjectName(u"profileChipsWidget"_s);
+        auto *row = new FlowLayout(chips, 8, 8);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
         for (int position = 0; position < count; ++position) {
             const QString name = profiles[position].name.value_or(u"null"_s);
             const bool selected = position == shown;
-            auto *chip = new QPushButton(name, chips);
+            auto *chip = new QPushButton(button_text::asTyped(name), chips);
             chip->setObjectName(u"profileChipPushButton"_s);
             chip->setAccessibleName(name);
             chip->setCheckable(true);
@@ -477,13 +483,12 @@ QWidget *CustomerInfosScreen::buildMeasurementSection(const Customer &customer)
                                            " border-radius: 16px; padding: 6px 14px; font-weight: 600; }"_s
                                          : u"QPushButton { background: #EEEEEE; color: #757575; border: none;"
                                            " border-radius: 16px; padding: 6px 14px; }"_s);
-            connect(chip, &QPushButton::clicked, this, [this, position] { selectProfile(position); });
+            // Toggled, not clicked: the accessible action of a checkable button toggles it. Unchecking the
+            // selected chip redraws it checked.
+            connect(chip, &QPushButton::toggled, this, [this, position] { selectProfile(position); });
             row->addWidget(chip);
         }
-        row->addStretch(1);
-        chipScroll->setWidget(chips);
-        chipScroll->setFixedHeight(chips->sizeHint().height() + 4);
-        card->body()->addWidget(chipScroll);
+        card->body()->addWidget(chips);
     }
     card->body()->addWidget(buildProfileDetail(customer, profiles[shown], card));
     return card;
@@ -529,9 +534,9 @@ QWidget *CustomerInfosScreen::buildProfileDetail(const Customer &customer, const
     }
     top->addLayout(about, 1);
 
-    // The profile sheet and the deletion come with the file's editing; until then they are shown, not usable.
     QPushButton *edit = textButton(icons::edit, u"Modifier"_s, colours::teal, u"editProfilePushButton"_s, box);
-    edit->setEnabled(false);
+    connect(edit, &QPushButton::clicked, this,
+            [this, customer, profile] { m_editing->openAddEditProfileBottomSheet(customer, profile); });
     top->addWidget(edit, 0, Qt::AlignTop);
     auto *remove = new QToolButton(box);
     remove->setObjectName(u"deleteProfileToolButton"_s);
@@ -540,7 +545,7 @@ QWidget *CustomerInfosScreen::buildProfileDetail(const Customer &customer, const
     remove->setIconSize(QSize(22, 22));
     remove->setToolTip(u"Supprimer le profil"_s);
     remove->setAccessibleName(u"Supprimer le profil"_s);
-    remove->setEnabled(false);
+    connect(remove, &QToolButton::clicked, this, [this, profile] { m_editing->confirmDeleting(profile); });
     top->addWidget(remove, 0, Qt::AlignTop);
     inBox->addLayout(top);
 

@@ -7,13 +7,15 @@
 #include <QWidget>
 
 class AsyncValueView;
+class CustomerEditing;
 class QHBoxLayout;
 class QVBoxLayout;
 class SingleCustomerNotifier;
 
 // The customer file: the identity card, the financial history over the customer's transactions and the measurement
 // profiles with the latest measures of the selected one. It shows the customer that singleCustomerProvider() picks
-// for its id from the customer list, and redraws at every change of that list. It sends nothing itself.
+// for its id from the customer list, and redraws at every change of that list. Its sheets edit the customer and
+// its profiles (CustomerEditing); a deleted profile closes the file.
 class CustomerInfosScreen final : public QWidget
 {
     Q_OBJECT
@@ -21,7 +23,8 @@ public:
     explicit CustomerInfosScreen(int customerId, QWidget *parent = nullptr);
 
     int customerId() const { return m_customerId; }
-    // The position of the selected profile: 0 at first, changed only by a tap on a profile chip.
+    // The position of the selected profile: 0 at first, changed by a tap on a profile chip, and back to 0 when the
+    // customer has no profile at that position any more.
     int selectedProfile() const { return m_selectedProfile; }
 
     // What the financial history shows, over every transaction of the customer (unreadable amounts count 0).
@@ -57,5 +60,6 @@ private:
     int m_customerId;
     SingleCustomerNotifier *m_holder;
     AsyncValueView *m_body;
+    CustomerEditing *m_editing;
     int m_selectedProfile = 0;
 };
