@@ -244,9 +244,8 @@ QWidget *CategoryProductScreen::buildList(const QList<ProductCategorie> &categor
         return centredText(u"Aucune catégorie déjà enregistré."_s, u"noCategoryLabel"_s, m_body);
 
     QListView *list = page_frame::cardList(u"categoriesListView"_s, m_title);
-    list->setViewportMargins(10, 10, 10, 10);
     list->setMouseTracking(true);
-    list->setStyleSheet(u"QListView { background: white; }"_s);
+    list->setStyleSheet(u"QListView { background: white; border: none; padding: 10px; }"_s);
     list->setModel(m_model);
     list->setItemDelegate(new CategoryRowDelegate(list));
     page_frame::openOnTap(list, this, [this](const QModelIndex &index) { pick(index.row()); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/product_categorie.h"
+#include "views/widgets/bottom_sheet.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -11,7 +12,6 @@
 #include <memory>
 
 class AsyncValueView;
-class BottomSheet;
 class ProductCategoryListModel;
 class QLabel;
 class QLineEdit;
