@@ -137,9 +137,10 @@ private Q_SLOTS:
         QCOMPARE(screen->findChild<AppBar *>()->title(), u"Produits"_s);
         QListView *grid = nullptr;
         QTRY_VERIFY((grid = screen->findChild<QListView *>(u"productsGridView"_s)));
+        // In the order of the list, which the server gives newest first.
         QCOMPARE(accessibleRows(grid),
-                 QStringList({u"Wax hollandais, Tissus, Stock : 12.00 mètre"_s, u"Sans nom, Tissus, Stock : 3.00 "_s,
-                              u"Fil, Stock : null bobine"_s, u"Boutons, Stock : 5.00 paquet"_s}));
+                 QStringList({u"Boutons, Stock : 5.00 paquet"_s, u"Fil, Stock : null bobine"_s,
+                              u"Sans nom, Tissus, Stock : 3.00 "_s, u"Wax hollandais, Tissus, Stock : 12.00 mètre"_s}));
         // A tile does nothing when tapped.
         QVERIFY(clickRow(grid, 0));
         QTest::qWait(50);
@@ -217,7 +218,7 @@ private Q_SLOTS:
         QFETCH(QString, stock);
         QFETCH(QByteArray, tail);
         auto *screen = m_scene->push(new AddProduitServiceScreen());
-        QVERIFY(pickCategory(screen, 1));
+        QVERIFY(pickCategory(screen, 0));
         QCOMPARE(screen->categoryId(), int(m_services));
         QCOMPARE(edit(screen, u"categoryLineEdit"_s)->text(), u"Services"_s);
 
@@ -300,7 +301,7 @@ private Q_SLOTS:
     void productEntryFailureKeepsTheForm()
     {
         auto *screen = m_scene->push(new AddProduitServiceScreen());
-        QVERIFY(pickCategory(screen, 0));
+        QVERIFY(pickCategory(screen, 1));
         typeInto(edit(screen, u"nameLineEdit"_s), u"Wax"_s);
         typeInto(edit(screen, u"stockLineEdit"_s), u"3"_s);
         ScriptedReply refused = ScriptedReply::json(422, {{"errors", "Le nom existe déjà."}});
@@ -341,7 +342,7 @@ private Q_SLOTS:
     void pickerLeftByItsBackArrowChangesNothing()
     {
         auto *screen = m_scene->push(new AddProduitServiceScreen());
-        QVERIFY(pickCategory(screen, 0));
+        QVERIFY(pickCategory(screen, 1));
         QLineEdit *category = edit(screen, u"categoryLineEdit"_s);
         category->setFocus();
         QTest::keyClick(category, Qt::Key_Return);
@@ -361,7 +362,7 @@ private Q_SLOTS:
         auto *screen = m_scene->push(new CategoryProductScreen(u"Catégories de produits"_s));
         QListView *list = nullptr;
         QTRY_VERIFY((list = screen->findChild<QListView *>(u"categoriesListView"_s)));
-        QCOMPARE(accessibleRows(list), QStringList({u"Tissus, Achats de tissus"_s, u"Services, null"_s}));
+        QCOMPARE(accessibleRows(list), QStringList({u"Services, null"_s, u"Tissus, Achats de tissus"_s}));
         // In the management role a tap changes nothing.
         QVERIFY(clickRow(list, 0));
         QTest::qWait(50);
@@ -424,7 +425,7 @@ private Q_SLOTS:
         QVERIFY(m_scene->waitForRequests(categoryListPath, reloads + 1, "GET"));
         QListView *list = nullptr;
         QTRY_VERIFY((list = screen->findChild<QListView *>(u"categoriesListView"_s)) && list->model()->rowCount() == 3);
-        QCOMPARE(accessibleRows(list).constLast(), u"Mercerie, Fils et boutons"_s);
+        QCOMPARE(accessibleRows(list).constFirst(), u"Mercerie, Fils et boutons"_s);
         // Opened again, the sheet is empty.
         sheet = openSheet(screen);
         QVERIFY(sheet->findChild<QLineEdit *>(u"categoryNameLineEdit"_s)->text().isEmpty());
@@ -562,15 +563,17 @@ private:
             return false;
         if (!clickRow(list, row))
             return false;
-        return QTest::qWaitFor([&] { return m_scene->navigator()->currentPage() == screen; });
+        // The form takes the category from the event loop, once the picker has gone.
+        return QTest::qWaitFor(
+            [&] { return m_scene->navigator()->currentPage() == screen && screen->categoryId() != 0; });
     }
 
     BottomSheet *openSheet(CategoryProductScreen *screen)
     {
         QTest::mouseClick(screen->findChild<QPushButton *>(u"addCategoryPushButton"_s), Qt::LeftButton);
         BottomSheet *sheet = BottomSheet::current();
-        if (sheet)
-            QTest::qWaitFor([sheet] { return sheet->isVisible(); });
+        if (!sheet || !QTest::qWaitFor([sheet] { return sheet->isVisible(); }))
+            return nullptr;
         return sheet;
     }
 

@@ -215,7 +215,14 @@ CategoryProductScreen::CategoryProductScreen(const QString &title, QWidget *pare
     render();
 }
 
-CategoryProductScreen::~CategoryProductScreen() = default;
+CategoryProductScreen::~CategoryProductScreen()
+{
+    // The sheet closes with the page; what it tells the page on closing must not reach a page half destroyed.
+    if (m_sheet) {
+        disconnect(m_sheet, nullptr, this, nullptr);
+        m_sheet->dismiss();
+    }
+}
 
 bool CategoryProductScreen::isPicker() const
 {
@@ -346,7 +353,14 @@ void CategoryProductScreen::openBottomSheet()
     m_nameEdit = name.edit;
     m_nameError = name.error;
     m_descriptionEdit = description;
-    connect(sheet, &BottomSheet::closed, this, [this] { m_save.reset(); });
+    // A closed sheet is deleted later: from now on it is as good as gone, and the next tap opens a new one.
+    connect(sheet, &BottomSheet::closed, this, [this] {
+        m_save.reset();
+        m_sheet = nullptr;
+        m_nameEdit = nullptr;
+        m_nameError = nullptr;
+        m_descriptionEdit = nullptr;
+    });
     sheet->open();
     name.edit->setFocus(Qt::OtherFocusReason);
 }
