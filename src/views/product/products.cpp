@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -221,8 +223,17 @@ protected:
 private:
     void fitTiles()
     {
-        // The viewport holds the tiles with a spacing between two of them and half of one at either end.
-        const QSize tile = ProductsScreen::tileSize(viewport()->width() - tileSpacing);
+        // The view lays its cells out in its largest viewport less the room of a scroll bar, shown or not; that
+        // width holds the tiles with a spacing between two of them and half of one at either end.
+        int scrollBarRoom = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+        if (style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, this)) {
+            QStyleOption option;
+            option.initFrom(this);
+            scrollBarRoom += 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+        }
+        // A cell that would end on the last pixel already goes to the next row.
+        const int room = maximumViewportSize().width() - scrollBarRoom - 1;
+        const QSize tile = ProductsScreen::tileSize(room - tileSpacing);
         if (tile == m_delegate->tileSize() && gridSize().isValid())
             return;
         m_delegate->setTileSize(tile);
