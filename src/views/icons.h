@@ -102,6 +102,8 @@ inline constexpr char16_t block = 0xe14b; // a no-entry sign
 inline constexpr char16_t done = 0xe876; // a tick
 // The customer file.
 inline constexpr char16_t pending = 0xef64; // three dots in a circle
+// The product entry.
+inline constexpr char16_t localOffer = 0xe54e; // a price tag
 
 // Registers the icon font (built into the application) with the font database; safe to call more than once.
 // Returns false when the font could not be loaded: icons then show as empty boxes, buttons keep their tooltips.

@@ -539,11 +539,12 @@ private Q_SLOTS:
             QVERIFY(file);
             QCOMPARE(file->findChild<AppBar *>()->title(), pushedTitle);
             QCOMPARE(file->orderId(), 1); // the most overdue order comes first
-        } else {
-            auto *placeholder = qobject_cast<PlaceholderScreen *>(pushed);
-            QVERIFY(placeholder);
+        } else if (auto *placeholder = qobject_cast<PlaceholderScreen *>(pushed)) {
             QCOMPARE(placeholder->title(), pushedTitle);
             QCOMPARE(textOf(placeholder, u"placeholderLabel"_s), u"Cet écran arrive bientôt."_s);
+        } else {
+            // A built screen, under its own title.
+            QCOMPARE(pushed->findChild<AppBar *>()->title(), pushedTitle);
         }
         // Back to the dashboard, on the same home screen, the drawer closed.
         QTest::mouseClick(pushed->findChild<QToolButton *>(u"backToolButton"_s), Qt::LeftButton);

@@ -74,7 +74,7 @@ public:
                 return false;
         }
         return shootDashboard() && shootCustomers() && shootCustomerEntry() && shootCustomerFile()
-            && shootProfileSheet() && shootOrders() && shootAccount() && shootPasswordChange();
+            && shootProfileSheet() && shootOrders() && shootProducts() && shootAccount() && shootPasswordChange();
     }
 
 private:
@@ -175,6 +175,29 @@ private:
         return click(u"ordersTabToolButton"_s)
             && waitFor(u"la liste des commandes"_s, [this] { return listShown(u"ordersListView"_s); })
             && shoot(u"commandes.png"_s);
+    }
+
+    // The product list, from the dashboard's drawer; back to the dashboard afterwards.
+    bool shootProducts()
+    {
+        if (!click(u"homeTabToolButton"_s)
+            || !waitFor(u"le tableau de bord et ses chiffres"_s, [this] { return dashboardShown(); })
+            || !click(u"menuToolButton"_s)
+            || !waitFor(u"le menu"_s,
+                        [this] {
+                            const auto *entry = child<QAbstractButton>(u"productsDrawerButton"_s);
+                            return entry && entry->isVisible();
+                        })
+            || !click(u"productsDrawerButton"_s))
+            return false;
+        if (!waitFor(u"la liste des produits"_s, [this] { return listShown(u"productsGridView"_s); })
+            || !shoot(u"produits.png"_s))
+            return false;
+        auto *back = m_window.navigator()->currentPage()->findChild<QAbstractButton *>(u"backToolButton"_s);
+        if (!back)
+            return false;
+        QTest::mouseClick(back, Qt::LeftButton);
+        return true;
     }
 
     bool shootAccount()

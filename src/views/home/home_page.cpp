@@ -9,6 +9,8 @@
 #include "views/home/dashboard_blocks.h"
 #include "views/icons.h"
 #include "views/placeholder_screen.h"
+#include "views/product/product_categorie.h"
+#include "views/product/products.h"
 #include "views/theme.h"
 #include "views/widgets/avatar.h"
 #include "views/widgets/chip.h"
@@ -451,11 +453,11 @@ void HomeScreen::selectDrawerEntry(int index)
         break;
     case 5:
         if (navigator)
-            navigator->push(new PlaceholderScreen(u"Produits"_s));
+            navigator->push(new ProductsScreen());
         break;
     case 6:
         if (navigator)
-            navigator->push(new PlaceholderScreen(u"Catégories de produits"_s));
+            navigator->push(new CategoryProductScreen(u"Catégories de produits"_s));
         break;
     default:
         break;
