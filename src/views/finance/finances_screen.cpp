@@ -4,6 +4,8 @@
 #include "support/clock.h"
 #include "support/money_text.h"
 #include "views/commande/status_filter_bar.h"
+#include "views/finance/activity_report.h"
+#include "views/finance/add_purchase.h"
 #include "views/finance/finance_page.h"
 #include "views/finance/transaction_details_screen.h"
 #include "views/finance/transaction_list_model.h"
@@ -117,7 +119,7 @@ FinancesScreen::FinancesScreen(QWidget *parent)
     QToolButton *range = actionButton(bar, icons::dateRange, u"Choisir la période"_s, u"dateRangeToolButton"_s);
     connect(range, &QToolButton::clicked, this, &FinancesScreen::pickDateRange);
     QToolButton *report = actionButton(bar, icons::barChart, u"Bilan d'activité"_s, u"activityReportToolButton"_s);
-    connect(report, &QToolButton::clicked, this, [this] { push(new PlaceholderScreen(u"Bilan d'activité"_s)); });
+    connect(report, &QToolButton::clicked, this, [this] { push(new ActivityReportView()); });
     for (QToolButton *action : {add, reload, range, report})
         bar->addActionWidget(action);
 
@@ -420,7 +422,7 @@ void FinancesScreen::openBottomSheet()
         {u"Sortie de fond"_s, u"refundOptionPushButton"_s, colours::red, icons::arrowUpward,
          [] { return new PlaceholderScreen(u"Remboursement client"_s); }},
         {u"Achat fourniture/service"_s, u"purchaseOptionPushButton"_s, colours::red, icons::shoppingCart,
-         [] { return new PlaceholderScreen(u"Ajouter un achat"_s); }},
+         [] { return new AddPurchaseScreen(); }},
     };
     for (const Option &option : options) {
         QPushButton *button = sheetOption(option.title, option.objectName, option.colour, option.icon);
