@@ -16,9 +16,10 @@ Opener &replacement()
 // The desktop's launcher (xdg-open) with the file as its only argument: never through a shell.
 QCoro::Task<std::optional<QString>> openOnDesktop(QString path)
 {
-    return desktop_command::run(u"xdg-open"_s, {path},
-                                u"Aucune application n'est disponible pour ouvrir ce fichier (xdg-open est introuvable)."_s,
-                                u"Le fichier n'a pas pu être ouvert (code %1)."_s);
+    return desktop_command::run(
+        u"xdg-open"_s, {path},
+        u"Aucune application n'est disponible pour ouvrir ce fichier (xdg-open est introuvable)."_s,
+        u"Le fichier n'a pas pu être ouvert (code %1)."_s);
 }
 
 } // namespace

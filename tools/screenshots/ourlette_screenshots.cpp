@@ -7,6 +7,7 @@
 #include "providers/user_provider.h"
 #include "services/api_core.h"
 #include "views/auth/login.h"
+#include "views/finance/finances_screen.h"
 #include "views/home/compte.h"
 #include "views/home/dashboard_blocks.h"
 #include "views/master_app.h"
@@ -69,7 +70,8 @@ public:
             if (!signIn(login, username, password))
                 return false;
         }
-        return shootDashboard() && shootCustomers() && shootOrders() && shootAccount();
+        return shootDashboard() && shootCustomers() && shootOrders() && shootAccount() && shootPurchaseEntry()
+            && shootReport();
     }
 
 private:
@@ -186,6 +188,64 @@ private:
                            return name && name->isVisible() && !name->text().isEmpty();
                        })
             && shoot(u"compte.png"_s);
+    }
+
+    // The purchase entry from the entry sheet of the "Finances" tab, with two products picked.
+    bool shootPurchaseEntry()
+    {
+        m_window.navigator()->pop();
+        if (!click(u"financesTabToolButton"_s) || !waitFor(u"l'onglet Finances"_s, [this] {
+                return child<QAbstractButton>(u"addToolButton"_s)
+                    && child<QAbstractButton>(u"addToolButton"_s)->isVisible();
+            }))
+            return false;
+        if (!click(u"addToolButton"_s)
+            || !waitFor(u"les choix de saisie"_s,
+                        [this] {
+                            const auto *option = child<QAbstractButton>(u"purchaseOptionPushButton"_s);
+                            return option && option->isVisible();
+                        })
+            || !click(u"purchaseOptionPushButton"_s))
+            return false;
+        if (!waitFor(u"les produits de l'achat"_s, [this] { return listShown(u"productsListView"_s); }))
+            return false;
+        auto *products = child<QListView>(u"productsListView"_s);
+        for (int row : {0, 0, 2}) {
+            const QModelIndex index = products->model()->index(std::min(row, products->model()->rowCount() - 1), 0);
+            QTest::mouseClick(products->viewport(), Qt::LeftButton, {}, products->visualRect(index).center());
+        }
+        return shoot(u"achat.png"_s);
+    }
+
+    // The activity report once its download succeeded.
+    bool shootReport()
+    {
+        m_window.navigator()->pop();
+        if (!waitFor(u"l'onglet Finances"_s, [this] {
+                const auto *report = child<QAbstractButton>(u"activityReportToolButton"_s);
+                return report && report->isVisible();
+            }))
+            return false;
+        auto *finances = m_window.findChild<FinancesScreen *>();
+        if (finances && finances->entrySheet())
+            finances->entrySheet()->dismiss();
+        if (!waitFor(u"l'onglet Finances sans ses choix"_s,
+                     [finances] { return !finances || !finances->entrySheet(); }))
+            return false;
+        if (!click(u"activityReportToolButton"_s)
+            || !waitFor(u"le bilan d'activité"_s,
+                        [this] {
+                            const auto *generate = child<QAbstractButton>(u"generatePushButton"_s);
+                            return generate && generate->isVisible();
+                        })
+            || !click(u"generatePushButton"_s))
+            return false;
+        return waitFor(u"le rapport téléchargé"_s,
+                       [this] {
+                           const auto *card = child<QWidget>(u"successCard"_s);
+                           return card && card->isVisible();
+                       })
+            && shoot(u"bilan.png"_s);
     }
 
     // The window as the display server shows it.

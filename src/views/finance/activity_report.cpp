@@ -268,7 +268,9 @@ QWidget *ActivityReportView::buildPeriodCard()
              return std::pair{QDateTime(QDate(now.date().year(), now.date().month(), 1), QTime(0, 0)), now};
          }},
         {u"Ce trimestre"_s, u"thisQuarterPushButton"_s,
-         [](const QDateTime &now) { return std::pair{QDateTime(quarterStart(now.date()), QTime(0, 0)), now}; }},
+         [](const QDateTime &now) {
+             return std::pair{QDateTime(quarterStart(now.date()), QTime(0, 0)), now};
+         }},
         {u"Cette année"_s, u"thisYearPushButton"_s,
          [](const QDateTime &now) {
              const int year = now.date().year();
@@ -387,8 +389,8 @@ QWidget *ActivityReportView::buildSuccessCard()
     m_fileName->setPalette(fileColours);
     fileRow->addWidget(m_fileName, 1);
     inner->addLayout(fileRow);
-    inner->addWidget(text(u"Fichier enregistré dans : Documents/BilanActivite/"_s, u"color: #6B7280; font-size: 12px;"_s,
-                          u"savedInLabel"_s));
+    inner->addWidget(text(u"Fichier enregistré dans : Documents/BilanActivite/"_s,
+                          u"color: #6B7280; font-size: 12px;"_s, u"savedInLabel"_s));
     inner->addWidget(section_card::divider());
 
     auto *buttons = new QHBoxLayout();
@@ -439,8 +441,8 @@ void ActivityReportView::pickDate(bool forStart)
         QCalendarWidget *calendar = dialog->startCalendar();
         calendar->setLocale(QLocale(QLocale::French, QLocale::France));
         calendar->setFirstDayOfWeek(Qt::Monday);
-        calendar->setStyleSheet(u"QCalendarWidget QAbstractItemView { selection-background-color: %1; }"_s.arg(
-            accent.name()));
+        calendar->setStyleSheet(
+            u"QCalendarWidget QAbstractItemView { selection-background-color: %1; }"_s.arg(accent.name()));
     }
 }
 
@@ -585,8 +587,8 @@ QCoro::Task<void> ActivityReportView::shareFile()
         co_return;
     share::Shared shared;
     shared.path = m_filePath;
-    shared.subject = u"Bilan d'activité — "_s + m_reportStart.toString(shownDate) + u" au "_s
-                     + m_reportEnd.toString(shownDate);
+    shared.subject
+        = u"Bilan d'activité — "_s + m_reportStart.toString(shownDate) + u" au "_s + m_reportEnd.toString(shownDate);
     shared.text = u"Veuillez trouver ci-joint le bilan d'activité de la boutique."_s;
     // What the mail composer does with it is its own affair.
     co_await share::shareFile(std::move(shared));

@@ -63,7 +63,8 @@ QCoro::Task<void> startProductReload()
 } // namespace
 
 AddPurchaseScreen::AddPurchaseScreen(QWidget *parent)
-    : QWidget(parent), m_tiles(new ProductTileModel(this)), m_products(new AsyncValueView(AsyncValueView::Style::orange()))
+    : QWidget(parent), m_tiles(new ProductTileModel(this)),
+      m_products(new AsyncValueView(AsyncValueView::Style::orange()))
 {
     setObjectName(u"addPurchaseScreen"_s);
     AppBar *bar = finance_page::build(this, u"Ajouter un achat"_s, QFont::DemiBold, colours::black);
@@ -98,8 +99,8 @@ AddPurchaseScreen::AddPurchaseScreen(QWidget *parent)
     product->setAccessibleName(u"Produit"_s);
     product->setFlat(true);
     product->setCursor(Qt::PointingHandCursor);
-    product->setStyleSheet(u"QPushButton { color: %1; border: none; padding: 6px 10px; font-weight: 600; }"_s.arg(
-        colours::indigo.name()));
+    product->setStyleSheet(
+        u"QPushButton { color: %1; border: none; padding: 6px 10px; font-weight: 600; }"_s.arg(colours::indigo.name()));
     connect(product, &QPushButton::clicked, this, [this] {
         if (Navigator *navigator = Navigator::of(this))
             navigator->push(new PlaceholderScreen(u"Ajouter Produit/Service"_s));
@@ -165,8 +166,7 @@ AddPurchaseScreen::AddPurchaseScreen(QWidget *parent)
         u"QCheckBox::indicator:checked { background: %1; }"
         u"QCheckBox:focus { color: %2; }"_s.arg(colours::amber.name(), colours::indigo.name()));
     m_paid->setChecked(true);
-    connect(m_paid, &QCheckBox::toggled, this,
-            [this](bool on) { m_paidAmount = on ? m_toPayEdit->text() : u"0.0"_s; });
+    connect(m_paid, &QCheckBox::toggled, this, [this](bool on) { m_paidAmount = on ? m_toPayEdit->text() : u"0.0"_s; });
     payRow->addWidget(m_paid);
     panel->addLayout(payRow);
 
@@ -366,8 +366,8 @@ QCoro::Task<void> AddPurchaseScreen::savePurchase()
     m_saving = true;
     m_save.setBusy(true);
     if (m_lines.isEmpty()) {
-        SnackBarMessage plain = constants::simpleSnackBar(u"Veuillez ajouter des produits à l'achat."_s,
-                                                          colours::white, QColor::fromRgba(0xFF323232));
+        SnackBarMessage plain = constants::simpleSnackBar(u"Veuillez ajouter des produits à l'achat."_s, colours::white,
+                                                          QColor::fromRgba(0xFF323232));
         plain.cornerRadius = 4;
         if (MessageArea *area = MessageArea::root())
             area->show(plain);

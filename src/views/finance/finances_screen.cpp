@@ -93,9 +93,7 @@ QPushButton *sheetOption(const QString &title, const QString &objectName, const 
     label->setStyleSheet(u"font-weight: 600; font-size: 14px; color: #212121;"_s);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(label, 1);
-    auto *arrow = new QLabel(icons::glyph(icons::arrowForwardIos));
-    arrow->setFont(icons::font(16));
-    arrow->setStyleSheet(u"color: #9E9E9E;"_s);
+    QLabel *arrow = icons::iconLabel(icons::arrowForwardIos, shades::grey500, 16);
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(arrow);
     return option;
@@ -173,9 +171,7 @@ QWidget *FinancesScreen::buildContent(const QList<Transaction> &transactions)
         rgba(shades::withOpacity(colours::orange, 0.12))));
     auto *stripRow = new QHBoxLayout(strip);
     stripRow->setContentsMargins(12, 8, 12, 8);
-    auto *clock = new QLabel(icons::glyph(icons::schedule));
-    clock->setFont(icons::font(18));
-    clock->setStyleSheet(u"color: %1;"_s.arg(colours::orange.name()));
+    QLabel *clock = icons::iconLabel(icons::schedule, colours::orange, 18);
     stripRow->addWidget(clock);
     auto *pending = new QLabel();
     pending->setObjectName(u"pendingLabel"_s);
@@ -278,9 +274,7 @@ QWidget *FinancesScreen::buildEmptyState()
     empty->setObjectName(u"transactionsEmptyWidget"_s);
     auto *column = new QVBoxLayout(empty);
     column->addStretch(1);
-    auto *icon = new QLabel(icons::glyph(icons::receiptLong));
-    icon->setFont(icons::font(72));
-    icon->setStyleSheet(u"color: %1;"_s.arg(shades::grey300.name()));
+    QLabel *icon = icons::iconLabel(icons::receiptLong, shades::grey300, 72);
     icon->setAlignment(Qt::AlignCenter);
     column->addWidget(icon);
     auto *title = new QLabel(u"Aucune transaction trouvée"_s);
