@@ -22,10 +22,12 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -269,6 +271,24 @@ private Q_SLOTS:
         QCOMPARE(view->progress(), 1.0);
     }
 
+    // A redirect to another origin is not followed: the token never reaches it.
+    void redirectElsewhereIsRefused()
+    {
+        fakebackend::FakeBackend elsewhere;
+        QVERIFY(elsewhere.listen());
+        fakebackend::ScriptedReply moved;
+        moved.status = 302;
+        moved.headers = {{"Location", elsewhere.rootUrl().toString().toUtf8() + exportPath.toUtf8()}};
+        m_scene->server().scriptNext("GET", exportPath, moved);
+        ActivityReportView *view = open();
+        generate(view);
+        QTRY_COMPARE(view->state(), State::error);
+        QVERIFY(textOf(u"errorTextLabel"_s).startsWith(u"Erreur"_s));
+        QTest::qWait(100);
+        QVERIFY(elsewhere.requests().isEmpty());
+        QVERIFY(QDir(m_home.path() + u"/Documents/BilanActivite"_s).entryList(QDir::Files).isEmpty());
+    }
+
     // Nothing for too long gives the time-out text.
     void stalledDownload()
     {
@@ -440,7 +460,7 @@ private Q_SLOTS:
                                    u"Veuillez trouver \"ci-joint\"; `id`"_s};
         const std::optional<QString> failure = QCoro::waitFor(share::shareFile(shared));
         qputenv("PATH", path);
-        QCOMPARE(failure, std::nullopt);
+        QVERIFY(!failure);
         QCOMPARE(QString::fromUtf8(contentsOf(record)).split(u'\n', Qt::SkipEmptyParts),
                  (QStringList{u"--subject"_s, shared.subject, u"--body"_s, shared.text, u"--attach"_s, shared.path}));
     }

@@ -148,8 +148,8 @@ private Q_SLOTS:
         ConfirmationDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = ConfirmationDialog::current()));
         dialog->yesButton()->click();
-        QVERIFY(m_scene->waitForRequests(cancelPath, 1, "PUT"));
         QTRY_VERIFY(!cancel->isEnabled());
+        QVERIFY(m_scene->waitForRequests(cancelPath, 1, "PUT"));
         QVERIFY(m_scene->waitForMessage(u"Paiement enregistré"_s));
         QVERIFY(m_scene->waitForMessage(u"Transaction annulée"_s));
         QCOMPARE(m_scene->countRequests(paymentPath), 1);

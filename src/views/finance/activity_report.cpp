@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -182,7 +183,7 @@ QString ActivityReportView::downloadDirectory()
         throw std::runtime_error("Le dossier Documents est introuvable.");
     const QString folder = documents + u"/BilanActivite"_s;
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
-        throw std::runtime_error(("Impossible de créer le dossier " + folder + ".").toStdString());
+        throw std::runtime_error((u"Impossible de créer le dossier "_s + folder + u"."_s).toStdString());
     return folder;
 }
 
