@@ -5,6 +5,7 @@
 // Usage: report_download_benchmark [megabytes]        (the child: report_download_benchmark --serve megabytes)
 
 #include "fake_backend.h"
+#include "process_memory.h"
 #include "services/api_core.h"
 #include "views/finance/report_download.h"
 
@@ -29,17 +30,6 @@ namespace {
 
 constexpr double growthLimitMiB = 16;
 constexpr double throughputShare = 0.5;
-
-double statusMiB(const char *name)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(name, 0) == 0)
-            return std::stod(line.substr(std::strlen(name) + 1)) / 1024.0;
-    }
-    return -1;
-}
 
 // Resets the peak resident size (VmHWM) to the present one.
 void resetPeak()

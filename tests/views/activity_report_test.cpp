@@ -50,6 +50,16 @@ QByteArray generated(qint64 size)
     return bytes;
 }
 
+// A generated report of `size` bytes, sent 20,000 bytes every 40 ms.
+Store::ReportOptions slowly(qint64 size)
+{
+    Store::ReportOptions options;
+    options.generatedBytes = size;
+    options.chunkBytes = 20000;
+    options.chunkIntervalMs = 40;
+    return options;
+}
+
 QByteArray contentsOf(const QString &path)
 {
     QFile file(path);
@@ -115,13 +125,10 @@ private Q_SLOTS:
     void downloadsTheReport()
     {
         QFETCH(bool, withLength);
-        m_scene->store().setReportWithContentLength(withLength);
         Store::ReportOptions options;
         options.generatedBytes = 300000;
-        m_scene->store().setReportOptions(options);
-        ActivityReportView *view = open();
+        ActivityReportView *view = startDownload(options, withLength);
         QCOMPARE(textOf(u"periodLabel"_s), u"Période : 348 jours (01/01/2026 → 14/12/2026)"_s);
-        generate(view);
         QTRY_COMPARE(view->state(), State::done);
 
         const QList<fakebackend::RecordedRequest> sent = m_scene->requestsTo(exportPath, "GET");
@@ -231,14 +238,7 @@ private Q_SLOTS:
     void progress()
     {
         QFETCH(bool, withLength);
-        m_scene->store().setReportWithContentLength(withLength);
-        Store::ReportOptions options;
-        options.generatedBytes = 200000;
-        options.chunkBytes = 20000;
-        options.chunkIntervalMs = 40;
-        m_scene->store().setReportOptions(options);
-        ActivityReportView *view = open();
-        generate(view);
+        ActivityReportView *view = startDownload(slowly(200000), withLength);
         QCOMPARE(view->state(), State::loading);
         QVERIFY(!button(u"generatePushButton"_s)->isEnabled());
         QVERIFY(m_scene->window()->findChild<QWidget *>(u"progressCard"_s)->isVisible());
@@ -396,13 +396,7 @@ private Q_SLOTS:
     // it; a file that cannot be opened says why in amber.
     void openAndShare()
     {
-        Store::ReportOptions options;
-        options.generatedBytes = 100000;
-        options.chunkBytes = 20000;
-        options.chunkIntervalMs = 40;
-        m_scene->store().setReportOptions(options);
-        ActivityReportView *view = open();
-        generate(view);
+        ActivityReportView *view = startDownload(slowly(100000));
         QCOMPARE(view->state(), State::loading);
         button(u"lastYearPushButton"_s)->click();
         QTRY_COMPARE(view->state(), State::done);
@@ -429,13 +423,7 @@ private Q_SLOTS:
     void closingAbortsTheDownload()
     {
         const QString folder = m_home.path() + u"/Documents/BilanActivite"_s;
-        Store::ReportOptions options;
-        options.generatedBytes = 400000;
-        options.chunkBytes = 20000;
-        options.chunkIntervalMs = 30;
-        m_scene->store().setReportOptions(options);
-        ActivityReportView *view = open();
-        generate(view);
+        ActivityReportView *view = startDownload(slowly(400000));
         QTRY_VERIFY(view->progress() > 0);
         QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1); // the temporary file
         m_scene->navigator()->pop();

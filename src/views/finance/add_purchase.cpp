@@ -86,11 +86,8 @@ AddPurchaseScreen::AddPurchaseScreen(QWidget *parent)
     });
     bar->addActionWidget(m_search);
 
-    m_searchButton = new QToolButton(bar);
-    m_searchButton->setObjectName(u"searchToolButton"_s);
-    m_searchButton->setProperty("role", u"icon"_s);
-    m_searchButton->setIconSize(QSize(24, 24));
-    m_searchButton->setCursor(Qt::PointingHandCursor);
+    m_searchButton
+        = finance_page::iconButton(bar, icons::search, colours::black, u"Rechercher"_s, u"searchToolButton"_s);
     connect(m_searchButton, &QToolButton::clicked, this, [this] { m_searching ? stopSearch() : startSearch(); });
     bar->addActionWidget(m_searchButton);
 
@@ -136,25 +133,25 @@ AddPurchaseScreen::AddPurchaseScreen(QWidget *parent)
     m_lineColumn->addStretch(1);
     panel->addWidget(linesScroll);
 
-    auto *totalRow = new QHBoxLayout();
-    QLabel *totalCaption = boldLabel(u"Total : "_s);
-    totalRow->addWidget(totalCaption);
-    m_totalEdit = amountEdit(u"Total"_s, u"totalLineEdit"_s);
+    // A bold caption and its amount field, on one row of the panel.
+    auto amountRow = [panel](const QString &caption, const QString &name, const QString &objectName) {
+        auto *row = new QHBoxLayout();
+        QLabel *label = boldLabel(caption);
+        row->addWidget(label);
+        QLineEdit *edit = amountEdit(name, objectName);
+        label->setBuddy(edit);
+        row->addWidget(edit, 1);
+        panel->addLayout(row);
+        return std::pair{row, edit};
+    };
+    m_totalEdit = amountRow(u"Total : "_s, u"Total"_s, u"totalLineEdit"_s).second;
     m_totalEdit->setReadOnly(true);
-    totalCaption->setBuddy(m_totalEdit);
-    totalRow->addWidget(m_totalEdit, 1);
-    panel->addLayout(totalRow);
-
-    auto *payRow = new QHBoxLayout();
-    QLabel *payCaption = boldLabel(u"T. à Payé : "_s);
-    payRow->addWidget(payCaption);
-    m_toPayEdit = amountEdit(u"T. à Payé"_s, u"toPayLineEdit"_s);
-    payCaption->setBuddy(m_toPayEdit);
+    auto [payRow, toPay] = amountRow(u"T. à Payé : "_s, u"T. à Payé"_s, u"toPayLineEdit"_s);
+    m_toPayEdit = toPay;
     connect(m_toPayEdit, &QLineEdit::textEdited, this, [this](const QString &text) {
         const std::optional<double> amount = decimal::read(text);
         m_paidAmount = !m_paid->isChecked() ? u"0.0"_s : amount ? decimal::toWire(*amount) : u"null"_s;
     });
-    payRow->addWidget(m_toPayEdit, 1);
     m_paid = new QCheckBox(u"Payée"_s);
     m_paid->setObjectName(u"paidCheckBox"_s);
     m_paid->setAccessibleName(u"Payée"_s);
@@ -168,7 +165,6 @@ AddPurchaseScreen::AddPurchaseScreen(QWidget *parent)
     m_paid->setChecked(true);
     connect(m_paid, &QCheckBox::toggled, this, [this](bool on) { m_paidAmount = on ? m_toPayEdit->text() : u"0.0"_s; });
     payRow->addWidget(m_paid);
-    panel->addLayout(payRow);
 
     m_save = form_page::SaveButton(lower, u"Enregistrer l'Achat"_s, colours::orange, u"savePurchaseProgressSpinner"_s,
                                    u"savePurchasePushButton"_s, icons::icon(icons::shoppingBag, colours::black));
@@ -238,14 +234,8 @@ QWidget *AddPurchaseScreen::buildLineRow(const purchase_lines::Line &line, LineR
     QLabel *name = boldLabel(line.name);
     name->setObjectName(u"lineNameLabel"_s);
     top->addWidget(name, 1);
-    auto *remove = new QToolButton();
-    remove->setObjectName(u"removeLineToolButton"_s);
-    remove->setProperty("role", u"icon"_s);
-    remove->setIcon(icons::icon(icons::deleteForever, colours::red));
-    remove->setIconSize(QSize(22, 22));
-    remove->setToolTip(u"Retirer"_s);
-    remove->setAccessibleName(u"Retirer"_s);
-    remove->setCursor(Qt::PointingHandCursor);
+    QToolButton *remove = finance_page::iconButton(nullptr, icons::deleteForever, colours::red, u"Retirer"_s,
+                                                   u"removeLineToolButton"_s, 22);
     connect(remove, &QToolButton::clicked, this, [this, id] { removeProduct(id); });
     top->addWidget(remove);
     rows->addLayout(top);

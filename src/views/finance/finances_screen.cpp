@@ -46,15 +46,7 @@ QString rgba(const QColor &colour)
 
 QToolButton *actionButton(QWidget *parent, char16_t icon, const QString &name, const QString &objectName)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setProperty("role", u"icon"_s);
-    button->setIcon(icons::icon(icon, colours::indigo));
-    button->setIconSize(QSize(24, 24));
-    button->setToolTip(name);
-    button->setAccessibleName(name);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
+    return finance_page::iconButton(parent, icon, colours::indigo, name, objectName);
 }
 
 QPushButton *textButton(const QString &label, const QString &objectName, const QColor &colour, char16_t icon = 0)
