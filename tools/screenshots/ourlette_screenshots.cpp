@@ -229,8 +229,9 @@ private:
         auto *finances = m_window.findChild<FinancesScreen *>();
         if (finances && finances->entrySheet())
             finances->entrySheet()->dismiss();
-        if (!waitFor(u"l'onglet Finances sans ses choix"_s,
-                     [finances] { return !finances || !finances->entrySheet(); }))
+        if (!waitFor(u"l'onglet Finances sans ses choix"_s, [finances] {
+                return !finances || !finances->entrySheet() || !finances->entrySheet()->isVisible();
+            }))
             return false;
         if (!click(u"activityReportToolButton"_s)
             || !waitFor(u"le bilan d'activité"_s,
