@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -425,7 +426,8 @@ private Q_SLOTS:
         const QString folder = m_home.path() + u"/Documents/BilanActivite"_s;
         ActivityReportView *view = startDownload(slowly(400000));
         QTRY_VERIFY(view->progress() > 0);
-        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1); // the temporary file
+        // What has arrived is not under the report's name.
+        QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
         m_scene->navigator()->pop();
         QTRY_COMPARE(m_scene->navigator()->currentPage(), m_scene->home());
         QTRY_VERIFY(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -457,6 +459,16 @@ private:
     void setNow(const QDateTime &now)
     {
         clock_source::setForTests([now] { return now; });
+    }
+
+    // The report served as `options` say (with or without a length), and the screen downloading it.
+    ActivityReportView *startDownload(const Store::ReportOptions &options, bool withLength = true)
+    {
+        m_scene->store().setReportWithContentLength(withLength);
+        m_scene->store().setReportOptions(options);
+        ActivityReportView *view = open();
+        generate(view);
+        return view;
     }
 
     ActivityReportView *open() { return m_scene->push(new ActivityReportView()); }

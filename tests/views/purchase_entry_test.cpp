@@ -30,6 +30,12 @@ namespace {
 
 const QString purchasePath = u"/api/transactions"_s;
 
+QString textOf(const Json &body, const char *key)
+{
+    return body.contains(key) && body[key].is_string() ? QString::fromStdString(body[key].get<std::string>())
+                                                       : u"<not a text>"_s;
+}
+
 } // namespace
 
 class PurchaseEntryTest : public QObject
@@ -92,7 +98,8 @@ private Q_SLOTS:
                                 {{{"product_id", m_cloth}, {"quantity", 2}, {"unit_price", 1500.0}},
                                  {{"product_id", m_thread}, {"quantity", 0.5}, {"unit_price", 4000.0}}}},
                                {"notes", nullptr}};
-        QCOMPARE(Json::parse(sent.body.toStdString()), expected);
+        const Json body = Json::parse(sent.body.toStdString());
+        QVERIFY2(body == expected, body.dump().c_str());
         // A counted quantity goes as a whole number, a typed one as a real number.
         QVERIFY(sent.body.contains(R"("quantity":2,)"));
         QVERIFY(sent.body.contains(R"("quantity":0.5,)"));
@@ -182,9 +189,9 @@ private Q_SLOTS:
         save();
         QVERIFY(m_scene->waitForRequests(purchasePath, 1, "POST"));
         const Json body = Json::parse(m_scene->requestsTo(purchasePath, "POST").constFirst().body.toStdString());
-        QCOMPARE(body["amount"], Json("8000.0"));
-        QCOMPARE(QString::fromStdString(body["discount"].get<std::string>()), discount);
-        QCOMPARE(QString::fromStdString(body["paid_amount"].get<std::string>()), paid);
+        QCOMPARE(textOf(body, "amount"), u"8000.0"_s);
+        QCOMPARE(textOf(body, "discount"), discount);
+        QCOMPARE(textOf(body, "paid_amount"), paid);
     }
 
     // The switch turned off and on again pays what "T. à Payé" says.
@@ -197,8 +204,8 @@ private Q_SLOTS:
         save();
         QVERIFY(m_scene->waitForRequests(purchasePath, 1, "POST"));
         const Json body = Json::parse(m_scene->requestsTo(purchasePath, "POST").constFirst().body.toStdString());
-        QCOMPARE(body["paid_amount"], Json("1000.0"));
-        QCOMPARE(body["discount"], Json("500.0"));
+        QCOMPARE(textOf(body, "paid_amount"), u"1000.0"_s);
+        QCOMPARE(textOf(body, "discount"), u"500.0"_s);
     }
 
     void emptyPurchaseSendsNothing()
@@ -338,7 +345,8 @@ private:
         QFAIL("no such tile");
     }
 
-    // Replaces the field's text as a user would: select everything, then type (or erase).
+    // Replaces the field's text as a user pasting it would, in one edit (typed key by key, "-2" would first be
+    // "-", which reads as 1).
     static void retype(QLineEdit *edit, const QString &text)
     {
         edit->setFocus();
@@ -346,7 +354,7 @@ private:
         if (text.isEmpty())
             QTest::keyClick(edit, Qt::Key_Backspace);
         else
-            testsupport::typeText(edit, text);
+            edit->insert(text);
     }
 
     void save() { m_screen->findChild<QPushButton *>(u"savePurchasePushButton"_s)->click(); }

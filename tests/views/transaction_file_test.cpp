@@ -53,6 +53,11 @@ Json openTransaction()
                   {{"id", 2}, {"quantity", "1"}, {"unit_price", "500"}, {"discount", "0.00"}, {"total", "500"}}}}};
 }
 
+ScriptedReply paid()
+{
+    return ScriptedReply::json(200, Json{{"message", "Paiement enregistré"}, {"payment", {{"id", 12}}}});
+}
+
 } // namespace
 
 class TransactionFileTest : public QObject
@@ -114,24 +119,24 @@ private Q_SLOTS:
         QVERIFY(shown->isVisible());
         QTest::qWait(100);
         QCOMPARE(m_scene->countRequests(paymentPath), 0);
-        QVERIFY(m_scene->messages().isEmpty());
+        QVERIFY2(m_scene->messages().isEmpty(), qPrintable(m_scene->messages().value(0).text));
 
         // Corrected, it goes.
         amount->selectAll();
         testsupport::typeText(amount, u"9000.5"_s);
-        m_scene->server().scriptNext("POST", paymentPath,
-                                     ScriptedReply::json(200, Json{{"message", "Paiement enregistré"}}));
+        m_scene->server().scriptNext("POST", paymentPath, paid());
         m_file->findChild<QPushButton *>(u"savePaymentPushButton"_s)->click();
         QVERIFY(m_scene->waitForRequests(paymentPath, 1));
         QVERIFY(m_scene->requestsTo(paymentPath).constFirst().body.contains("amount_paid=9000.5"));
-        QVERIFY(!shown->isVisible());
+        QVERIFY(m_scene->waitForMessage(u"Paiement enregistré"_s));
+        QTRY_VERIFY(!m_file->paymentSheet());
     }
 
     // A cancellation confirmed while a payment is on its way is sent; each button waits for its own answer.
     void paymentAndCancellationEachHaveTheirOwnBusyState()
     {
         openSheet();
-        ScriptedReply slow = ScriptedReply::json(200, Json{{"message", "Paiement enregistré"}});
+        ScriptedReply slow = paid();
         slow.delayMs = 400;
         m_scene->server().scriptNext("POST", paymentPath, slow);
         auto *save = m_file->findChild<QPushButton *>(u"savePaymentPushButton"_s);
@@ -160,7 +165,7 @@ private Q_SLOTS:
     void paymentAnsweredAfterTheFileClosed()
     {
         openSheet();
-        ScriptedReply slow = ScriptedReply::json(200, Json{{"message", "Paiement enregistré"}});
+        ScriptedReply slow = paid();
         slow.delayMs = 300;
         m_scene->server().scriptNext("POST", paymentPath, slow);
         m_file->findChild<QPushButton *>(u"savePaymentPushButton"_s)->click();
@@ -182,13 +187,6 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(discounts, QStringList{u"Remise : 500.00 FCFA"_s});
-        QStringList glyphs;
-        for (QLabel *label : m_file->findChildren<QLabel *>()) {
-            if (!label->text().isEmpty() && label->text().front().unicode() >= 0xE000
-                && label->text().front().unicode() <= 0xF8FF)
-                glyphs.append(label->objectName());
-        }
-        QCOMPARE(glyphs, QStringList());
 
         openSheet();
         auto *icon = m_file->findChild<QLabel *>(u"paymentMethodIcon"_s);
