@@ -1,10 +1,13 @@
 #include "screen_fixture.h"
 
+#include "views/icons.h"
+#include "views/theme.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/message_area.h"
 #include "views/widgets/navigator.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,6 +112,13 @@ bool ScreenScene::waitForRequests(const QString &path, int count, const QByteArr
                                   std::chrono::milliseconds timeout)
 {
     return waitUntil([&] { return countRequests(path, method) >= count; }, timeout);
+}
+
+void prepareScreenTests()
+{
+    prepareProcess();
+    icons::loadFont();
+    theme::apply(*qApp);
 }
 
 QColor colourOf(const QWidget *widget)
