@@ -5,6 +5,7 @@
 #include "answer_generator.h"
 #include "models/employee.h"
 #include "models/order.h"
+#include "process_memory.h"
 
 #include <cstdio>
 #include <cstring>
@@ -14,18 +15,6 @@
 namespace {
 
 constexpr double limitMiB = 150;
-
-// A "VmXXX:  1234 kB" line of /proc/self/status, in MiB.
-double statusMiB(const char *name)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(name, 0) == 0)
-            return std::stod(line.substr(std::strlen(name) + 1)) / 1024.0;
-    }
-    return -1;
-}
 
 void show(const char *step)
 {

@@ -776,6 +776,9 @@ Answer Api::exportReport(Call &call)
         errors["end_date"] = Json::array({"La date de fin doit être postérieure à la date de début."});
     if (!errors.empty())
         return validationAnswer(errors);
+    const Store::ReportOptions &options = m_store.reportOptions();
+    if (options.failureStatus != 0)
+        return messageAnswer(options.failureStatus, u"Le rapport n'a pas pu être généré."_s);
 
     struct Month
     {
@@ -815,8 +818,13 @@ Answer Api::exportReport(Call &call)
     Answer answer;
     answer.headers = {{"Content-Type", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
                       {"Content-Disposition", "attachment; filename=\"" + fileName.toUtf8() + '"'}};
-    answer.body = xlsxWorkbook({summary, detail});
+    if (options.generatedBytes > 0)
+        answer.generatedBytes = options.generatedBytes;
+    else
+        answer.body = xlsxWorkbook({summary, detail});
     answer.withoutContentLength = !m_store.reportWithContentLength();
+    answer.chunkBytes = options.chunkBytes;
+    answer.chunkIntervalMs = options.chunkIntervalMs;
     return answer;
 }
 

@@ -113,6 +113,16 @@ public:
     // The activity report answer: with a Content-Length (the default) or with none.
     bool reportWithContentLength() const { return m_reportWithLength; }
     void setReportWithContentLength(bool withLength) { m_reportWithLength = withLength; }
+    // How the report is sent and what it is, for the screens' progress, failure and size tests.
+    struct ReportOptions
+    {
+        int failureStatus = 0; // answer this status (with a JSON message) instead of the report; 0: the report
+        int chunkBytes = 0; // sent slowly, this much at a time...
+        int chunkIntervalMs = 0; // ...every this many milliseconds
+        qint64 generatedBytes = 0; // a filler body of this size instead of the workbook
+    };
+    const ReportOptions &reportOptions() const { return m_reportOptions; }
+    void setReportOptions(const ReportOptions &options) { m_reportOptions = options; }
 
 private:
     std::map<qint64, Json> m_tables[tableCount];
@@ -123,6 +133,7 @@ private:
     QHash<QString, StoredFile> m_files;
     std::optional<QDateTime> m_now;
     bool m_reportWithLength = true;
+    ReportOptions m_reportOptions;
 };
 
 // Readers of loosely typed input (JSON numbers, digit texts, form texts).

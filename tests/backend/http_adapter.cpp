@@ -4,6 +4,9 @@
 #include <QHttpServerRequest>
 #include <QSslCertificate>
 #include <QSslKey>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace fakebackend {
 
@@ -82,6 +85,68 @@ QByteArray reasonPhrase(int status)
 
 } // namespace
 
+// Writes a body piece by piece: paced by a timer, or as fast as the connection drains. It lives on the socket, so
+// that a connection the client closes ends the writing.
+class BodyWriter final : public QObject
+{
+public:
+    BodyWriter(QTcpSocket *socket, const Answer &answer)
+        : QObject(socket), m_socket(socket), m_body(answer.body),
+          m_size(answer.generatedBytes > 0 ? answer.generatedBytes : answer.body.size()),
+          m_generated(answer.generatedBytes > 0), m_chunk(answer.chunkBytes > 0 ? answer.chunkBytes : 256 * 1024),
+          m_interval(answer.chunkIntervalMs), m_close(answer.withoutContentLength)
+    {
+        if (m_generated) {
+            m_pattern.reserve(m_chunk + 10);
+            while (m_pattern.size() < m_chunk + 10)
+                m_pattern += "0123456789";
+        }
+        if (m_interval > 0) {
+            auto *timer = new QTimer(this);
+            connect(timer, &QTimer::timeout, this, [this] { writeChunk(); });
+            timer->start(m_interval);
+        } else {
+            connect(socket, &QIODevice::bytesWritten, this, [this] { fill(); });
+            fill();
+        }
+    }
+
+private:
+    // Keeps a few chunks queued on the socket, no more.
+    void fill()
+    {
+        while (m_sent < m_size && m_socket->bytesToWrite() < 4 * qint64(m_chunk))
+            writeChunk();
+    }
+
+    void writeChunk()
+    {
+        if (m_sent >= m_size)
+            return;
+        const qint64 length = std::min<qint64>(m_chunk, m_size - m_sent);
+        if (m_generated)
+            m_socket->write(m_pattern.constData() + m_sent % 10, length);
+        else
+            m_socket->write(m_body.constData() + m_sent, length);
+        m_sent += length;
+        if (m_sent >= m_size) {
+            if (m_close)
+                m_socket->disconnectFromHost(); // written bytes are flushed first
+            deleteLater();
+        }
+    }
+
+    QTcpSocket *m_socket;
+    QByteArray m_body;
+    QByteArray m_pattern;
+    qint64 m_size;
+    bool m_generated;
+    int m_chunk;
+    int m_interval;
+    bool m_close;
+    qint64 m_sent = 0;
+};
+
 ReplyChannel::ReplyChannel(QTcpSocket *socket) : m_socket(socket) { }
 
 QObject *ReplyChannel::context() const
@@ -103,9 +168,14 @@ void ReplyChannel::send(const Answer &answer) const
     if (answer.withoutContentLength)
         head += "Connection: close\r\n";
     else if (!hasLength)
-        head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+        head += "Content-Length: "
+            + QByteArray::number(answer.generatedBytes > 0 ? answer.generatedBytes : answer.body.size()) + "\r\n";
     head += "\r\n";
     m_socket->write(head);
+    if (answer.chunkBytes > 0 || answer.generatedBytes > 0) {
+        new BodyWriter(m_socket, answer);
+        return;
+    }
     m_socket->write(answer.body);
     if (answer.withoutContentLength)
         m_socket->disconnectFromHost(); // written bytes are flushed first

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <sys/socket.h>
@@ -39,7 +40,16 @@ int main(int argc, char *argv[])
     const QCommandLineOption tlsOption(u"tls"_s, u"Servir en HTTPS (certificat de test) au lieu de http."_s);
     const QCommandLineOption demoOption(
         u"demo-size"_s, u"Nombre de clients et de commandes de démonstration (0 : aucune donnée)."_s, u"n"_s, u"0"_s);
-    parser.addOptions({portOption, userOption, passwordOption, tlsOption, demoOption});
+    const QCommandLineOption reportNoLengthOption(u"report-without-length"_s,
+                                                  u"Envoyer le bilan d'activité sans Content-Length."_s);
+    const QCommandLineOption reportSlowOption(
+        u"report-slow"_s, u"Envoyer le bilan par morceaux de N octets, un toutes les 100 ms."_s, u"bytes"_s);
+    const QCommandLineOption reportStatusOption(
+        u"report-status"_s, u"Répondre au bilan par ce statut d'échec (403, 404, 422, 500…)."_s, u"status"_s);
+    const QCommandLineOption reportSizeOption(
+        u"report-size"_s, u"Un bilan de remplissage de N octets au lieu du classeur."_s, u"bytes"_s);
+    parser.addOptions({portOption, userOption, passwordOption, tlsOption, demoOption, reportNoLengthOption,
+                       reportSlowOption, reportStatusOption, reportSizeOption});
     parser.process(app);
 
     bool portOk = false;
@@ -74,6 +84,15 @@ int main(int argc, char *argv[])
         demo.today = QDate::currentDate();
         fakebackend::fillDemoData(backend.store(), demo);
     }
+    backend.store().setReportWithContentLength(!parser.isSet(reportNoLengthOption));
+    fakebackend::Store::ReportOptions report;
+    if (parser.isSet(reportSlowOption)) {
+        report.chunkBytes = std::max(1, parser.value(reportSlowOption).toInt());
+        report.chunkIntervalMs = 100;
+    }
+    report.failureStatus = parser.value(reportStatusOption).toInt();
+    report.generatedBytes = parser.value(reportSizeOption).toLongLong();
+    backend.store().setReportOptions(report);
     if (!backend.listen(static_cast<quint16>(port))) {
         std::fprintf(stderr, "ourlette-backend: cannot listen on 127.0.0.1:%u\n", port);
         return 1;

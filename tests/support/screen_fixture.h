@@ -108,6 +108,10 @@ private:
     QList<ShownMessage> m_messages;
 };
 
+// What every screen test's process does once, before its first scene: prepareProcess(), the icon font and the
+// application's theme.
+void prepareScreenTests();
+
 // The colour a label or any widget writes its text in.
 QColor colourOf(const QWidget *widget);
 

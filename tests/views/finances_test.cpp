@@ -339,7 +339,6 @@ private Q_SLOTS:
         QTest::newRow("salary") << u"salaryOptionPushButton"_s << u"Payer un salaire"_s;
         QTest::newRow("sale") << u"saleOptionPushButton"_s << u"Encaisser une commande"_s;
         QTest::newRow("refund") << u"refundOptionPushButton"_s << u"Remboursement client"_s;
-        QTest::newRow("purchase") << u"purchaseOptionPushButton"_s << u"Ajouter un achat"_s;
     }
 
     void entrySheetOpensTheEntryScreens()
@@ -527,8 +526,6 @@ private Q_SLOTS:
         QTest::newRow("empty amount is refused") << QString() << u"Espèce"_s << 0 << QString() << QString() << QColor();
         QTest::newRow("success") << u"2500"_s << u"Mixx By Yas"_s << 200 << u"2500.0"_s << u"Paiement enregistré"_s
                                  << colours::green;
-        QTest::newRow("letters send 0") << u"abc"_s << u"Flooz"_s << 200 << u"0.0"_s << u"Paiement enregistré"_s
-                                        << colours::green;
         QTest::newRow("refused by the server") << u"99999"_s << u"Virement bancaire"_s << 422 << u"99999.0"_s
                                                << u"Montant supérieur au reste"_s << colours::red;
     }

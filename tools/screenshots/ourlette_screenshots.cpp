@@ -10,6 +10,7 @@
 #include "views/customer/add_customer_screen.h"
 #include "views/customer/customer_infos_screen.h"
 #include "views/home/change_password.h"
+#include "views/finance/finances_screen.h"
 #include "views/home/compte.h"
 #include "views/home/dashboard_blocks.h"
 #include "views/master_app.h"
@@ -74,7 +75,8 @@ public:
                 return false;
         }
         return shootDashboard() && shootCustomers() && shootCustomerEntry() && shootCustomerFile()
-            && shootProfileSheet() && shootOrders() && shootProducts() && shootAccount() && shootPasswordChange();
+            && shootProfileSheet() && shootOrders() && shootProducts() && shootAccount() && shootPasswordChange()
+            && shootPurchaseEntry() && shootReport();
     }
 
 private:
@@ -268,10 +270,72 @@ private:
 
     bool shootPasswordChange()
     {
-        return click(u"changePasswordPushButton"_s)
+        const bool shot = click(u"changePasswordPushButton"_s)
             && waitFor(u"l'écran « Changer le mot de passe »"_s,
                        [this] { return qobject_cast<ChangePasswordScreen *>(m_window.navigator()->currentPage()); })
             && shoot(u"mot_de_passe.png"_s);
+        // Back to the account page, which the next shot leaves.
+        m_window.navigator()->pop();
+        return shot;
+    }
+
+    // The purchase entry from the entry sheet of the "Finances" tab, with two products picked.
+    bool shootPurchaseEntry()
+    {
+        m_window.navigator()->pop();
+        if (!click(u"financesTabToolButton"_s) || !waitFor(u"l'onglet Finances"_s, [this] {
+                return child<QAbstractButton>(u"addToolButton"_s)
+                    && child<QAbstractButton>(u"addToolButton"_s)->isVisible();
+            }))
+            return false;
+        if (!click(u"addToolButton"_s)
+            || !waitFor(u"les choix de saisie"_s,
+                        [this] {
+                            const auto *option = child<QAbstractButton>(u"purchaseOptionPushButton"_s);
+                            return option && option->isVisible();
+                        })
+            || !click(u"purchaseOptionPushButton"_s))
+            return false;
+        if (!waitFor(u"les produits de l'achat"_s, [this] { return listShown(u"productsListView"_s); }))
+            return false;
+        auto *products = child<QListView>(u"productsListView"_s);
+        for (int row : {0, 0, 2}) {
+            const QModelIndex index = products->model()->index(std::min(row, products->model()->rowCount() - 1), 0);
+            QTest::mouseClick(products->viewport(), Qt::LeftButton, {}, products->visualRect(index).center());
+        }
+        return shoot(u"achat.png"_s);
+    }
+
+    // The activity report once its download succeeded.
+    bool shootReport()
+    {
+        m_window.navigator()->pop();
+        if (!waitFor(u"l'onglet Finances"_s, [this] {
+                const auto *report = child<QAbstractButton>(u"activityReportToolButton"_s);
+                return report && report->isVisible();
+            }))
+            return false;
+        auto *finances = m_window.findChild<FinancesScreen *>();
+        if (finances && finances->entrySheet())
+            finances->entrySheet()->dismiss();
+        if (!waitFor(u"l'onglet Finances sans ses choix"_s, [finances] {
+                return !finances || !finances->entrySheet() || !finances->entrySheet()->isVisible();
+            }))
+            return false;
+        if (!click(u"activityReportToolButton"_s)
+            || !waitFor(u"le bilan d'activité"_s,
+                        [this] {
+                            const auto *generate = child<QAbstractButton>(u"generatePushButton"_s);
+                            return generate && generate->isVisible();
+                        })
+            || !click(u"generatePushButton"_s))
+            return false;
+        return waitFor(u"le rapport téléchargé"_s,
+                       [this] {
+                           const auto *card = child<QWidget>(u"successCard"_s);
+                           return card && card->isVisible();
+                       })
+            && shoot(u"bilan.png"_s);
     }
 
     // The window as the display server shows it.

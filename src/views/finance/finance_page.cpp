@@ -1,9 +1,11 @@
 #include "views/finance/finance_page.h"
 
+#include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"
 
 #include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace finance_page {
@@ -25,6 +27,20 @@ AppBar *build(QWidget *page, const QString &title, QFont::Weight weight, const Q
     bar->titleLabel()->setFont(titleFont);
     column->addWidget(bar);
     return bar;
+}
+
+QToolButton *iconButton(QWidget *parent, char16_t icon, const QColor &colour, const QString &name,
+                        const QString &objectName, int iconSize)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setProperty("role", QStringLiteral("icon"));
+    button->setIcon(icons::icon(icon, colour));
+    button->setIconSize(QSize(iconSize, iconSize));
+    button->setToolTip(name);
+    button->setAccessibleName(name);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
 }
 
 } // namespace finance_page

@@ -4,6 +4,8 @@
 #include "support/clock.h"
 #include "support/money_text.h"
 #include "views/commande/status_filter_bar.h"
+#include "views/finance/activity_report.h"
+#include "views/finance/add_purchase.h"
 #include "views/finance/finance_page.h"
 #include "views/finance/transaction_details_screen.h"
 #include "views/finance/transaction_list_model.h"
@@ -44,15 +46,7 @@ QString rgba(const QColor &colour)
 
 QToolButton *actionButton(QWidget *parent, char16_t icon, const QString &name, const QString &objectName)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setProperty("role", u"icon"_s);
-    button->setIcon(icons::icon(icon, colours::indigo));
-    button->setIconSize(QSize(24, 24));
-    button->setToolTip(name);
-    button->setAccessibleName(name);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
+    return finance_page::iconButton(parent, icon, colours::indigo, name, objectName);
 }
 
 QPushButton *textButton(const QString &label, const QString &objectName, const QColor &colour, char16_t icon = 0)
@@ -115,7 +109,7 @@ FinancesScreen::FinancesScreen(QWidget *parent)
     QToolButton *range = actionButton(bar, icons::dateRange, u"Choisir la période"_s, u"dateRangeToolButton"_s);
     connect(range, &QToolButton::clicked, this, &FinancesScreen::pickDateRange);
     QToolButton *report = actionButton(bar, icons::barChart, u"Bilan d'activité"_s, u"activityReportToolButton"_s);
-    connect(report, &QToolButton::clicked, this, [this] { push(new PlaceholderScreen(u"Bilan d'activité"_s)); });
+    connect(report, &QToolButton::clicked, this, [this] { push(new ActivityReportView()); });
     for (QToolButton *action : {add, reload, range, report})
         bar->addActionWidget(action);
 
@@ -412,7 +406,7 @@ void FinancesScreen::openBottomSheet()
         {u"Sortie de fond"_s, u"refundOptionPushButton"_s, colours::red, icons::arrowUpward,
          [] { return new PlaceholderScreen(u"Remboursement client"_s); }},
         {u"Achat fourniture/service"_s, u"purchaseOptionPushButton"_s, colours::red, icons::shoppingCart,
-         [] { return new PlaceholderScreen(u"Ajouter un achat"_s); }},
+         [] { return new AddPurchaseScreen(); }},
     };
     for (const Option &option : options) {
         QPushButton *button = sheetOption(option.title, option.objectName, option.colour, option.icon);

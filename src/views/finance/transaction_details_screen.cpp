@@ -133,7 +133,14 @@ QString paymentCycleLabel(const QString &code)
 }
 
 // The row of an item: an icon or a marker, the name over a grey line, and the amount at the right.
-QWidget *itemRow(QWidget *marker, const QString &name, const QString &nameStyle, const QStringList &details,
+// A grey line under an item's name, or one in its own colour.
+struct Detail
+{
+    QString text;
+    QColor colour = QColor::fromRgba(0xFF757575);
+};
+
+QWidget *itemRow(QWidget *marker, const QString &name, const QString &nameStyle, const QList<Detail> &details,
                  const QString &amount)
 {
     auto *row = new QWidget();
@@ -144,9 +151,9 @@ QWidget *itemRow(QWidget *marker, const QString &name, const QString &nameStyle,
     auto *texts = new QVBoxLayout();
     texts->setSpacing(2);
     texts->addWidget(styled(name, nameStyle));
-    for (const QString &detail : details) {
-        if (!detail.isEmpty())
-            texts->addWidget(styled(detail, u"color: #757575; font-size: 12px;"_s));
+    for (const Detail &detail : details) {
+        if (!detail.text.isEmpty())
+            texts->addWidget(styled(detail.text, u"color: %1; font-size: 12px;"_s.arg(detail.colour.name())));
     }
     line->addLayout(texts, 1);
     line->addWidget(styled(amount, u"font-weight: 700; color: #424242;"_s), 0, Qt::AlignTop);
@@ -171,6 +178,7 @@ TransactionDetailsScreen::TransactionDetailsScreen(int transactionId, QWidget *p
         u"QPushButton { color: %1; border: none; padding: 6px 12px; font-weight: 600; }"_s.arg(colours::orange.name()));
     connect(cancel, &QPushButton::clicked, this, [this] { confirmCanceling(); });
     bar->addActionWidget(cancel);
+    m_cancelButton = cancel;
 
     m_body->setParent(this);
     m_body->setObjectName(u"transactionAsyncValueView"_s);
@@ -380,8 +388,8 @@ QWidget *TransactionDetailsScreen::buildOrderSection(const Transaction &transact
             marker->setFixedSize(8, 8);
             marker->setStyleSheet(u"background: %1; border-radius: 2px;"_s.arg(colours::indigo.name()));
             rows->addWidget(itemRow(marker, item.name.value_or(u"-"_s), u"color: #212121;"_s,
-                                    {u"Qté : "_s + item.quantity.value_or(QString()) + u"  •  "_s
-                                     + item.unitPrice.value_or(QString()) + u" FCFA/u"_s},
+                                    {{u"Qté : "_s + item.quantity.value_or(QString()) + u"  •  "_s
+                                      + item.unitPrice.value_or(QString()) + u" FCFA/u"_s}},
                                     item.subtotal.value_or(QString()) + u" FCFA"_s));
         }
     }
@@ -438,12 +446,13 @@ QWidget *TransactionDetailsScreen::buildProductsSection(const Transaction &trans
             ? *item.product->name
             : u"Produit #"_s + (item.id ? QString::number(*item.id) : QString());
         const QString discount = item.discount.value_or(u"0.00"_s);
-        rows->addWidget(itemRow(marker, name, u"font-weight: 600; color: #212121;"_s,
-                                {u"Qté : "_s + item.quantity.value_or(QString()) + u"  •  PU : "_s
-                                     + item.unitPrice.value_or(QString()) + u" FCFA"_s,
-                                 discount != u"0.00"_s ? u"Remise : "_s + discount + u" FCFA"_s : QString(),
-                                 item.notes.value_or(QString())},
-                                item.total.value_or(QString()) + u" FCFA"_s));
+        rows->addWidget(
+            itemRow(marker, name, u"font-weight: 600; color: #212121;"_s,
+                    {{u"Qté : "_s + item.quantity.value_or(QString()) + u"  •  PU : "_s
+                      + item.unitPrice.value_or(QString()) + u" FCFA"_s},
+                     {discount != u"0.00"_s ? u"Remise : "_s + discount + u" FCFA"_s : QString(), colours::orange},
+                     {item.notes.value_or(QString())}},
+                    item.total.value_or(QString()) + u" FCFA"_s));
         sum += amountOf(item.total);
     }
     rows->addWidget(section_card::divider());
@@ -541,11 +550,14 @@ void TransactionDetailsScreen::openPaymentBottomSheet(const Transaction &transac
     method->setObjectName(u"paymentMethodComboBox"_s);
     method->addItems(paymentMethods());
     method->setCurrentText(m_paymentMethod);
-    method->setItemIcon(0, QIcon());
     methodLabel->setBuddy(method);
     connect(method, &QComboBox::currentTextChanged, this, [this](const QString &text) { m_paymentMethod = text; });
     form->addWidget(methodLabel);
-    form->addWidget(method);
+    auto *methodRow = new QHBoxLayout();
+    methodRow->setSpacing(8);
+    methodRow->addWidget(icons::iconLabel(icons::creditCard, shades::grey600, 22, nullptr, u"paymentMethodIcon"_s));
+    methodRow->addWidget(method, 1);
+    form->addLayout(methodRow);
 
     auto *save = new QPushButton(u"Enregistrer le paiement"_s);
     save->setObjectName(u"savePaymentPushButton"_s);
@@ -556,6 +568,8 @@ void TransactionDetailsScreen::openPaymentBottomSheet(const Transaction &transac
     const int id = transaction.id.value_or(0);
     connect(save, &QPushButton::clicked, this, [this, id] { addPaymentToTransaction(id); });
     form->addWidget(save);
+    save->setEnabled(!m_paying);
+    m_saveButton = save;
 
     m_sheet = sheet;
     m_amountEdit = amount;
@@ -601,39 +615,60 @@ QCoro::Task<void> TransactionDetailsScreen::addPaymentToTransaction(int transact
 {
     if (!m_amountEdit || !m_dateEdit)
         co_return;
+    // One payment at a time: a second click while the first is being sent would record it twice.
+    if (m_paying)
+        co_return;
     const bool dateMissing = m_dateEdit->text().isEmpty();
-    const bool amountMissing = m_amountEdit->text().isEmpty();
+    const QString amountText = m_amountEdit->text();
+    const std::optional<double> amount = decimal::read(amountText);
     m_dateError->setText(u"Date requise"_s);
     m_dateError->setVisible(dateMissing);
-    m_amountError->setText(u"Montant requis"_s);
-    m_amountError->setVisible(amountMissing);
-    // One payment at a time: a second click while the first is being sent would record it twice.
-    if (dateMissing || amountMissing || m_sending)
+    // Money that does not read as a number is refused, never recorded as 0.
+    m_amountError->setText(amountText.isEmpty() ? u"Montant requis"_s : u"Montant invalide"_s);
+    m_amountError->setVisible(!amount);
+    if (dateMissing || !amount)
         co_return;
-    const double amount = decimal::readOrZero(m_amountEdit->text());
     const QString date = m_dateEdit->text();
     const QString method = m_paymentMethod;
     QPointer<TransactionDetailsScreen> self(this);
-    m_sending = true;
+    setPaying(true);
     ApiResponse<PaymentInstallment> response
-        = co_await payment_service::addPaymentInstallmment(transactionId, amount, method, date);
-    if (!self)
-        co_return;
-    m_sending = false;
+        = co_await payment_service::addPaymentInstallmment(transactionId, *amount, method, date);
+    if (self)
+        setPaying(false);
     if (response.error) {
         constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
         co_return;
     }
+    // The payment is recorded: the list follows and the user is told, even when the file was closed meanwhile.
+    transactionProvider().getAllTransactions();
+    constants::simpleSnackBarMethod(response.message.value_or(u"null"_s), colours::green, colours::black);
+    if (!self)
+        co_return;
     if (m_sheet)
         m_sheet->dismiss();
     if (m_amountEdit)
         m_amountEdit->clear();
-    transactionProvider().getAllTransactions();
-    constants::simpleSnackBarMethod(response.message.value_or(u"null"_s), colours::green, colours::black);
+}
+
+void TransactionDetailsScreen::setPaying(bool paying)
+{
+    m_paying = paying;
+    if (m_saveButton)
+        m_saveButton->setEnabled(!paying);
+}
+
+void TransactionDetailsScreen::setCancelling(bool cancelling)
+{
+    m_cancelling = cancelling;
+    m_cancelButton->setEnabled(!cancelling);
 }
 
 QCoro::Task<void> TransactionDetailsScreen::confirmCanceling()
 {
+    // A cancellation already on its way is not asked for again.
+    if (m_cancelling)
+        co_return;
     QPointer<TransactionDetailsScreen> self(this);
     ConfirmationDialog::Request request;
     request.title = u"Annuler"_s;
@@ -650,20 +685,21 @@ QCoro::Task<void> TransactionDetailsScreen::confirmCanceling()
 
 QCoro::Task<void> TransactionDetailsScreen::canceltransaction()
 {
-    if (m_sending)
+    if (m_cancelling)
         co_return;
     QPointer<TransactionDetailsScreen> self(this);
-    m_sending = true;
+    setCancelling(true);
     ApiResponse<> response = co_await transaction_service::cancelTransaction(m_transactionId);
-    if (!self)
-        co_return;
-    m_sending = false;
+    if (self)
+        setCancelling(false);
     if (response.error) {
         constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
         co_return;
     }
     constants::simpleSnackBarMethod(response.message.value_or(u"null"_s), colours::black, colours::green);
     transactionProvider().getAllTransactions();
+    if (!self)
+        co_return;
     if (Navigator *navigator = Navigator::of(this); navigator && navigator->currentPage() == this)
         navigator->pop();
 }

@@ -52,6 +52,8 @@ private:
     QCoro::Task<void> addPaymentToTransaction(int transactionId);
     QCoro::Task<void> confirmCanceling();
     QCoro::Task<void> canceltransaction();
+    void setPaying(bool paying);
+    void setCancelling(bool cancelling);
 
     int m_transactionId;
     QString m_paymentMethod;
@@ -62,5 +64,9 @@ private:
     QPointer<QLabel> m_amountError;
     QPointer<QLabel> m_dateError;
     QPointer<QComboBox> m_methodCombo;
-    bool m_sending = false;
+    QPointer<QPushButton> m_saveButton;
+    QPushButton *m_cancelButton = nullptr;
+    // The payment and the cancellation each wait for their own answer.
+    bool m_paying = false;
+    bool m_cancelling = false;
 };

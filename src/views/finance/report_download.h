@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <QSaveFile>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class QTimer;
+
+namespace report_download {
+
+// The texts of a failed download, by kind: `timedOut` when nothing came for too long, else the HTTP status when
+// the answer had one outside 200-299 (0: none), else the network error with its own message.
+QString mapDownloadError(bool timedOut, int status, QNetworkReply::NetworkError error, const QString &message);
+
+// The one GET of the activity report, its body streamed into a temporary file beside `target` that replaces
+// `target` only once the whole of a 2xx answer has arrived. A failure, an abort or the destruction of the object
+// leaves no partial file and an earlier file at `target` as it was.
+class Download final : public QObject
+{
+    Q_OBJECT
+public:
+    Download(const QUrl &url, const QString &token, const QString &target, QObject *parent = nullptr);
+    ~Download() override;
+
+    // Opens the temporary file and sends the request; a failure to open is reported through finished().
+    void start();
+    // Stops the transfer and discards what was received; finished() is not emitted.
+    void abort();
+
+    QString target() const { return m_target; }
+
+    // How long the download waits without receiving anything before giving up (two minutes; tests shorten it).
+    static void setStallTimeout(std::chrono::milliseconds timeout);
+
+Q_SIGNALS:
+    // Bytes of the body received so far and the total the server announced (-1 when it sent no length).
+    void progressed(qint64 received, qint64 total);
+    // Nothing on success (the file is in place), else the text to show.
+    void finished(const std::optional<QString> &error);
+
+private:
+    void onReadyRead();
+    void onFinished();
+    void fail(const QString &text);
+    int status() const;
+    bool statusOk() const;
+
+    QUrl m_url;
+    QString m_token;
+    QString m_target;
+    std::unique_ptr<QSaveFile> m_file;
+    QPointer<QNetworkReply> m_reply;
+    QTimer *m_watchdog;
+    bool m_timedOut = false;
+    std::optional<QString> m_writeError;
+};
+
+} // namespace report_download
