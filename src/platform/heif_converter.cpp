@@ -1,6 +1,5 @@
 #include "platform/heif_converter.h"
 
-#include <QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -99,9 +98,9 @@ Conversion convertToJpeg(const QString &source, const QString &folder, int quali
     return result;
 }
 
-QCoro::Task<Conversion> convertToJpegInBackground(QString source, QString folder, int quality)
+QFuture<Conversion> convertToJpegInBackground(const QString &source, const QString &folder, int quality)
 {
-    co_return co_await QtConcurrent::run([source, folder, quality] { return convertToJpeg(source, folder, quality); });
+    return QtConcurrent::run([source, folder, quality] { return convertToJpeg(source, folder, quality); });
 }
 
 } // namespace heif_converter

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QCoroTask>
+#include <QFuture>
 #include <QString>
 
 #include <optional>
@@ -19,7 +19,8 @@ struct Conversion
 // calling thread.
 Conversion convertToJpeg(const QString &source, const QString &folder, int quality = 90);
 
-// The same on a worker thread, so that a large picture does not freeze the window.
-QCoro::Task<Conversion> convertToJpegInBackground(QString source, QString folder, int quality = 90);
+// The same on a worker thread, so that a large picture does not freeze the window (await the future through
+// <QCoroFuture>).
+QFuture<Conversion> convertToJpegInBackground(const QString &source, const QString &folder, int quality = 90);
 
 } // namespace heif_converter

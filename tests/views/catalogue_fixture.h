@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace catalogue_fixture {
@@ -24,6 +25,14 @@ struct ModelSpec
     std::optional<QString> tags;
     QList<QString> picturePaths; // pictures whose path is given as is (no file stored)
 };
+
+// A model spec with the defaults above, changed by `change`.
+inline ModelSpec spec(const std::function<void(ModelSpec &)> &change)
+{
+    ModelSpec result;
+    change(result);
+    return result;
+}
 
 qint64 addCategory(fakebackend::Store &store, const QString &name, std::optional<QString> description = {});
 qint64 addCatalogue(fakebackend::Store &store, std::optional<QString> name, std::optional<QString> description = {},

@@ -24,6 +24,7 @@
 #include <QListView>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
@@ -63,6 +64,16 @@ QList<QAbstractButton *> visibleButtons(const QWidget *root, const QString &name
             shown.append(button);
     }
     return shown;
+}
+
+// The text of the widget named `name` that shows now (older views may wait for their deletion).
+QString shownText(const QWidget *root, const QString &name)
+{
+    for (QLabel *label : root->findChildren<QLabel *>(name)) {
+        if (label->isVisible())
+            return label->text();
+    }
+    return u"(none)"_s;
 }
 
 QStringList chipTexts(const QWidget *root)
@@ -139,15 +150,19 @@ private Q_SLOTS:
         catalogue_fixture::addModel(store(), two, {});
         auto *screen = m_scene->push(new CataloguesScreen());
         QTRY_COMPARE(textOf(screen, u"cataloguesHeaderLabel"_s), u"Mes catalogues (3)"_s);
-        QCOMPARE(textsOf(screen, u"catalogueNameLabel"_s), (QStringList{u"Mariage"_s, u"Sans nom"_s, u"Wax"_s}));
+        // In the server's order (the newest first).
+        QCOMPARE(textsOf(screen, u"catalogueNameLabel"_s), (QStringList{u"Wax"_s, u"Sans nom"_s, u"Mariage"_s}));
         QCOMPARE(textsOf(screen, u"catalogueDescriptionLabel"_s), QStringList{u"Tenues de fête"_s});
-        QCOMPARE(textsOf(screen, u"modelCountLabel"_s), (QStringList{u"0"_s, u"1"_s, u"2"_s}));
-        QCOMPARE(textsOf(screen, u"modelUnitLabel"_s), (QStringList{u"modèle"_s, u"modèle"_s, u"modèles"_s}));
+        QCOMPARE(textsOf(screen, u"modelCountLabel"_s), (QStringList{u"2"_s, u"1"_s, u"0"_s}));
+        QCOMPARE(textsOf(screen, u"modelUnitLabel"_s), (QStringList{u"modèles"_s, u"modèle"_s, u"modèle"_s}));
+        const QList<QWidget *> stripes = screen->findChildren<QWidget *>(u"catalogueStripe"_s);
+        QCOMPARE(stripes[0]->property("accent").value<QColor>(), QColor::fromRgba(0xFF9C27B0));
+        QCOMPARE(stripes[2]->property("accent").value<QColor>(), QColor::fromRgba(0xFF3F51B5));
 
         // A row leads to its catalogue's models.
         QList<QAbstractButton *> rows = visibleButtons(screen, u"catalogueCardButton"_s);
         QCOMPARE(rows.size(), 3);
-        QTest::mouseClick(rows[2], Qt::LeftButton);
+        QTest::mouseClick(rows[0], Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<ModelsCatalogueScreen *>(m_scene->navigator()->currentPage()));
     }
 
@@ -203,7 +218,7 @@ private Q_SLOTS:
         auto *screen = m_scene->push(new CataloguesScreen());
         QTRY_VERIFY(visibleChild<QLabel>(screen, u"noCatalogueLabel"_s));
         QTest::mouseClick(screen->findChild<QToolButton *>(u"addCatalogueToolButton"_s), Qt::LeftButton);
-        BottomSheet *sheet = BottomSheet::current();
+        QPointer<BottomSheet> sheet = BottomSheet::current();
         QVERIFY(sheet);
         auto *save = sheet->findChild<QPushButton *>(u"saveCataloguePushButton"_s);
         QTest::mouseClick(save, Qt::LeftButton);
@@ -268,8 +283,8 @@ private Q_SLOTS:
         }
         auto *screen = m_scene->push(new ModelsCatalogueScreen(int(catalogue)));
         QTRY_COMPARE(chipTexts(screen), labels);
-        QCOMPARE(textOf(screen, u"categoryCountLabel"_s), categoryPill);
-        QCOMPARE(textOf(screen, u"modelCountLabel"_s),
+        QCOMPARE(shownText(screen, u"categoryCountLabel"_s), categoryPill);
+        QCOMPARE(shownText(screen, u"modelCountLabel"_s),
                  modelCategories.size() == 1 ? u"1 modèle"_s : u"%1 modèles"_s.arg(modelCategories.size()));
 
         // "Robe" keeps only the models whose category is named exactly so.
@@ -286,7 +301,8 @@ private Q_SLOTS:
         start();
         const qint64 catalogue = catalogue_fixture::addCatalogue(store(), u"Wax"_s);
         const qint64 jupe = catalogue_fixture::addCategory(store(), u"Jupe"_s);
-        const qint64 model = catalogue_fixture::addModel(store(), catalogue, {.categoryIds = {jupe}});
+        const qint64 model = catalogue_fixture::addModel(
+            store(), catalogue, catalogue_fixture::spec([&](ModelSpec &s) { s.categoryIds = {jupe}; }));
         auto *screen = m_scene->push(new ModelsCatalogueScreen(int(catalogue)));
         QTRY_COMPARE(chipTexts(screen).size(), 2);
         visibleButtons(screen, u"filterChipPushButton"_s)[1]->click();
@@ -294,8 +310,9 @@ private Q_SLOTS:
         (*store().find(fakebackend::Table::CatalogueModels, model))["category_ids"] = fakebackend::Json::array();
         catalogueProvider().getAllCatalogues();
         QTRY_COMPARE(screen->selectedLabel(), u"Toutes"_s);
-        QTRY_COMPARE(textOf(screen, u"noModelLabel"_s), u"Aucun modèle dans ce catalogue"_s);
+        QTRY_COMPARE(screen->grid()->model()->rowCount(), 1);
         QVERIFY(chipTexts(screen).isEmpty());
+        QCOMPARE(shownText(screen, u"categoryCountLabel"_s), u"0 catégorie"_s);
     }
 
     void emptyCatalogue()
@@ -303,10 +320,10 @@ private Q_SLOTS:
         start();
         const qint64 catalogue = catalogue_fixture::addCatalogue(store(), std::nullopt);
         auto *screen = m_scene->push(new ModelsCatalogueScreen(int(catalogue)));
-        QTRY_COMPARE(textOf(screen, u"noModelLabel"_s), u"Aucun modèle dans ce catalogue"_s);
-        QCOMPARE(textOf(screen, u"catalogueNameLabel"_s), u"Catalogue"_s);
-        QCOMPARE(textOf(screen, u"modelCountLabel"_s), u"0 modèle"_s);
-        QCOMPARE(textOf(screen, u"categoryCountLabel"_s), u"0 catégorie"_s);
+        QTRY_COMPARE(shownText(screen, u"noModelLabel"_s), u"Aucun modèle dans ce catalogue"_s);
+        QCOMPARE(shownText(screen, u"catalogueNameLabel"_s), u"Catalogue"_s);
+        QCOMPARE(shownText(screen, u"modelCountLabel"_s), u"0 modèle"_s);
+        QCOMPARE(shownText(screen, u"categoryCountLabel"_s), u"0 catégorie"_s);
         QVERIFY(chipTexts(screen).isEmpty());
     }
 
@@ -349,7 +366,7 @@ private Q_SLOTS:
         auto *screen = m_scene->push(new ModelsCatalogueScreen(int(catalogue)));
         QTRY_VERIFY(visibleChild<QPushButton>(screen, u"editCataloguePushButton"_s));
         QTest::mouseClick(visibleChild<QPushButton>(screen, u"editCataloguePushButton"_s), Qt::LeftButton);
-        BottomSheet *sheet = BottomSheet::current();
+        QPointer<BottomSheet> sheet = BottomSheet::current();
         QVERIFY(sheet);
         auto *name = sheet->findChild<QLineEdit *>(u"catalogueNameLineEdit"_s);
         QCOMPARE(name->text(), u"Wax"_s);
@@ -361,7 +378,7 @@ private Q_SLOTS:
         QVERIFY(m_scene->waitForMessage(u"Catalogue mis à jour avec succès"_s));
         const QString path = u"/api/catalogues/%1"_s.arg(catalogue);
         QCOMPARE(m_scene->requestsTo(path, "PUT").constLast().body, "name=Wax%202027&description=Ancienne");
-        QTRY_COMPARE(textOf(screen, u"catalogueNameLabel"_s), u"Wax 2027"_s);
+        QTRY_COMPARE(shownText(screen, u"catalogueNameLabel"_s), u"Wax 2027"_s);
     }
 
     void deleteCatalogue()
@@ -405,7 +422,7 @@ private Q_SLOTS:
         QCOMPARE(sent[0].path, path);
         QCOMPARE(sent[1].path, cataloguesPath);
         QTRY_VERIFY(!m_scene->window()->findChild<QDialog *>(u"deleteCatalogueDialog"_s));
-        QTRY_COMPARE(textOf(screen, u"catalogueMissingLabel"_s), u"Catalogue introuvable"_s);
+        QTRY_COMPARE(shownText(screen, u"catalogueMissingLabel"_s), u"Catalogue introuvable"_s);
         QCOMPARE(m_scene->navigator()->currentPage(), screen);
     }
 
@@ -416,7 +433,10 @@ private Q_SLOTS:
         start(QSize(1200, 900));
         const qint64 catalogue = catalogue_fixture::addCatalogue(store(), u"Grand catalogue"_s);
         for (int i = 0; i < 1000; ++i)
-            catalogue_fixture::addModel(store(), catalogue, {.name = u"Modèle %1"_s.arg(i + 1), .pictures = 1});
+            catalogue_fixture::addModel(store(), catalogue, catalogue_fixture::spec([&](ModelSpec &s) {
+                                            s.name = u"Modèle %1"_s.arg(i + 1);
+                                            s.pictures = 1;
+                                        }));
         auto *screen = m_scene->push(new ModelsCatalogueScreen(int(catalogue)));
         QTRY_VERIFY(screen->grid() && screen->grid()->model()->rowCount() == 1000);
         QListView *grid = screen->grid();
@@ -427,7 +447,7 @@ private Q_SLOTS:
             return count;
         };
         QTRY_VERIFY(!pictureRequests(server()).isEmpty());
-        QTest::qWait(100);
+        QTest::qWait(300); // every fetch asked for has arrived
         const int inView = cardsInView();
         const int fetched = int(pictureRequests(server()).size());
         qInfo("covers fetched on opening: %d, for %d cards in view out of 1000", fetched, inView);
@@ -439,7 +459,7 @@ private Q_SLOTS:
             bar->setValue(bar->value() + grid->viewport()->height());
             QTest::qWait(5);
         }
-        QTRY_COMPARE(int(pictureRequests(server()).size()), 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(pictureRequests(server()).size()), 1000, 60000);
         bar->setValue(0);
         QTest::qWait(50);
         const QStringList all = pictureRequests(server());

@@ -13,6 +13,7 @@
 #include "views/widgets/page_frame.h"
 #include "views/widgets/shades.h"
 
+#include <QCoroFuture>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -102,8 +103,9 @@ QCoro::Task<std::optional<QString>> AddImagesScreen::convertHeicToJpeg(QString p
         qInfo().noquote() << u"Erreur de conversion HEIC -> JPG : "_s + m_conversions.errorString();
         co_return std::nullopt;
     }
-    const heif_converter::Conversion conversion
-        = co_await heif_converter::convertToJpegInBackground(path, m_conversions.path());
+    // Made before it is awaited: g++ 12 mishandles temporaries of a co_await expression.
+    QFuture<heif_converter::Conversion> running = heif_converter::convertToJpegInBackground(path, m_conversions.path());
+    const heif_converter::Conversion conversion = co_await running;
     if (!conversion.path) {
         qInfo().noquote() << u"Erreur de conversion HEIC -> JPG : "_s + conversion.error;
         co_return std::nullopt;

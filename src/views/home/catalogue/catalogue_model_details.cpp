@@ -353,7 +353,8 @@ QCoro::Task<void> CatalogueModelDetailsScreen::chooseCategories()
 
 QCoro::Task<void> CatalogueModelDetailsScreen::updateModelCategoriesInDataBase()
 {
-    if (m_busy || m_selectedCategories->isEmpty())
+    // The ids are what is sent: a pick left by the back arrow changed the list, not the ids.
+    if (m_busy || m_selectedCategoryIds.isEmpty())
         co_return;
     QPointer<CatalogueModelDetailsScreen> self(this);
     m_busy = true;
@@ -394,15 +395,11 @@ QCoro::Task<void> CatalogueModelDetailsScreen::confirmDeleteModel(int modelId)
     if (m_busy)
         co_return;
     QPointer<CatalogueModelDetailsScreen> self(this);
-    m_busy = true;
     const bool confirmed = co_await showConfirmDialog(
         u"Voulez-vous vraiment supprimer ce modèle ? Cette action est irréversible."_s, u"Supprimer le modèle"_s);
-    if (!self)
+    if (!self || !confirmed || m_busy)
         co_return;
-    if (!confirmed) {
-        m_busy = false;
-        co_return;
-    }
+    m_busy = true;
     const ApiResponse<> response = co_await catalogue_model_service::deleteModel(modelId);
     if (!self)
         co_return;
@@ -423,15 +420,11 @@ QCoro::Task<void> CatalogueModelDetailsScreen::confirmDeleteImage(int imageId)
     if (m_busy)
         co_return;
     QPointer<CatalogueModelDetailsScreen> self(this);
-    m_busy = true;
     const bool confirmed
         = co_await showConfirmDialog(u"Voulez-vous vraiment supprimer cette image ?"_s, u"Supprimer l'image"_s);
-    if (!self)
+    if (!self || !confirmed || m_busy)
         co_return;
-    if (!confirmed) {
-        m_busy = false;
-        co_return;
-    }
+    m_busy = true;
     const ApiResponse<> response = co_await model_image_service::deleteModelImage(imageId);
     if (!self)
         co_return;

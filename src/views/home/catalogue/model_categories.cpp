@@ -137,7 +137,8 @@ QWidget *ModelCategoriesScreen::buildError(const QString &text)
     auto *view = new QWidget();
     auto *column = new QVBoxLayout(view);
     column->addStretch(1);
-    QLabel *error = labels::text(u"Erreur: "_s + text, 15, QFont::Normal, shades::grey800, view, u"errorLabel"_s);
+    QLabel *error
+        = labels::text(u"Erreur: "_s + text, 15, QFont::Normal, shades::grey800, view, u"categoriesErrorLabel"_s);
     error->setWordWrap(true);
     error->setAlignment(Qt::AlignCenter);
     column->addWidget(error);

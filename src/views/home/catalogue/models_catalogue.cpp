@@ -433,6 +433,7 @@ QWidget *ModelsCatalogueScreen::buildView(const QList<Catalogue> &catalogues)
     m_grid->setStyleSheet(u"QListView { background: transparent; }"_s);
     m_grid->setModel(m_model);
     m_delegate = new ModelCardDelegate(m_grid);
+    m_grid->viewport()->installEventFilter(this);
     m_grid->setItemDelegate(m_delegate);
     page_frame::openOnTap(m_grid, this, [this](const QModelIndex &index) { openModel(index); });
     m_modelArea->addWidget(m_grid);
@@ -498,6 +499,14 @@ void ModelsCatalogueScreen::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     placeAddButton();
     layoutGrid();
+}
+
+bool ModelsCatalogueScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    // The cells follow the grid's width: laid out again once the resize is over.
+    if (m_grid && watched == m_grid->viewport() && event->type() == QEvent::Resize)
+        QTimer::singleShot(0, this, [this] { layoutGrid(); });
+    return QWidget::eventFilter(watched, event);
 }
 
 void ModelsCatalogueScreen::placeAddButton()
