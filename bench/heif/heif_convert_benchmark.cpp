@@ -83,7 +83,7 @@ int main(int argc, char **argv)
     }
     const double a = median(ours);
     const double b = median(theirs);
-    std::printf("12 MP HEIC to JPEG, median of %d: converter %.0f ms, heif-convert %.0f ms, ratio %.2f\n", rounds, a,
-                b, a / b);
+    std::printf("12 MP HEIC to JPEG, median of %d: converter %.0f ms, heif-convert %.0f ms, ratio %.2f\n", rounds, a, b,
+                a / b);
     return 0;
 }

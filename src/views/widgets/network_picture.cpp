@@ -141,6 +141,7 @@ void paintCover(QPainter &painter, const QRectF &rect, const QImage &image, qrea
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (radius > 0) {
         QPainterPath clip;
+        clip.setFillRule(Qt::WindingFill);
         clip.addRoundedRect(rect, radius, radius);
         if (topOnly)
             clip.addRect(rect.adjusted(0, rect.height() / 2, 0, 0));
@@ -239,6 +240,7 @@ void NetworkPictureView::paintEvent(QPaintEvent *)
         return;
     }
     QPainterPath box;
+    box.setFillRule(Qt::WindingFill);
     box.addRoundedRect(area, m_radius, m_radius);
     if (m_topOnly && m_radius > 0)
         box.addRect(area.adjusted(0, area.height() / 2, 0, 0));

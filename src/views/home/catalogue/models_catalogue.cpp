@@ -134,6 +134,7 @@ void ModelCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 
     const QRectF picture(shape.left(), shape.top(), shape.width(), shape.height() * 5.0 / 8.0);
     QPainterPath top;
+    top.setFillRule(Qt::WindingFill);
     top.addRoundedRect(picture, 12, 12);
     top.addRect(picture.adjusted(0, picture.height() / 2, 0, 0));
     const auto placeholder = [&](char16_t icon) {
@@ -398,7 +399,7 @@ QWidget *ModelsCatalogueScreen::buildView(const QList<Catalogue> &catalogues)
             chipButton->setCursor(Qt::PointingHandCursor);
             chipButton->setStyleSheet(
                 u"QPushButton { background: #EEEEEE; color: #424242; border: none; border-radius: 16px;"
-                " padding: 6px 14px; font-size: 13px; }"
+                " padding: 6px 14px; font-size: 13px; min-width: 40px; }"
                 " QPushButton:checked { background: #3F51B5; color: white; font-weight: 600; }"
                 " QPushButton:focus { border: 2px solid #1A237E; }"_s);
             m_chips->addButton(chipButton);
