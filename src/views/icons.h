@@ -102,8 +102,20 @@ inline constexpr char16_t block = 0xe14b; // a no-entry sign
 inline constexpr char16_t done = 0xe876; // a tick
 // The customer file.
 inline constexpr char16_t pending = 0xef64; // three dots in a circle
-// The product entry.
+// The model catalogue.
+inline constexpr char16_t chevronLeft = 0xe5cb;
+inline constexpr char16_t photoLibrary = 0xe413;
+inline constexpr char16_t brokenImage = 0xe3ad;
+inline constexpr char16_t share = 0xe80d;
+inline constexpr char16_t bookmark = 0xe866;
+inline constexpr char16_t addPhotoAlternate = 0xe43e;
+inline constexpr char16_t image = 0xe3f4;
+inline constexpr char16_t signalCellularAlt = 0xe202; // three rising bars
+inline constexpr char16_t publicGlobe = 0xe80b;
+inline constexpr char16_t lock = 0xe897;
 inline constexpr char16_t localOffer = 0xe54e; // a price tag
+inline constexpr char16_t attachMoney = 0xe227;
+inline constexpr char16_t cancel = 0xe5c9; // a cross in a filled circle
 
 // Registers the icon font (built into the application) with the font database; safe to call more than once.
 // Returns false when the font could not be loaded: icons then show as empty boxes, buttons keep their tooltips.

@@ -4,6 +4,7 @@
 #include "screen_fixture.h"
 
 #include "fake_backend.h"
+#include "providers/catalogue_provider.h"
 #include "providers/order_provider.h"
 #include "providers/transaction_provider.h"
 #include "providers/user_provider.h"
@@ -14,6 +15,7 @@
 #include "views/commande/commandes.h"
 #include "views/customer/customers_screen.h"
 #include "views/finance/finances_screen.h"
+#include "views/home/catalogue/catalogues.h"
 #include "views/home/compte.h"
 #include "views/home/dashboard_blocks.h"
 #include "views/home/home_page.h"
@@ -539,6 +541,9 @@ private Q_SLOTS:
             QVERIFY(file);
             QCOMPARE(file->findChild<AppBar *>()->title(), pushedTitle);
             QCOMPARE(file->orderId(), 1); // the most overdue order comes first
+        } else if (control == u"catalogueDrawerButton"_s) {
+            QVERIFY(qobject_cast<CataloguesScreen *>(pushed));
+            QCOMPARE(pushed->findChild<AppBar *>()->title(), pushedTitle);
         } else if (auto *placeholder = qobject_cast<PlaceholderScreen *>(pushed)) {
             QCOMPARE(placeholder->title(), pushedTitle);
             QCOMPARE(textOf(placeholder, u"placeholderLabel"_s), u"Cet écran arrive bientôt."_s);
@@ -576,6 +581,9 @@ private Q_SLOTS:
         QTest::mouseClick(first->findChild<QToolButton *>(u"menuToolButton"_s), Qt::LeftButton);
         QTest::mouseClick(first->findChild<QAbstractButton *>(u"catalogueDrawerButton"_s), Qt::LeftButton);
         navigator()->pop();
+        // The catalogue list, loaded by the page it opened, is not one of the lists counted below.
+        QTRY_VERIFY(!catalogueProvider().state().isLoading());
+        (*m_backend)->clearRequests();
         QCOMPARE(first->highlightedDrawerEntry(), 4);
         QVERIFY(first->findChild<QAbstractButton *>(u"catalogueDrawerButton"_s)->isChecked());
         QVERIFY(!first->findChild<QAbstractButton *>(u"employeesDrawerButton"_s)->isChecked());

@@ -11,12 +11,17 @@
 #include "views/customer/customer_infos_screen.h"
 #include "views/home/change_password.h"
 #include "views/finance/finances_screen.h"
+#include "views/home/catalogue/catalogue_model_details.h"
+#include "views/home/catalogue/catalogues.h"
+#include "views/home/catalogue/models_catalogue.h"
 #include "views/home/compte.h"
 #include "views/home/dashboard_blocks.h"
 #include "views/master_app.h"
 #include "views/my_app.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/navigator.h"
+#include "views/widgets/network_picture.h"
+#include "views/widgets/page_carousel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -76,7 +81,7 @@ public:
         }
         return shootDashboard() && shootCustomers() && shootCustomerEntry() && shootCustomerFile()
             && shootProfileSheet() && shootOrders() && shootProducts() && shootAccount() && shootPasswordChange()
-            && shootPurchaseEntry() && shootReport();
+            && shootCatalogues() && shootModels() && shootModelFile() && shootPurchaseEntry() && shootReport();
     }
 
 private:
@@ -268,6 +273,13 @@ private:
         return shot;
     }
 
+    // Closes every page pushed over the frame.
+    void backToFrame()
+    {
+        while (m_window.navigator()->depth() > 1)
+            m_window.navigator()->pop();
+    }
+
     bool shootPasswordChange()
     {
         const bool shot = click(u"changePasswordPushButton"_s)
@@ -282,7 +294,7 @@ private:
     // The purchase entry from the entry sheet of the "Finances" tab, with two products picked.
     bool shootPurchaseEntry()
     {
-        m_window.navigator()->pop();
+        backToFrame();
         if (!click(u"financesTabToolButton"_s) || !waitFor(u"l'onglet Finances"_s, [this] {
                 return child<QAbstractButton>(u"addToolButton"_s)
                     && child<QAbstractButton>(u"addToolButton"_s)->isVisible();
@@ -336,6 +348,72 @@ private:
                            return card && card->isVisible();
                        })
             && shoot(u"bilan.png"_s);
+    // ---- the model catalogue: opened from the home screen's drawer
+
+    bool shootCatalogues()
+    {
+        backToFrame();
+        if (!waitFor(u"le cadre de l'application"_s,
+                     [this] { return qobject_cast<MasterAppScreen *>(m_window.navigator()->currentPage()) != nullptr; })
+            || !click(u"menuToolButton"_s)
+            || !waitFor(u"le menu"_s,
+                        [this] {
+                            auto *entry = child<QAbstractButton>(u"catalogueDrawerButton"_s);
+                            return entry && entry->isVisible();
+                        })
+            || !click(u"catalogueDrawerButton"_s))
+            return false;
+        return waitFor(u"la liste des catalogues"_s,
+                       [this] {
+                           auto *screen = qobject_cast<CataloguesScreen *>(m_window.navigator()->currentPage());
+                           if (!screen)
+                               return false;
+                           const QList<QAbstractButton *> rows
+                               = screen->findChildren<QAbstractButton *>(u"catalogueCardButton"_s);
+                           return !rows.isEmpty() && rows.constFirst()->isVisible();
+                       })
+            && shoot(u"catalogues.png"_s);
+    }
+
+    bool shootModels()
+    {
+        auto *screen = qobject_cast<CataloguesScreen *>(m_window.navigator()->currentPage());
+        const QList<QAbstractButton *> rows = screen->findChildren<QAbstractButton *>(u"catalogueCardButton"_s);
+        QTest::mouseClick(rows.constFirst(), Qt::LeftButton);
+        return waitFor(u"la grille des modèles et leurs images"_s,
+                       [this] {
+                           auto *models = qobject_cast<ModelsCatalogueScreen *>(m_window.navigator()->currentPage());
+                           if (!models || !models->grid() || !models->grid()->isVisible()
+                               || models->grid()->model()->rowCount() == 0)
+                               return false;
+                           // The first card has its cover.
+                           const auto *grid = static_cast<const ModelGridModel *>(models->grid()->model());
+                           const CatalogueModel &first = grid->modelAt(0);
+                           if (!first.images || first.images->isEmpty())
+                               return true;
+                           const auto address
+                               = api::pictureAddress(first.images->constFirst().mediaUrl.value_or(QString()));
+                           return !address || PictureCache::shared().state(*address) == PictureCache::State::Ready;
+                       })
+            && shoot(u"modeles.png"_s);
+    }
+
+    bool shootModelFile()
+    {
+        auto *models = qobject_cast<ModelsCatalogueScreen *>(m_window.navigator()->currentPage());
+        QListView *grid = models->grid();
+        const QRect first = grid->visualRect(grid->model()->index(0, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, first.center());
+        return waitFor(u"la fiche du modèle"_s,
+                       [this] {
+                           auto *file
+                               = qobject_cast<CatalogueModelDetailsScreen *>(m_window.navigator()->currentPage());
+                           if (!file || !file->carousel() || !file->carousel()->pageAt(0))
+                               return false;
+                           auto *picture = file->carousel()->pageAt(0)->findChild<NetworkPictureView *>();
+                           return picture && picture->status() == NetworkPictureView::Status::Shown;
+                       })
+            && shoot(u"modele.png"_s);
     }
 
     // The window as the display server shows it.

@@ -5,6 +5,7 @@
 #include "support/clock.h"
 #include "views/auth/login.h"
 #include "views/commande/commande_details.h"
+#include "views/home/catalogue/catalogues.h"
 #include "views/home/compte.h"
 #include "views/home/dashboard_blocks.h"
 #include "views/icons.h"
@@ -449,7 +450,7 @@ void HomeScreen::selectDrawerEntry(int index)
         break;
     case 4:
         if (navigator)
-            navigator->push(new PlaceholderScreen(u"Catalogues"_s));
+            navigator->push(new CataloguesScreen());
         break;
     case 5:
         if (navigator)

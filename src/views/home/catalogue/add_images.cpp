@@ -1,0 +1,204 @@
+#include "views/home/catalogue/add_images.h"
+
+#include "platform/file_dialogs.h"
+#include "platform/heif_converter.h"
+#include "services/catalogue/model_image_service.h"
+#include "views/constants.h"
+#include "views/home/catalogue/catalogue_kit.h"
+#include "views/icons.h"
+#include "views/theme.h"
+#include "views/widgets/app_bar.h"
+#include "views/widgets/form_page.h"
+#include "views/widgets/labels.h"
+#include "views/widgets/page_frame.h"
+#include "views/widgets/shades.h"
+
+#include <QCoroFuture>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+AddImagesScreen::AddImagesScreen(const CatalogueModel &model, QWidget *parent)
+    : QWidget(parent), m_model(model),
+      m_conversions(QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                        .filePath(u"ourlette-conversions-XXXXXX"_s)),
+      m_title(nullptr), m_list(nullptr)
+{
+    setObjectName(u"addImagesScreen"_s);
+    catalogue_kit::paintWhite(this);
+    auto *bar = new AppBar(u"Ajouter des images"_s, this);
+    bar->addBackButton();
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(bar);
+
+    auto *header = new QHBoxLayout();
+    header->setContentsMargins(16, 12, 16, 12);
+    m_title = labels::text(QString(), 16, QFont::Bold, shades::grey800, this, u"imagesCountLabel"_s);
+    header->addWidget(m_title, 1);
+    auto *add = new QPushButton(icons::icon(icons::addPhotoAlternate, colours::white), u"Ajouter une image"_s, this);
+    add->setObjectName(u"addPicturePushButton"_s);
+    add->setAccessibleName(u"Ajouter une image"_s);
+    add->setCursor(Qt::PointingHandCursor);
+    add->setStyleSheet(u"QPushButton { background: #757575; color: white; border: none; border-radius: 8px;"
+                       " padding: 8px 14px; font-weight: 600; } QPushButton:focus { border: 2px solid #212121; }"_s);
+    connect(add, &QPushButton::clicked, this, [this] { addImage(); });
+    header->addWidget(add);
+    column->addLayout(header);
+
+    QScrollArea *scroll = page_frame::scrollArea(u"picturesScrollArea"_s, u"picturesContent"_s, this);
+    scroll->setWidgetResizable(true);
+    m_list = new QVBoxLayout(scroll->widget());
+    m_list->setContentsMargins(16, 0, 16, 16);
+    m_list->setSpacing(12);
+    column->addWidget(scroll, 1);
+
+    auto *bottom = new QVBoxLayout();
+    bottom->setContentsMargins(16, 8, 16, 16);
+    m_save = std::make_unique<form_page::SaveButton>(this, u"Enregistrer"_s, colours::orange, u"uploadSpinner"_s);
+    m_save->addTo(bottom);
+    connect(m_save->button(), &QPushButton::clicked, this, [this] { addModelImagesInDataBase(); });
+    column->addLayout(bottom);
+    redraw();
+}
+
+AddImagesScreen::~AddImagesScreen() = default;
+
+QString AddImagesScreen::extensionOf(const QString &path)
+{
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return (dot < 0 ? path : path.mid(dot + 1)).toLower();
+}
+
+void AddImagesScreen::redraw()
+{
+    m_title->setText(u"Images ("_s + QString::number(m_pictures.size()) + u")"_s);
+    while (QLayoutItem *item = m_list->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    for (int i = 0; i < m_pictures.size(); ++i) {
+        auto *picture = new catalogue_kit::LocalPictureView(m_pictures[i], m_list->parentWidget());
+        picture->setFixedHeight(300);
+        connect(picture, &catalogue_kit::LocalPictureView::removeRequested, this, [this, i] { removeImage(i); });
+        m_list->addWidget(picture);
+    }
+    m_list->addStretch(1);
+}
+
+QCoro::Task<std::optional<QString>> AddImagesScreen::convertHeicToJpeg(QString path)
+{
+    if (!m_conversions.isValid()) {
+        qInfo().noquote() << u"Erreur de conversion HEIC -> JPG : "_s + m_conversions.errorString();
+        co_return std::nullopt;
+    }
+    // Made before it is awaited: g++ 12 mishandles temporaries of a co_await expression.
+    QFuture<heif_converter::Conversion> running = heif_converter::convertToJpegInBackground(path, m_conversions.path());
+    const heif_converter::Conversion conversion = co_await running;
+    if (!conversion.path) {
+        qInfo().noquote() << u"Erreur de conversion HEIC -> JPG : "_s + conversion.error;
+        co_return std::nullopt;
+    }
+    co_return conversion.path;
+}
+
+QCoro::Task<void> AddImagesScreen::addImage()
+{
+    if (m_picking || m_busy)
+        co_return;
+    const QStringList picked = file_dialogs::openFileNames(
+        this,
+        {u"Choisir des images"_s, u"Images (*.jpg *.jpeg *.png *.webp *.heic *.heif *.JPG *.JPEG *.PNG *.HEIC)"_s,
+         true});
+    if (picked.isEmpty())
+        co_return;
+    QPointer<AddImagesScreen> self(this);
+    m_picking = true;
+    QStringList retained;
+    QStringList convertedNow;
+    bool unreadable = false;
+    for (const QString &path : picked) {
+        const QString extension = extensionOf(path);
+        const QFileInfo info(path);
+        if (!info.isFile() || !info.isReadable()) {
+            unreadable = true;
+            break;
+        }
+        if (info.size() > sizeLimit) {
+            qInfo().noquote() << u"Image trop grande : "_s + path;
+            continue;
+        }
+        if (extension == u"heic"_s || extension == u"heif"_s) {
+            const std::optional<QString> converted = co_await convertHeicToJpeg(path);
+            if (!self)
+                co_return; // the folder went with the screen, and the converted files with it
+            if (converted) {
+                retained.append(*converted);
+                convertedNow.append(*converted);
+            }
+            continue;
+        }
+        retained.append(path);
+    }
+    m_picking = false;
+    if (unreadable) {
+        for (const QString &path : convertedNow)
+            QFile::remove(path);
+        co_return;
+    }
+    for (const QString &path : convertedNow)
+        m_converted.insert(path);
+    m_pictures.append(retained);
+    redraw();
+}
+
+void AddImagesScreen::forgetConverted(const QString &path)
+{
+    if (m_converted.remove(path))
+        QFile::remove(path);
+}
+
+void AddImagesScreen::removeImage(int index)
+{
+    if (m_busy || index < 0 || index >= m_pictures.size())
+        return;
+    const QString path = m_pictures.takeAt(index);
+    if (!m_pictures.contains(path))
+        forgetConverted(path);
+    redraw();
+}
+
+QCoro::Task<void> AddImagesScreen::addModelImagesInDataBase()
+{
+    if (m_busy || m_picking || m_pictures.isEmpty())
+        co_return;
+    QPointer<AddImagesScreen> self(this);
+    m_busy = true;
+    m_save->setBusy(true);
+    const QStringList sent = m_pictures;
+    const ApiResponse<> response = co_await model_image_service::creatModelImages(m_model.id.value_or(0), sent);
+    if (!self)
+        co_return;
+    m_busy = false;
+    m_save->setBusy(false);
+    if (response.error) {
+        constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
+        co_return;
+    }
+    constants::simpleSnackBarMethod(response.message.value_or(u"null"_s), colours::green, colours::black);
+    for (const QString &path : sent)
+        forgetConverted(path);
+    m_pictures.clear();
+    redraw();
+}

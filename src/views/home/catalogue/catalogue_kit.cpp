@@ -1,0 +1,261 @@
+#include "views/home/catalogue/catalogue_kit.h"
+
+#include "support/decimal.h"
+#include "views/icons.h"
+#include "views/theme.h"
+#include "views/widgets/bottom_sheet.h"
+#include "views/widgets/chip.h"
+#include "views/widgets/flow_layout.h"
+#include "views/widgets/labels.h"
+#include "views/widgets/network_picture.h"
+#include "views/widgets/shades.h"
+
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace catalogue_kit {
+
+QToolButton *iconAction(char16_t icon, const QString &tip, const QColor &colour, const QString &objectName,
+                        QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setIcon(icons::icon(icon, colour));
+    button->setIconSize(QSize(24, 24));
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QPushButton *textAction(char16_t icon, const QString &text, const QColor &colour, const QString &objectName,
+                        QWidget *parent)
+{
+    auto *button = new QPushButton(icons::icon(icon, colour), buttonText(text), parent);
+    button->setObjectName(objectName);
+    button->setProperty("role", u"text"_s);
+    button->setAccessibleName(text);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIconSize(QSize(18, 18));
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, colour);
+    button->setPalette(palette);
+    return button;
+}
+
+QPlainTextEdit *multilineField(const QString &hint, int lines, const QString &objectName, QWidget *parent)
+{
+    auto *edit = new QPlainTextEdit(parent);
+    edit->setObjectName(objectName);
+    edit->setPlaceholderText(hint);
+    edit->setAccessibleName(hint);
+    edit->setTabChangesFocus(true);
+    edit->setStyleSheet(u"QPlainTextEdit { background: #E0E0E0; border: none; border-radius: 12px;"
+                        " padding: 8px 8px; font-size: 16px; color: #1D1B20; }"
+                        " QPlainTextEdit:focus { border: 2px solid #3F51B5; }"_s);
+    const int line = QFontMetrics(edit->font()).lineSpacing();
+    edit->setFixedHeight(lines * std::max(line, 20) + 28);
+    return edit;
+}
+
+void paintWhite(QWidget *widget)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colours::white);
+    widget->setPalette(palette);
+}
+
+QString buttonText(const QString &text)
+{
+    QString escaped = text;
+    return escaped.replace(u'&', u"&&"_s);
+}
+
+bool CatalogueForm::validate() const
+{
+    const bool valid = !name.edit->text().isEmpty();
+    name.setError(valid ? std::nullopt : std::optional<QString>(u"Nom requis"_s));
+    return valid;
+}
+
+CatalogueForm catalogueForm(QWidget *context, const QString &title, const QString &descriptionHint,
+                            const QString &buttonLabel, std::function<void()> submit)
+{
+    CatalogueForm form;
+    auto *sheet = new BottomSheet(context, BottomSheet::Handle::Grey);
+    sheet->setObjectName(u"catalogueBottomSheet"_s);
+    form.sheet = sheet;
+    QWidget *panel = sheet->panel();
+    QVBoxLayout *body = sheet->body();
+    body->setContentsMargins(20, 8, 20, 20);
+    body->setSpacing(12);
+    body->addWidget(labels::text(title, 18, QFont::Bold, shades::grey800, panel, u"sheetTitleLabel"_s));
+    form.name = form_page::field(panel, u"Nom du catalogue"_s, u"catalogueName"_s);
+    form.name.addTo(body);
+    form.description = multilineField(descriptionHint, 3, u"catalogueDescriptionPlainTextEdit"_s, panel);
+    body->addWidget(form.description);
+    form.save = form_page::SaveButton(panel, buttonLabel, colours::indigo, u"catalogueSpinner"_s,
+                                      u"saveCataloguePushButton"_s);
+    form.save.addTo(body);
+    QObject::connect(form.save.button(), &QPushButton::clicked, sheet, [submit] { submit(); });
+    return form;
+}
+
+QStringList categoryNames(const CatalogueModel &model)
+{
+    QStringList names;
+    for (const CatalogueModelCategory &category : model.categories.value_or(QList<CatalogueModelCategory>())) {
+        const QString name = category.name.value_or(QString());
+        if (!name.isEmpty())
+            names.append(name);
+    }
+    return names;
+}
+
+QList<int> categoryIds(const QList<CatalogueModelCategory> &categories, bool dropZeros)
+{
+    QList<int> ids;
+    for (const CatalogueModelCategory &category : categories) {
+        const int id = category.id.value_or(0);
+        if (id != 0 || !dropZeros)
+            ids.append(id);
+    }
+    return ids;
+}
+
+Difficulty shownDifficulty(const QString &code)
+{
+    if (code == u"easy"_s)
+        return {u"Facile"_s, colours::green};
+    if (code == u"medium"_s)
+        return {u"Intermédiaire"_s, colours::orange};
+    if (code == u"hard"_s)
+        return {u"Avancé"_s, colours::red};
+    return {code, colours::grey};
+}
+
+const QList<std::pair<QString, QString>> &difficultyChoices()
+{
+    static const QList<std::pair<QString, QString>> choices{
+        {u"Bas"_s, u"low"_s}, {u"Moyen"_s, u"medium"_s}, {u"Élevé"_s, u"high"_s}, {u"Très Élevé"_s, u"very_high"_s}};
+    return choices;
+}
+
+double typedPrice(const QString &text)
+{
+    const std::optional<double> value = decimal::read(text.trimmed());
+    return value && std::isfinite(*value) ? *value : 0.0;
+}
+
+QWidget *categoryBox(const QList<CatalogueModelCategory> &categories, const CategoryBoxActions &actions,
+                     QWidget *parent)
+{
+    auto *holder = new QWidget(parent);
+    holder->setObjectName(u"categoryBox"_s);
+    auto *column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+
+    auto *box = new QWidget(holder);
+    box->setObjectName(u"categoryBoxFrame"_s);
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(u"#categoryBoxFrame { background: #F5F5F5; border: 1px solid #E0E0E0; border-radius: 12px; }"_s);
+    auto *flow = new FlowLayout(box, 6, 6);
+    flow->setContentsMargins(10, 10, 10, 10);
+    column->addWidget(box);
+
+    const auto choose = actions.choose;
+    if (categories.isEmpty()) {
+        auto *open = textAction(icons::localOffer, u"Choisir les catégories"_s, shades::grey600,
+                                u"chooseCategoriesPushButton"_s, box);
+        QObject::connect(open, &QPushButton::clicked, box, [choose] { choose(); });
+        flow->addWidget(open);
+        auto *hint = labels::text(u"Veuillez sélectionner au moins une catégorie"_s, 12, QFont::Normal, colours::red,
+                                  holder, u"categoryHintLabel"_s);
+        column->addWidget(hint);
+        return holder;
+    }
+    for (int i = 0; i < categories.size(); ++i) {
+        const QString name = categories[i].name.value_or(QString());
+        auto *chipBox = new QWidget(box);
+        chipBox->setObjectName(u"categoryChip"_s);
+        chipBox->setAttribute(Qt::WA_StyledBackground);
+        chipBox->setStyleSheet(u"#categoryChip { background: rgba(63,81,181,0.12); border-radius: 14px; }"_s);
+        auto *row = new QHBoxLayout(chipBox);
+        row->setContentsMargins(10, 2, 2, 2);
+        row->setSpacing(2);
+        row->addWidget(labels::text(name, 13, QFont::DemiBold, colours::indigo, chipBox, u"categoryChipLabel"_s));
+        auto *remove
+            = iconAction(icons::cancel, u"Retirer "_s + name, colours::indigo, u"removeCategoryToolButton"_s, chipBox);
+        remove->setIconSize(QSize(16, 16));
+        const auto removeAction = actions.remove;
+        QObject::connect(remove, &QToolButton::clicked, chipBox, [removeAction, i] { removeAction(i); });
+        row->addWidget(remove);
+        flow->addWidget(chipBox);
+    }
+    auto *open = iconAction(icons::localOffer, u"Choisir les catégories"_s, colours::indigo,
+                            u"chooseCategoriesToolButton"_s, box);
+    QObject::connect(open, &QToolButton::clicked, box, [choose] { choose(); });
+    flow->addWidget(open);
+    return holder;
+}
+
+LocalPictureView::LocalPictureView(const QString &path, QWidget *parent)
+    : QWidget(parent), m_path(path), m_remove(new QToolButton(this))
+{
+    setObjectName(u"localPictureView"_s);
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    // A preview needs no more than a screen's worth of pixels.
+    const QSize full = reader.size();
+    if (full.isValid() && std::max(full.width(), full.height()) > 1600)
+        reader.setScaledSize(full.scaled(1600, 1600, Qt::KeepAspectRatio));
+    m_image = reader.read();
+    m_remove->setObjectName(u"removePictureToolButton"_s);
+    m_remove->setIcon(icons::icon(icons::cancel, colours::red));
+    m_remove->setIconSize(QSize(22, 22));
+    m_remove->setToolTip(u"Retirer l'image"_s);
+    m_remove->setAccessibleName(u"Retirer l'image"_s);
+    m_remove->setAutoRaise(true);
+    m_remove->setCursor(Qt::PointingHandCursor);
+    m_remove->setStyleSheet(u"QToolButton { background: white; border-radius: 13px; border: none; }"_s);
+    m_remove->setFixedSize(26, 26);
+    connect(m_remove, &QToolButton::clicked, this, &LocalPictureView::removeRequested);
+}
+
+void LocalPictureView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_remove->move(width() - m_remove->width() - 4, 4);
+}
+
+void LocalPictureView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_image.isNull()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(shades::grey200);
+        painter.drawRoundedRect(QRectF(rect()), 10, 10);
+        const int side = std::min(40, std::min(width(), height()) / 2);
+        painter.drawPixmap(QPointF((width() - side) / 2.0, (height() - side) / 2.0),
+                           icons::icon(icons::brokenImage, shades::grey500).pixmap(side, side));
+        return;
+    }
+    network_picture::paintCover(painter, QRectF(rect()), m_image, 10);
+}
+
+} // namespace catalogue_kit

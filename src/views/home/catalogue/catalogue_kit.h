@@ -1,0 +1,109 @@
+#pragma once
+
+#include "models/catalogue_model.h"
+#include "models/catalogue_model_category.h"
+#include "views/widgets/bottom_sheet.h"
+#include "views/widgets/form_page.h"
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+// What the catalogue screens share: their bar buttons, the catalogue form sheet, the category box, the reading of
+// prices and difficulties.
+namespace catalogue_kit {
+
+// An icon button of a bar (tooltip and accessible name `tip`), the glyph in `colour`.
+QToolButton *iconAction(char16_t icon, const QString &tip, const QColor &colour, const QString &objectName,
+                        QWidget *parent);
+// A flat text button with a leading icon, text and icon in `colour`.
+QPushButton *textAction(char16_t icon, const QString &text, const QColor &colour, const QString &objectName,
+                        QWidget *parent);
+// A filled multi-line field of `lines` lines.
+QPlainTextEdit *multilineField(const QString &hint, int lines, const QString &objectName, QWidget *parent);
+// Paints `widget`'s background white.
+void paintWhite(QWidget *widget);
+// A record's text as a button shows it ("&" kept as typed).
+QString buttonText(const QString &text);
+
+// The sheet that creates a catalogue or edits it: its title, "Nom du catalogue" (required), a description, and
+// the button that a spinner replaces while the request runs.
+struct CatalogueForm
+{
+    QPointer<BottomSheet> sheet;
+    form_page::Field name;
+    QPlainTextEdit *description = nullptr;
+    form_page::SaveButton save;
+
+    // "Nom requis" under an empty name (blanks pass); true when the form may be sent.
+    bool validate() const;
+};
+CatalogueForm catalogueForm(QWidget *context, const QString &title, const QString &descriptionHint,
+                            const QString &buttonText, std::function<void()> submit);
+
+// The names of the model's categories, an absent name counting as empty, the empty ones left out.
+QStringList categoryNames(const CatalogueModel &model);
+// The ids of the categories, an absent id counting 0; with `dropZeros` the zeros are left out.
+QList<int> categoryIds(const QList<CatalogueModelCategory> &categories, bool dropZeros);
+
+// The difficulty as the model file shows it: "easy" "Facile" in green, "medium" "Intermédiaire" in orange, "hard"
+// "Avancé" in red, any other code as it stands, in grey.
+struct Difficulty
+{
+    QString label;
+    QColor colour;
+};
+Difficulty shownDifficulty(const QString &code);
+// The four levels the entry form offers, in order, and the codes sent for them.
+const QList<std::pair<QString, QString>> &difficultyChoices();
+
+// A price typed by the user: trimmed, read as a decimal with a point; empty, unreadable or not finite counts 0.
+double typedPrice(const QString &text);
+
+// The box of the chosen categories: "Choisir les catégories" with a tag icon while none is chosen, else one chip
+// per category with a button that removes it; the box's button opens the picker. Under it, while none is chosen,
+// the red hint "Veuillez sélectionner au moins une catégorie".
+class CategoryBox;
+struct CategoryBoxActions
+{
+    std::function<void()> choose;
+    std::function<void(int index)> remove;
+};
+QWidget *categoryBox(const QList<CatalogueModelCategory> &categories, const CategoryBoxActions &actions,
+                     QWidget *parent);
+
+// A picture read from a local file, covering the widget with rounded corners, and a red button at its top right
+// that asks for its removal.
+class LocalPictureView final : public QWidget
+{
+    Q_OBJECT
+public:
+    LocalPictureView(const QString &path, QWidget *parent = nullptr);
+    QString path() const { return m_path; }
+    QToolButton *removeButton() const { return m_remove; }
+
+Q_SIGNALS:
+    void removeRequested();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QString m_path;
+    QImage m_image;
+    QToolButton *m_remove;
+};
+
+} // namespace catalogue_kit

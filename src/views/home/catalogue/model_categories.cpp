@@ -1,0 +1,357 @@
+#include "views/home/catalogue/model_categories.h"
+
+#include "providers/model_category_provider.h"
+#include "providers/user_provider.h"
+#include "services/catalogue/model_category_service.h"
+#include "views/auth/login.h"
+#include "views/constants.h"
+#include "views/home/catalogue/catalogue_kit.h"
+#include "views/icons.h"
+#include "views/theme.h"
+#include "views/widgets/app_bar.h"
+#include "views/widgets/async_value_view.h"
+#include "views/widgets/bottom_sheet.h"
+#include "views/widgets/form_page.h"
+#include "views/widgets/labels.h"
+#include "views/widgets/navigator.h"
+#include "views/widgets/page_frame.h"
+#include "views/widgets/progress_spinner.h"
+#include "views/widgets/refresh_area.h"
+#include "views/widgets/shades.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString selectionTitle = u"Choisir les catégories"_s;
+
+// A row of the picker: a tap anywhere on it toggles its tick box.
+class TickRow final : public QWidget
+{
+public:
+    TickRow(QCheckBox *box, QWidget *parent) : QWidget(parent), m_box(box)
+    {
+        setAttribute(Qt::WA_StyledBackground);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_box->toggle();
+    }
+
+private:
+    QCheckBox *m_box;
+};
+
+QWidget *separator(QWidget *parent)
+{
+    auto *holder = new QWidget(parent);
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(15, 0, 0, 0);
+    auto *line = new QWidget(holder);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, colours::amber);
+    line->setPalette(palette);
+    row->addWidget(line);
+    return holder;
+}
+
+} // namespace
+
+ModelCategoriesScreen::ModelCategoriesScreen(const QString &title, Selection selectedCategories, QWidget *parent)
+    : QWidget(parent), m_title(title),
+      m_selection(selectedCategories ? std::move(selectedCategories)
+                                     : std::make_shared<QList<CatalogueModelCategory>>()),
+      m_body(new AsyncValueView(AsyncValueView::Style::orange(), this)), m_bottomBar(new QWidget(this)),
+      m_validate(new QPushButton(m_bottomBar))
+{
+    setObjectName(u"modelCategoriesScreen"_s);
+    catalogue_kit::paintWhite(this);
+    auto *bar = new AppBar(title, this);
+    bar->addBackButton();
+    QPushButton *add
+        = catalogue_kit::textAction(icons::add, u"Catégorie"_s, colours::indigo, u"addCategoryPushButton"_s, bar);
+    connect(add, &QPushButton::clicked, this, &ModelCategoriesScreen::openBottomSheet);
+    bar->addActionWidget(add);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(bar);
+    m_body->setObjectName(u"modelCategoriesAsyncValueView"_s);
+    column->addWidget(m_body, 1);
+
+    auto *bottom = new QVBoxLayout(m_bottomBar);
+    bottom->setContentsMargins(12, 12, 12, 12);
+    m_validate->setObjectName(u"validatePushButton"_s);
+    m_validate->setProperty("role", u"primary"_s);
+    m_validate->setMinimumHeight(50);
+    connect(m_validate, &QPushButton::clicked, this, [this] {
+        if (Navigator *navigator = Navigator::of(this); navigator && navigator->currentPage() == this)
+            navigator->pop<QList<CatalogueModelCategory>>(*m_selection);
+    });
+    bottom->addWidget(m_validate);
+    column->addWidget(m_bottomBar);
+
+    ModelCategoryNotifier &holder = modelCategoryProvider();
+    auto renderNow = [this] {
+        const auto &state = modelCategoryProvider().state();
+        if (state.hasError())
+            m_body->showData(buildError(state.errorText()));
+        else
+            m_body->render(state, [this](const QList<CatalogueModelCategory> &list) { return buildList(list); });
+    };
+    connect(&holder, &Notifier::changed, this, renderNow);
+    renderNow();
+    refreshSelection();
+}
+
+ModelCategoriesScreen::~ModelCategoriesScreen()
+{
+    if (m_sheet)
+        m_sheet->dismiss();
+}
+
+bool ModelCategoriesScreen::isSelectionMode() const
+{
+    return m_title == selectionTitle;
+}
+
+QWidget *ModelCategoriesScreen::buildError(const QString &text)
+{
+    auto *view = new QWidget();
+    auto *column = new QVBoxLayout(view);
+    column->addStretch(1);
+    QLabel *error
+        = labels::text(u"Erreur: "_s + text, 15, QFont::Normal, shades::grey800, view, u"categoriesErrorLabel"_s);
+    error->setWordWrap(true);
+    error->setAlignment(Qt::AlignCenter);
+    column->addWidget(error);
+    if (text == failure::authorisation) {
+        auto *button = new QPushButton(icons::icon(icons::logout, colours::indigo), u"Reconnectez-vous"_s, view);
+        button->setObjectName(u"reconnectPushButton"_s);
+        button->setProperty("role", u"text"_s);
+        button->setAccessibleName(u"Reconnectez-vous"_s);
+        button->setCursor(Qt::PointingHandCursor);
+        connect(button, &QPushButton::clicked, this, [this] { reconnect(); });
+        column->addWidget(button, 0, Qt::AlignHCenter);
+    }
+    column->addStretch(1);
+    return view;
+}
+
+QWidget *ModelCategoriesScreen::buildList(const QList<CatalogueModelCategory> &categories)
+{
+    m_rows.clear();
+    if (categories.isEmpty()) {
+        auto *empty = new QWidget();
+        auto *column = new QVBoxLayout(empty);
+        column->addWidget(labels::text(u"Aucune catégorie déjà enregistré."_s, 15, QFont::Normal, shades::grey700,
+                                       empty, u"noCategoryLabel"_s),
+                          0, Qt::AlignCenter);
+        return empty;
+    }
+    QScrollArea *scroll = page_frame::scrollArea(u"categoriesScrollArea"_s, u"categoriesContent"_s);
+    scroll->setWidgetResizable(true);
+    QWidget *content = scroll->widget();
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(10, 10, 10, 10);
+    column->setSpacing(0);
+    const bool selecting = isSelectionMode();
+    for (int i = 0; i < categories.size(); ++i) {
+        const CatalogueModelCategory &category = categories[i];
+        if (i > 0)
+            column->addWidget(separator(content));
+        const QString name = category.name.value_or(u"null"_s);
+        if (!selecting) {
+            auto *row = new QWidget(content);
+            row->setObjectName(u"categoryRow"_s);
+            auto *texts = new QVBoxLayout(row);
+            texts->setContentsMargins(16, 10, 16, 10);
+            texts->setSpacing(2);
+            QLabel *title = labels::text(name, 15, QFont::Medium, colours::black, row, u"categoryNameLabel"_s);
+            title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            texts->addWidget(title);
+            QLabel *subtitle = labels::text(category.description.value_or(u"null"_s), 13, QFont::Light, colours::black,
+                                            row, u"categoryDescriptionLabel"_s);
+            subtitle->setWordWrap(true);
+            subtitle->setMaximumHeight(2 * subtitle->fontMetrics().lineSpacing() + 2);
+            texts->addWidget(subtitle);
+            column->addWidget(row);
+            continue;
+        }
+        auto *box = new QCheckBox();
+        box->setObjectName(u"categoryCheckBox"_s);
+        box->setAccessibleName(name);
+        auto *row = new TickRow(box, content);
+        row->setObjectName(u"categoryRow"_s);
+        box->setParent(row);
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(16, 10, 16, 10);
+        auto *texts = new QVBoxLayout();
+        texts->setSpacing(2);
+        texts->addWidget(labels::text(name, 15, QFont::DemiBold, shades::grey800, row, u"categoryNameLabel"_s));
+        QLabel *subtitle = labels::text(category.description.value_or(QString()), 13, QFont::Normal, shades::grey600,
+                                        row, u"categoryDescriptionLabel"_s);
+        subtitle->setWordWrap(true);
+        subtitle->setMaximumHeight(2 * subtitle->fontMetrics().lineSpacing() + 2);
+        texts->addWidget(subtitle);
+        layout->addLayout(texts, 1);
+        layout->addWidget(box);
+        connect(box, &QCheckBox::toggled, this, [this, category] { toggle(category); });
+        m_rows.append({row, box, category});
+        column->addWidget(row);
+    }
+    column->addStretch(1);
+    auto *refresh = new RefreshArea(scroll, colours::orange);
+    refresh->setObjectName(u"categoriesRefreshArea"_s);
+    refresh->setHandler([]() -> QCoro::Task<void> {
+        modelCategoryProvider().getAllModelCategories();
+        co_return;
+    });
+    refreshSelection();
+    return refresh;
+}
+
+bool ModelCategoriesScreen::isTicked(const CatalogueModelCategory &category) const
+{
+    return std::any_of(m_selection->cbegin(), m_selection->cend(),
+                       [&category](const CatalogueModelCategory &held) { return held.id == category.id; });
+}
+
+void ModelCategoriesScreen::toggle(const CatalogueModelCategory &category)
+{
+    if (isTicked(category))
+        m_selection->removeIf([&category](const CatalogueModelCategory &held) { return held.id == category.id; });
+    else
+        m_selection->append(category);
+    refreshSelection();
+}
+
+void ModelCategoriesScreen::refreshSelection()
+{
+    for (const Row &row : m_rows) {
+        if (!row.card || !row.box)
+            continue;
+        const bool ticked = isTicked(row.category);
+        const QSignalBlocker blocker(row.box);
+        row.box->setChecked(ticked);
+        row.card->setStyleSheet(ticked ? u"#categoryRow { background: rgba(63,81,181,0.08); border-radius: 8px; }"_s
+                                       : u"#categoryRow { background: white; border-radius: 8px; }"_s);
+    }
+    m_validate->setText(u"Valider ("_s + QString::number(m_selection->size()) + u")"_s);
+    m_validate->setAccessibleName(m_validate->text());
+    m_bottomBar->setVisible(!m_selection->isEmpty());
+}
+
+void ModelCategoriesScreen::openBottomSheet()
+{
+    if (m_sheet)
+        return;
+    auto *sheet = new BottomSheet(this, BottomSheet::Sizing{}, BottomSheet::Handle::Grey);
+    sheet->setObjectName(u"categoryBottomSheet"_s);
+    m_sheet = sheet;
+    QWidget *panel = sheet->panel();
+    QVBoxLayout *body = sheet->body();
+    body->setContentsMargins(20, 20, 20, 20);
+    body->setSpacing(12);
+    body->addWidget(
+        labels::text(u"Ajouter une catégorie"_s, 18, QFont::Bold, shades::grey800, panel, u"sheetTitleLabel"_s));
+    m_nameField = std::make_unique<form_page::Field>(form_page::field(panel, u"Entrez le nom"_s, u"categoryName"_s));
+    m_nameField->edit->setProperty("role", QVariant());
+    m_nameField->edit->setStyleSheet(u"QLineEdit { border: 1px solid #9E9E9E; border-radius: 12px; padding: 12px;"
+                                     " font-size: 16px; } QLineEdit:focus { border: 2px solid #3F51B5; }"_s);
+    m_nameField->edit->setText(m_name);
+    connect(m_nameField->edit, &QLineEdit::textChanged, this, [this](const QString &text) { m_name = text; });
+    m_nameField->addTo(body);
+    QPlainTextEdit *description
+        = catalogue_kit::multilineField(u"Entrez la description"_s, 4, u"categoryDescriptionPlainTextEdit"_s, panel);
+    description->setStyleSheet(
+        u"QPlainTextEdit { background: white; border: 1px solid #9E9E9E; border-radius: 12px;"
+        " padding: 8px; font-size: 16px; } QPlainTextEdit:focus { border: 2px solid #3F51B5; }"_s);
+    description->setPlainText(m_description);
+    connect(description, &QPlainTextEdit::textChanged, this,
+            [this, description] { m_description = description->toPlainText(); });
+    m_descriptionField = description;
+    body->addWidget(description);
+    auto *save = new QPushButton(u"Enregistrer"_s, panel);
+    save->setObjectName(u"saveCategoryPushButton"_s);
+    save->setAccessibleName(u"Enregistrer"_s);
+    save->setProperty("role", u"primary"_s);
+    save->setMinimumHeight(46);
+    auto *spinner = new ProgressSpinner(colours::orange, panel);
+    spinner->setObjectName(u"categorySpinner"_s);
+    spinner->hide();
+    body->addWidget(save);
+    body->addWidget(spinner, 0, Qt::AlignHCenter);
+    m_save = save;
+    m_saveSpinner = spinner;
+    connect(save, &QPushButton::clicked, this, [this] {
+        if (m_busy)
+            return;
+        const bool valid = !m_name.isEmpty();
+        m_nameField->setError(valid ? std::nullopt : std::optional<QString>(u"Saisissez un titre pour votre guide"_s));
+        if (valid)
+            addCategory();
+    });
+    connect(sheet, &BottomSheet::closed, this, [this] {
+        m_save = nullptr;
+        m_saveSpinner = nullptr;
+    });
+    sheet->open();
+}
+
+QCoro::Task<void> ModelCategoriesScreen::addCategory()
+{
+    QPointer<ModelCategoriesScreen> self(this);
+    m_busy = true;
+    if (m_save) {
+        m_save->hide();
+        m_saveSpinner->show();
+    }
+    const ApiResponse<CatalogueModelCategory> response
+        = co_await model_category_service::addModelCategory(m_name.trimmed(), m_description.trimmed());
+    if (!self)
+        co_return;
+    m_busy = false;
+    if (m_save) {
+        m_save->show();
+        m_saveSpinner->hide();
+    }
+    if (response.error) {
+        constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
+        co_return;
+    }
+    m_name.clear();
+    m_description.clear();
+    if (m_sheet) {
+        m_nameField->edit->clear();
+        if (auto *description = qobject_cast<QPlainTextEdit *>(m_descriptionField.data()))
+            description->clear();
+    }
+    modelCategoryProvider().getAllModelCategories();
+    constants::simpleSnackBarMethod(response.message.value_or(u"null"_s), colours::green, colours::black);
+}
+
+QCoro::Task<void> ModelCategoriesScreen::reconnect()
+{
+    QPointer<Navigator> navigator(Navigator::of(this));
+    co_await userProvider().logoutUser();
+    if (navigator)
+        navigator->replaceStack(new LoginScreen());
+}

@@ -1,0 +1,647 @@
+#include "views/home/catalogue/models_catalogue.h"
+
+#include "providers/catalogue_provider.h"
+#include "services/api_core.h"
+#include "services/catalogue/catalogue_service.h"
+#include "views/constants.h"
+#include "views/home/catalogue/add_model.h"
+#include "views/home/catalogue/catalogue_model_details.h"
+#include "views/icons.h"
+#include "views/theme.h"
+#include "views/widgets/app_bar.h"
+#include "views/widgets/async_value_view.h"
+#include "views/widgets/bottom_sheet.h"
+#include "views/widgets/card.h"
+#include "views/widgets/chip.h"
+#include "views/widgets/empty_view.h"
+#include "views/widgets/labels.h"
+#include "views/widgets/navigator.h"
+#include "views/widgets/network_picture.h"
+#include "views/widgets/page_frame.h"
+#include "views/widgets/shades.h"
+
+#include <QButtonGroup>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int gridSpacing = 10;
+constexpr double cellRatio = 0.68;
+const QString all = u"Toutes"_s;
+
+QString countText(qsizetype count, const QString &word)
+{
+    return QString::number(count) + u' ' + word + (count >= 2 ? u"s"_s : QString());
+}
+
+QLabel *statPill(const QString &text, const QColor &colour, const QString &objectName, QWidget *parent)
+{
+    QLabel *pill = labels::text(text, 12, QFont::DemiBold, colour, parent, objectName);
+    QColor fill = colour;
+    fill.setAlphaF(0.10f);
+    pill->setStyleSheet(
+        u"QLabel { background: %1; border-radius: 10px; padding: 4px 10px; }"_s.arg(fill.name(QColor::HexArgb)));
+    return pill;
+}
+
+std::optional<QUrl> coverOf(const CatalogueModel &model)
+{
+    if (!model.images || model.images->isEmpty())
+        return std::nullopt;
+    const QString path = model.images->constFirst().mediaUrl.value_or(QString());
+    if (path.isEmpty())
+        return std::nullopt;
+    return api::pictureAddress(path);
+}
+
+} // namespace
+
+// ---- the grid's model
+
+void ModelGridModel::setModels(const QList<CatalogueModel> &models)
+{
+    beginResetModel();
+    m_models = models;
+    endResetModel();
+}
+
+int ModelGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_models.size());
+}
+
+QVariant ModelGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_models.size())
+        return {};
+    const CatalogueModel &model = m_models[index.row()];
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+        QString text = model.name.value_or(u"Sans nom"_s) + u", "_s + model.basePrice.value_or(QString()) + u" FCFA"_s;
+        const QStringList categories = catalogue_kit::categoryNames(model);
+        if (!categories.isEmpty())
+            text += u", "_s + categories.join(u" · "_s);
+        return text;
+    }
+    return {};
+}
+
+// ---- the card painter
+
+ModelCardDelegate::ModelCardDelegate(QListView *view) : QStyledItemDelegate(view)
+{
+    connect(&PictureCache::shared(), &PictureCache::ready, view, [view] { view->viewport()->update(); });
+    connect(&PictureCache::shared(), &PictureCache::failed, view, [view] { view->viewport()->update(); });
+}
+
+QSize ModelCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    return m_cell;
+}
+
+void ModelCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const auto *grid = static_cast<const ModelGridModel *>(index.model());
+    const CatalogueModel &model = grid->modelAt(index.row());
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    CardStyle style;
+    style.radius = 12;
+    const QRectF shape = QRectF(option.rect).marginsRemoved(card::shadowMargins(style));
+    card::paint(*painter, shape, style);
+    if (option.state & QStyle::State_HasFocus) {
+        painter->setPen(QPen(colours::indigo, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(shape.adjusted(1, 1, -1, -1), 12, 12);
+    }
+
+    const QRectF picture(shape.left(), shape.top(), shape.width(), shape.height() * 5.0 / 8.0);
+    QPainterPath top;
+    top.setFillRule(Qt::WindingFill);
+    top.addRoundedRect(picture, 12, 12);
+    top.addRect(picture.adjusted(0, picture.height() / 2, 0, 0));
+    const auto placeholder = [&](char16_t icon) {
+        painter->fillPath(top.simplified(), shades::grey200);
+        const int side = 40;
+        painter->drawPixmap(QPointF(picture.center().x() - side / 2.0, picture.center().y() - side / 2.0),
+                            icons::icon(icon, shades::grey500).pixmap(side, side));
+    };
+    if (const std::optional<QUrl> cover = coverOf(model)) {
+        PictureCache &cache = PictureCache::shared();
+        const QImage image = cache.picture(*cover);
+        if (!image.isNull()) {
+            network_picture::paintCover(*painter, picture, image, 12, true);
+        } else if (cache.state(*cover) == PictureCache::State::Failed) {
+            placeholder(icons::checkroom);
+        } else {
+            painter->fillPath(top.simplified(), shades::grey200);
+            painter->setPen(QPen(colours::indigo, 2));
+            painter->drawArc(QRectF(picture.center().x() - 9, picture.center().y() - 9, 18, 18), 90 * 16, 270 * 16);
+            cache.fetch(*cover);
+        }
+    } else {
+        placeholder(icons::checkroom);
+    }
+
+    QFont small = option.font;
+    small.setPixelSize(11);
+    small.setWeight(QFont::DemiBold);
+    painter->setFont(small);
+    const qsizetype pictures = model.images ? model.images->size() : 0;
+    if (pictures > 0) {
+        const QString count = QString::number(pictures);
+        const int w = QFontMetrics(small).horizontalAdvance(count) + 30;
+        const QRectF pill(picture.right() - w - 8, picture.top() + 8, w, 22);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(0, 0, 0, 140));
+        painter->drawRoundedRect(pill, 11, 11);
+        painter->drawPixmap(QPointF(pill.left() + 6, pill.top() + 4),
+                            icons::icon(icons::photoLibrary, colours::white).pixmap(14, 14));
+        painter->setPen(colours::white);
+        painter->drawText(pill.adjusted(22, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, count);
+    }
+    const QString categories = catalogue_kit::categoryNames(model).join(u" · "_s);
+    if (!categories.isEmpty()) {
+        const QFontMetrics metrics(small);
+        const int maxWidth = int(picture.width()) - 16;
+        const QString shown = metrics.elidedText(categories, Qt::ElideRight, maxWidth - 12);
+        const QRectF box(picture.left() + 8, picture.bottom() - 30, metrics.horizontalAdvance(shown) + 12, 22);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(0, 0, 0, 150));
+        painter->drawRoundedRect(box, 6, 6);
+        painter->setPen(colours::white);
+        painter->drawText(box.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, shown);
+    }
+
+    const QRectF lower(shape.left() + 10, picture.bottom() + 8, shape.width() - 20,
+                       shape.bottom() - picture.bottom() - 16);
+    QFont bold = option.font;
+    bold.setPixelSize(14);
+    bold.setBold(true);
+    painter->setFont(bold);
+    painter->setPen(shades::grey800);
+    const QString name
+        = QFontMetrics(bold).elidedText(model.name.value_or(u"Sans nom"_s), Qt::ElideRight, int(lower.width()));
+    painter->drawText(QRectF(lower.left(), lower.top(), lower.width(), 20), Qt::AlignLeft | Qt::AlignVCenter, name);
+    painter->drawPixmap(QPointF(lower.left(), lower.top() + 26),
+                        icons::icon(icons::payments, colours::indigo).pixmap(16, 16));
+    QFont price = bold;
+    price.setPixelSize(13);
+    painter->setFont(price);
+    painter->setPen(colours::indigo);
+    const QString priceText = QFontMetrics(price).elidedText(model.basePrice.value_or(QString()) + u" FCFA"_s,
+                                                             Qt::ElideRight, int(lower.width()) - 22);
+    painter->drawText(QRectF(lower.left() + 22, lower.top() + 24, lower.width() - 22, 20),
+                      Qt::AlignLeft | Qt::AlignVCenter, priceText);
+    painter->restore();
+}
+
+// ---- the screen
+
+ModelsCatalogueScreen::ModelsCatalogueScreen(int catalogueId, QWidget *parent)
+    : QWidget(parent), m_catalogueId(catalogueId), m_body(new AsyncValueView(AsyncValueView::Style::standard(), this)),
+      m_addModel(new QPushButton(this)), m_model(new ModelGridModel(this))
+{
+    setObjectName(u"modelsCatalogueScreen"_s);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, shades::grey100);
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    auto *bar = new AppBar(u"Modèles"_s, this);
+    bar->addBackButton();
+    QPushButton *remove = catalogue_kit::textAction(icons::deleteForever, u"Supprimer"_s, colours::orange,
+                                                    u"deleteCataloguePushButton"_s, bar);
+    connect(remove, &QPushButton::clicked, this, [this] {
+        if (m_current)
+            deleteCatalogue(*m_current);
+    });
+    bar->addActionWidget(remove);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(bar);
+    m_body->setObjectName(u"modelsAsyncValueView"_s);
+    column->addWidget(m_body, 1);
+
+    m_addModel->setObjectName(u"addModelPushButton"_s);
+    m_addModel->setText(u"Ajouter un modèle"_s);
+    m_addModel->setAccessibleName(u"Ajouter un modèle"_s);
+    m_addModel->setIcon(icons::icon(icons::add, colours::white));
+    m_addModel->setIconSize(QSize(22, 22));
+    m_addModel->setCursor(Qt::PointingHandCursor);
+    m_addModel->setStyleSheet(
+        u"QPushButton { background: #3F51B5; color: white; border: none; border-radius: 16px;"
+        " padding: 0px 20px 0px 16px; font-size: 14px; font-weight: 600; min-height: 52px; }"
+        " QPushButton:hover { background: #4A5CC0; } QPushButton:focus { border: 2px solid #1A237E; }"_s);
+    m_addModel->adjustSize();
+    connect(m_addModel, &QPushButton::clicked, this, &ModelsCatalogueScreen::openAddModel);
+
+    connect(&catalogueProvider(), &Notifier::changed, this, &ModelsCatalogueScreen::render);
+    render();
+    placeAddButton();
+}
+
+ModelsCatalogueScreen::~ModelsCatalogueScreen()
+{
+    if (m_form.sheet)
+        m_form.sheet->dismiss();
+    if (m_deleteDialog)
+        m_deleteDialog->deleteLater();
+}
+
+int ModelsCatalogueScreen::crossAxisCount(double width)
+{
+    if (!std::isfinite(width))
+        return 2;
+    if (width >= 1200)
+        return 6;
+    if (width >= 900)
+        return 4;
+    if (width >= 600)
+        return 3;
+    return 2;
+}
+
+QStringList ModelsCatalogueScreen::filterLabels(const Catalogue &catalogue)
+{
+    QStringList labels{all};
+    for (const CatalogueModel &model : catalogue.models.value_or(QList<CatalogueModel>())) {
+        for (const CatalogueModelCategory &category : model.categories.value_or(QList<CatalogueModelCategory>())) {
+            if (!category.name)
+                continue;
+            const QString name = category.name->trimmed();
+            if (!name.isEmpty() && !labels.contains(name))
+                labels.append(name);
+        }
+    }
+    return labels;
+}
+
+void ModelsCatalogueScreen::render()
+{
+    m_body->render(catalogueProvider().state(), [this](const QList<Catalogue> &list) { return buildView(list); });
+}
+
+QWidget *ModelsCatalogueScreen::buildView(const QList<Catalogue> &catalogues)
+{
+    const Catalogue *found = nullptr;
+    for (const Catalogue &catalogue : catalogues) {
+        if (catalogue.id == m_catalogueId) {
+            found = &catalogue;
+            break;
+        }
+    }
+    if (!found || !found->id) {
+        auto *missing = new QWidget();
+        auto *column = new QVBoxLayout(missing);
+        column->addWidget(labels::text(u"Catalogue introuvable"_s, 16, QFont::Normal, shades::grey700, missing,
+                                       u"catalogueMissingLabel"_s),
+                          0, Qt::AlignCenter);
+        return missing;
+    }
+    m_current = *found;
+    const Catalogue &catalogue = *found;
+
+    const QStringList newLabels = filterLabels(catalogue);
+    if (newLabels != m_labels) {
+        QTimer::singleShot(0, this, [this, newLabels] {
+            if (newLabels == m_labels)
+                return;
+            m_labels = newLabels;
+            if (!m_labels.contains(m_selected))
+                m_selected = all;
+            render();
+        });
+    }
+
+    auto *view = new QWidget();
+    auto *column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *header = new QWidget(view);
+    catalogue_kit::paintWhite(header);
+    auto *headerColumn = new QVBoxLayout(header);
+    headerColumn->setContentsMargins(16, 12, 16, 12);
+    headerColumn->setSpacing(10);
+    auto *titleRow = new QHBoxLayout();
+    auto *titles = new QVBoxLayout();
+    titles->setSpacing(2);
+    titles->addWidget(labels::text(catalogue.name.value_or(u"Catalogue"_s), 18, QFont::Bold, shades::grey800, header,
+                                   u"catalogueNameLabel"_s));
+    const QString description = catalogue.description.value_or(QString());
+    if (!description.isEmpty()) {
+        QLabel *descriptionLabel
+            = labels::text(description, 13, QFont::Normal, shades::grey600, header, u"catalogueDescriptionLabel"_s);
+        descriptionLabel->setWordWrap(true);
+        descriptionLabel->setMaximumHeight(2 * descriptionLabel->fontMetrics().lineSpacing() + 2);
+        titles->addWidget(descriptionLabel);
+    }
+    titleRow->addLayout(titles, 1);
+    QPushButton *edit
+        = catalogue_kit::textAction(icons::edit, u"Modifier"_s, colours::indigo, u"editCataloguePushButton"_s, header);
+    connect(edit, &QPushButton::clicked, this, [this] {
+        if (m_current)
+            openEditBottomSheet(*m_current);
+    });
+    titleRow->addWidget(edit, 0, Qt::AlignTop);
+    headerColumn->addLayout(titleRow);
+
+    const QList<CatalogueModel> models = catalogue.models.value_or(QList<CatalogueModel>());
+    auto *pills = new QHBoxLayout();
+    pills->setSpacing(8);
+    pills->addWidget(statPill(countText(models.size(), u"modèle"_s), colours::indigo, u"modelCountLabel"_s, header));
+    pills->addWidget(
+        statPill(countText(m_labels.size() - 1, u"catégorie"_s), colours::teal, u"categoryCountLabel"_s, header));
+    pills->addStretch(1);
+    headerColumn->addLayout(pills);
+
+    if (m_labels.size() >= 2) {
+        auto *strip = new QScrollArea(header);
+        strip->setObjectName(u"filterChipsScrollArea"_s);
+        strip->setFrameShape(QFrame::NoFrame);
+        strip->setFixedHeight(44);
+        strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        strip->setWidgetResizable(true);
+        auto *chipsWidget = new QWidget();
+        catalogue_kit::paintWhite(chipsWidget);
+        auto *chipsRow = new QHBoxLayout(chipsWidget);
+        chipsRow->setContentsMargins(0, 4, 0, 4);
+        chipsRow->setSpacing(8);
+        m_chips = new QButtonGroup(chipsWidget);
+        m_chips->setExclusive(true);
+        for (const QString &label : m_labels) {
+            auto *chipButton = new QPushButton(catalogue_kit::buttonText(label), chipsWidget);
+            chipButton->setObjectName(u"filterChipPushButton"_s);
+            chipButton->setAccessibleName(label);
+            chipButton->setCheckable(true);
+            chipButton->setChecked(label == m_selected);
+            chipButton->setCursor(Qt::PointingHandCursor);
+            chipButton->setStyleSheet(
+                u"QPushButton { background: #EEEEEE; color: #424242; border: none; border-radius: 16px;"
+                " padding: 6px 14px; font-size: 13px; min-width: 40px; }"
+                " QPushButton:checked { background: #3F51B5; color: white; font-weight: 600; }"
+                " QPushButton:focus { border: 2px solid #1A237E; }"_s);
+            m_chips->addButton(chipButton);
+            connect(chipButton, &QPushButton::toggled, this, [this, label](bool on) {
+                if (on)
+                    select(label);
+            });
+            chipsRow->addWidget(chipButton);
+        }
+        chipsRow->addStretch(1);
+        strip->setWidget(chipsWidget);
+        headerColumn->addWidget(strip);
+    }
+    column->addWidget(header);
+
+    m_modelArea = new QStackedWidget(view);
+    m_grid = new QListView();
+    m_grid->setObjectName(u"modelsListView"_s);
+    m_grid->setAccessibleName(u"Modèles"_s);
+    m_grid->setViewMode(QListView::IconMode);
+    m_grid->setFlow(QListView::LeftToRight);
+    m_grid->setWrapping(true);
+    m_grid->setMovement(QListView::Static);
+    m_grid->setResizeMode(QListView::Adjust);
+    m_grid->setUniformItemSizes(true);
+    m_grid->setSelectionMode(QAbstractItemView::NoSelection);
+    m_grid->setFrameShape(QFrame::NoFrame);
+    m_grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_grid->viewport()->setAutoFillBackground(false);
+    m_grid->setStyleSheet(u"QListView { background: transparent; }"_s);
+    m_grid->setModel(m_model);
+    m_delegate = new ModelCardDelegate(m_grid);
+    m_grid->viewport()->installEventFilter(this);
+    m_grid->setItemDelegate(m_delegate);
+    page_frame::openOnTap(m_grid, this, [this](const QModelIndex &index) { openModel(index); });
+    m_modelArea->addWidget(m_grid);
+    auto *empty = new EmptyView(icons::image, QString(), m_modelArea);
+    m_emptyLabel = empty->label();
+    m_emptyLabel->setObjectName(u"noModelLabel"_s);
+    m_modelArea->addWidget(empty);
+    column->addWidget(m_modelArea, 1);
+
+    applyFilter();
+    QTimer::singleShot(0, this, [this] { layoutGrid(); });
+    return view;
+}
+
+void ModelsCatalogueScreen::select(const QString &label)
+{
+    if (label == m_selected)
+        return;
+    m_selected = label;
+    applyFilter();
+}
+
+void ModelsCatalogueScreen::applyFilter()
+{
+    if (!m_current || !m_grid)
+        return;
+    QList<CatalogueModel> shown;
+    for (const CatalogueModel &model : m_current->models.value_or(QList<CatalogueModel>())) {
+        bool keep = m_selected == all;
+        for (const CatalogueModelCategory &category : model.categories.value_or(QList<CatalogueModelCategory>()))
+            keep = keep || category.name == m_selected;
+        if (keep)
+            shown.append(model);
+    }
+    m_model->setModels(shown);
+    if (shown.isEmpty()) {
+        m_emptyLabel->setText(m_selected == all ? u"Aucun modèle dans ce catalogue"_s
+                                                : u"Aucun modèle pour \""_s + m_selected + u"\""_s);
+        m_modelArea->setCurrentIndex(1);
+    } else {
+        m_modelArea->setCurrentIndex(0);
+    }
+    layoutGrid();
+}
+
+void ModelsCatalogueScreen::layoutGrid()
+{
+    if (!m_grid || !m_delegate)
+        return;
+    const int columns = crossAxisCount(window()->width());
+    const int available = m_grid->viewport()->width() - gridSpacing;
+    const int cellWidth = std::max(60, available / columns - gridSpacing);
+    const QSize cell(cellWidth, int(std::round(cellWidth / cellRatio)));
+    m_delegate->setCellSize(cell);
+    m_grid->setSpacing(0);
+    m_grid->setGridSize(QSize(cellWidth + gridSpacing, cell.height() + gridSpacing));
+    m_grid->setContentsMargins(gridSpacing / 2, gridSpacing / 2, 0, 0);
+    m_grid->doItemsLayout();
+}
+
+void ModelsCatalogueScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeAddButton();
+    layoutGrid();
+}
+
+bool ModelsCatalogueScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    // The cells follow the grid's width: laid out again once the resize is over.
+    if (m_grid && watched == m_grid->viewport() && event->type() == QEvent::Resize)
+        QTimer::singleShot(0, this, [this] { layoutGrid(); });
+    return QWidget::eventFilter(watched, event);
+}
+
+void ModelsCatalogueScreen::placeAddButton()
+{
+    const QSize size = m_addModel->sizeHint();
+    m_addModel->setGeometry(width() - size.width() - 16, height() - size.height() - 16, size.width(), size.height());
+    m_addModel->raise();
+}
+
+void ModelsCatalogueScreen::openAddModel()
+{
+    const QList<Catalogue> *list = catalogueProvider().state().value();
+    if (!list)
+        return;
+    for (const Catalogue &catalogue : *list) {
+        if (catalogue.id == m_catalogueId) {
+            if (Navigator *navigator = Navigator::of(this))
+                navigator->push(new AddModelScreen(catalogue, std::nullopt));
+            return;
+        }
+    }
+}
+
+void ModelsCatalogueScreen::openModel(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator || navigator->currentPage() != this)
+        return;
+    const CatalogueModel &model = m_model->modelAt(index.row());
+    navigator->push(new CatalogueModelDetailsScreen(model, model.id.value_or(0)));
+}
+
+void ModelsCatalogueScreen::openEditBottomSheet(const Catalogue &catalogue)
+{
+    if (m_form.sheet)
+        return;
+    const Catalogue edited = catalogue;
+    m_form = catalogue_kit::catalogueForm(this, u"Modifier le catalogue"_s, u"Description"_s,
+                                          u"Enregistrer les modifications"_s, [this, edited] {
+                                              if (!m_busy && m_form.validate())
+                                                  updateCatalogue(edited);
+                                          });
+    m_form.name.edit->setText(catalogue.name.value_or(QString()));
+    m_form.description->setPlainText(catalogue.description.value_or(QString()));
+    m_form.sheet->open();
+}
+
+QCoro::Task<void> ModelsCatalogueScreen::updateCatalogue(Catalogue catalogue)
+{
+    QPointer<ModelsCatalogueScreen> self(this);
+    m_busy = true;
+    m_form.save.setBusy(true);
+    const ApiResponse<Catalogue> response = co_await catalogue_service::updateCatalogue(
+        catalogue.id.value_or(0), m_form.name.edit->text().trimmed(), m_form.description->toPlainText().trimmed());
+    if (!self)
+        co_return;
+    m_busy = false;
+    if (m_form.sheet)
+        m_form.save.setBusy(false);
+    if (response.error) {
+        constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
+        co_return;
+    }
+    catalogueProvider().getAllCatalogues();
+    if (m_form.sheet)
+        m_form.sheet->dismiss();
+    constants::simpleSnackBarMethod(response.message.value_or(u"null"_s), colours::green, colours::black);
+}
+
+void ModelsCatalogueScreen::deleteCatalogue(const Catalogue &catalogue)
+{
+    if (m_deleteDialog)
+        return;
+    auto *dialog = new QDialog(window());
+    dialog->setObjectName(u"deleteCatalogueDialog"_s);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setModal(true);
+    dialog->setWindowTitle(u"Supprimer le catalogue"_s);
+    dialog->setAccessibleName(u"Supprimer le catalogue"_s);
+    catalogue_kit::paintWhite(dialog);
+    auto *column = new QVBoxLayout(dialog);
+    column->setContentsMargins(24, 20, 24, 16);
+    column->setSpacing(14);
+    auto *titleRow = new QHBoxLayout();
+    titleRow->addWidget(icons::iconLabel(icons::deleteForever, colours::red, 24, dialog));
+    titleRow->addWidget(
+        labels::text(u"Supprimer le catalogue"_s, 18, QFont::Bold, shades::grey800, dialog, u"dialogTitleLabel"_s), 1);
+    column->addLayout(titleRow);
+    QLabel *question
+        = labels::text(u"Êtes-vous sûr de vouloir supprimer ce catalogue ? Cette action est irréversible."_s, 14,
+                       QFont::Normal, shades::grey700, dialog, u"dialogQuestionLabel"_s);
+    question->setWordWrap(true);
+    column->addWidget(question);
+    auto *actions = new QHBoxLayout();
+    actions->addStretch(1);
+    QPushButton *cancel = catalogue_kit::textAction(0, u"Annuler"_s, shades::grey800, u"cancelPushButton"_s, dialog);
+    cancel->setIcon(QIcon());
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    actions->addWidget(cancel);
+    auto *confirm = new QPushButton(u"Supprimer"_s, dialog);
+    confirm->setObjectName(u"confirmDeletePushButton"_s);
+    confirm->setAccessibleName(u"Supprimer"_s);
+    confirm->setStyleSheet(
+        u"QPushButton { background: #F44336; color: white; border: none; border-radius: 8px;"
+        " padding: 8px 16px; font-weight: 600; } QPushButton:focus { border: 2px solid #B71C1C; }"_s);
+    const Catalogue target = catalogue;
+    connect(confirm, &QPushButton::clicked, this, [this, target] { deleteCatalogueInDB(target); });
+    actions->addWidget(confirm);
+    column->addLayout(actions);
+    m_deleteDialog = dialog;
+    dialog->open();
+}
+
+QCoro::Task<void> ModelsCatalogueScreen::deleteCatalogueInDB(Catalogue catalogue)
+{
+    if (m_deleting)
+        co_return;
+    QPointer<ModelsCatalogueScreen> self(this);
+    m_deleting = true;
+    const ApiResponse<> response = co_await catalogue_service::deleteCatalogue(catalogue.id.value_or(0));
+    if (!self)
+        co_return;
+    if (response.error) {
+        m_deleting = false;
+        constants::simpleSnackBarMethod(*response.error, colours::red, colours::white);
+        co_return;
+    }
+    co_await catalogueProvider().getAllCatalogues();
+    if (!self)
+        co_return;
+    m_deleting = false;
+    constants::simpleSnackBarMethod(response.message.value_or(u"null"_s), colours::green, colours::white);
+    if (m_deleteDialog)
+        m_deleteDialog->accept();
+}

@@ -1,0 +1,488 @@
+// The catalogue list and the models of a catalogue, driven through their widgets against the fake back-end.
+
+#include "catalogue_fixture.h"
+#include "screen_fixture.h"
+#include "typing.h"
+
+#include "providers/catalogue_provider.h"
+#include "services/api_core.h"
+#include "services/base_service.h"
+#include "views/home/catalogue/catalogues.h"
+#include "views/home/catalogue/models_catalogue.h"
+#include "views/icons.h"
+#include "views/theme.h"
+#include "views/widgets/async_value_view.h"
+#include "views/widgets/bottom_sheet.h"
+#include "views/widgets/navigator.h"
+#include "views/widgets/network_picture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using catalogue_fixture::ModelSpec;
+using fakebackend::ScriptedReply;
+using testsupport::ScreenScene;
+using testsupport::textOf;
+using testsupport::textsOf;
+
+namespace {
+
+const QString cataloguesPath = u"/api/catalogues/1"_s;
+
+template<typename T>
+T *visibleChild(const QWidget *root, const QString &name)
+{
+    for (T *child : root->findChildren<T *>(name)) {
+        if (child->isVisible())
+            return child;
+    }
+    return nullptr;
+}
+
+QList<QAbstractButton *> visibleButtons(const QWidget *root, const QString &name)
+{
+    QList<QAbstractButton *> shown;
+    for (QAbstractButton *button : root->findChildren<QAbstractButton *>(name)) {
+        if (button->isVisible())
+            shown.append(button);
+    }
+    return shown;
+}
+
+// The text of the widget named `name` that shows now (older views may wait for their deletion).
+QString shownText(const QWidget *root, const QString &name)
+{
+    for (QLabel *label : root->findChildren<QLabel *>(name)) {
+        if (label->isVisible())
+            return label->text();
+    }
+    return u"(none)"_s;
+}
+
+QStringList chipTexts(const QWidget *root)
+{
+    QStringList texts;
+    for (QAbstractButton *chip : visibleButtons(root, u"filterChipPushButton"_s))
+        texts.append(chip->accessibleName());
+    return texts;
+}
+
+// The picture requests the server received, by path.
+QStringList pictureRequests(const fakebackend::FakeBackend &server)
+{
+    QStringList paths;
+    for (const fakebackend::RecordedRequest &request : server.requests()) {
+        if (request.path.startsWith(u"/storage/"_s))
+            paths.append(request.path);
+    }
+    return paths;
+}
+
+} // namespace
+
+class CatalogueTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        testsupport::prepareProcess();
+        icons::loadFont();
+        theme::apply(*qApp);
+    }
+
+    void init()
+    {
+        QVERIFY(m_cache.isValid());
+        PictureCache::shared().setFolder(m_cache.path() + u"/"_s + QString::number(++m_run));
+    }
+
+    void cleanup() { m_scene.reset(); }
+
+    // ---- the catalogue list
+
+    void accentColour_data()
+    {
+        QTest::addColumn<std::optional<int>>("id");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("4 indigo") << std::optional<int>(4) << QColor::fromRgba(0xFF3F51B5);
+        QTest::newRow("5 teal") << std::optional<int>(5) << QColor::fromRgba(0xFF009688);
+        QTest::newRow("6 purple") << std::optional<int>(6) << QColor::fromRgba(0xFF9C27B0);
+        QTest::newRow("7 orange") << std::optional<int>(7) << QColor::fromRgba(0xFFEF6C00);
+        QTest::newRow("no id") << std::optional<int>() << QColor::fromRgba(0xFF3F51B5);
+        QTest::newRow("-1 never negative") << std::optional<int>(-1) << QColor::fromRgba(0xFFEF6C00);
+    }
+    void accentColour()
+    {
+        QFETCH(std::optional<int>, id);
+        QFETCH(QColor, colour);
+        QCOMPARE(CataloguesScreen::accentColour(id), colour);
+    }
+
+    void catalogueRows()
+    {
+        start();
+        using catalogue_fixture::addCatalogue;
+        const qint64 none = addCatalogue(store(), u"Mariage"_s, u""_s, 4);
+        const qint64 one = addCatalogue(store(), std::nullopt, u"Tenues de fête"_s, 5);
+        const qint64 two = addCatalogue(store(), u"Wax"_s, std::nullopt, 6);
+        Q_UNUSED(none);
+        catalogue_fixture::addModel(store(), one, {});
+        catalogue_fixture::addModel(store(), two, {});
+        catalogue_fixture::addModel(store(), two, {});
+        auto *screen = m_scene->push(new CataloguesScreen());
+        QTRY_COMPARE(textOf(screen, u"cataloguesHeaderLabel"_s), u"Mes catalogues (3)"_s);
+        // In the server's order (the newest first).
+        QCOMPARE(textsOf(screen, u"catalogueNameLabel"_s), (QStringList{u"Wax"_s, u"Sans nom"_s, u"Mariage"_s}));
+        QCOMPARE(textsOf(screen, u"catalogueDescriptionLabel"_s), QStringList{u"Tenues de fête"_s});
+        QCOMPARE(textsOf(screen, u"modelCountLabel"_s), (QStringList{u"2"_s, u"1"_s, u"0"_s}));
+        QCOMPARE(textsOf(screen, u"modelUnitLabel"_s), (QStringList{u"modèles"_s, u"modèle"_s, u"modèle"_s}));
+        const QList<QWidget *> stripes = screen->findChildren<QWidget *>(u"catalogueStripe"_s);
+        QCOMPARE(stripes[0]->property("accent").value<QColor>(), QColor::fromRgba(0xFF9C27B0));
+        QCOMPARE(stripes[2]->property("accent").value<QColor>(), QColor::fromRgba(0xFF3F51B5));
+
+        // A row leads to its catalogue's models.
+        QList<QAbstractButton *> rows = visibleButtons(screen, u"catalogueCardButton"_s);
+        QCOMPARE(rows.size(), 3);
+        QTest::mouseClick(rows[0], Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<ModelsCatalogueScreen *>(m_scene->navigator()->currentPage()));
+    }
+
+    void noCatalogue()
+    {
+        start();
+        auto *screen = m_scene->push(new CataloguesScreen());
+        QTRY_COMPARE(textOf(screen, u"cataloguesHeaderLabel"_s), u"Mes catalogues (0)"_s);
+        QVERIFY(visibleChild<QLabel>(screen, u"noCatalogueLabel"_s));
+        QCOMPARE(textOf(screen, u"noCatalogueLabel"_s), u"Aucun catalogue créé"_s);
+    }
+
+    void listError()
+    {
+        start();
+        server().scriptNext("GET", cataloguesPath, ScriptedReply::json(401, {{"message", "Unauthenticated."}}));
+        auto *screen = m_scene->push(new CataloguesScreen());
+        auto *body = screen->findChild<AsyncValueView *>(u"cataloguesAsyncValueView"_s);
+        QTRY_COMPARE(body->branch(), AsyncValueView::Branch::Error);
+        QCOMPARE(body->shownErrorText(), u"Erreur : Autorisation requière"_s);
+        QCOMPARE(testsupport::colourOf(body->errorLabel()), colours::red);
+        // The refresh icon still works.
+        QTest::mouseClick(screen->findChild<QToolButton *>(u"refreshToolButton"_s), Qt::LeftButton);
+        QTRY_COMPARE(body->branch(), AsyncValueView::Branch::Data);
+    }
+
+    void shareLink_data()
+    {
+        QTest::addColumn<QString>("slug");
+        QTest::newRow("stored slug") << u"atelier-amina"_s;
+        QTest::newRow("no slug") << QString();
+    }
+    void shareLink()
+    {
+        QFETCH(QString, slug);
+        start();
+        if (!slug.isEmpty())
+            base_service::saveValue(base_service::atelierSlugKey, slug);
+        QGuiApplication::clipboard()->clear();
+        auto *screen = m_scene->push(new CataloguesScreen());
+        QTRY_VERIFY(visibleChild<QPushButton>(screen, u"bannerSharePushButton"_s));
+        QTest::mouseClick(screen->findChild<QToolButton *>(u"shareLinkToolButton"_s), Qt::LeftButton);
+        QVERIFY(m_scene->waitForMessage(u"Lien copié dans le presse-papier !"_s));
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 u"Découvrez notre catalogue en ligne 👗✂️\n"_s + api::serverRootText() + u"/catalogues/"_s
+                     + slug);
+        QCOMPARE(m_scene->messages().constLast().textColour, QColor(0xFF4CAF50));
+    }
+
+    void createCatalogue()
+    {
+        start();
+        auto *screen = m_scene->push(new CataloguesScreen());
+        QTRY_VERIFY(visibleChild<QLabel>(screen, u"noCatalogueLabel"_s));
+        QTest::mouseClick(screen->findChild<QToolButton *>(u"addCatalogueToolButton"_s), Qt::LeftButton);
+        QPointer<BottomSheet> sheet = BottomSheet::current();
+        QVERIFY(sheet);
+        auto *save = sheet->findChild<QPushButton *>(u"saveCataloguePushButton"_s);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(textOf(sheet, u"catalogueNameErrorLabel"_s), u"Nom requis"_s);
+        QCOMPARE(m_scene->countRequests(u"/api/catalogues"_s, "POST"), 0);
+
+        // Refused: the sheet stays with what was typed.
+        server().scriptNext("POST", u"/api/catalogues"_s, ScriptedReply::json(401, {{"message", "Unauthenticated."}}));
+        auto *name = sheet->findChild<QLineEdit *>(u"catalogueNameLineEdit"_s);
+        testsupport::typeText(name, u"  Cérémonies & fêtes "_s);
+        testsupport::typeText(sheet->findChild<QPlainTextEdit *>(u"catalogueDescriptionPlainTextEdit"_s),
+                              u" Tenues "_s);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QVERIFY(m_scene->waitForMessage(u"Autorisation requière"_s));
+        QCOMPARE(m_scene->messages().constLast().textColour, QColor(0xFFF44336));
+        QVERIFY(sheet->isOpen());
+        QCOMPARE(name->text(), u"  Cérémonies & fêtes "_s);
+
+        const int loads = m_scene->countRequests(cataloguesPath, "GET");
+        QTest::mouseClick(save, Qt::LeftButton);
+        QVERIFY(m_scene->waitForMessage(u"Catalogue créé avec succès"_s));
+        const fakebackend::RecordedRequest sent = m_scene->requestsTo(u"/api/catalogues"_s, "POST").constLast();
+        QCOMPARE(sent.body, "atelier_id=1&name=C%C3%A9r%C3%A9monies%20%26%20f%C3%AAtes&description=Tenues");
+        QTRY_VERIFY(!sheet || !sheet->isOpen());
+        QTRY_COMPARE(textsOf(screen, u"catalogueNameLabel"_s), QStringList{u"Cérémonies & fêtes"_s});
+        QVERIFY(m_scene->countRequests(cataloguesPath, "GET") > loads);
+    }
+
+    // ---- the models of a catalogue
+
+    void filterChips_data()
+    {
+        QTest::addColumn<QList<QStringList>>("modelCategories");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QString>("categoryPill");
+        QTest::newRow("blanks trimmed") << QList<QStringList>{{u" Robe "_s}, {u"Robe"_s}}
+                                        << QStringList{u"Toutes"_s, u"Robe"_s} << u"1 catégorie"_s;
+        QTest::newRow("first appearance order")
+            << QList<QStringList>{{u"Robe"_s, u"Boubou"_s}, {u"Boubou"_s, u"Jupe"_s}}
+            << QStringList{u"Toutes"_s, u"Robe"_s, u"Boubou"_s, u"Jupe"_s} << u"3 catégories"_s;
+        QTest::newRow("one") << QList<QStringList>{{u"Robe"_s}} << QStringList{u"Toutes"_s, u"Robe"_s}
+                             << u"1 catégorie"_s;
+    }
+    void filterChips()
+    {
+        QFETCH(QList<QStringList>, modelCategories);
+        QFETCH(QStringList, labels);
+        QFETCH(QString, categoryPill);
+        start();
+        const qint64 catalogue = catalogue_fixture::addCatalogue(store(), u"Wax"_s);
+        QHash<QString, qint64> ids;
+        int number = 0;
+        for (const QStringList &names : modelCategories) {
+            ModelSpec spec;
+            spec.name = u"Modèle %1"_s.arg(++number);
+            for (const QString &name : names) {
+                if (!ids.contains(name))
+                    ids.insert(name, catalogue_fixture::addCategory(store(), name));
+                spec.categoryIds.append(ids.value(name));
+            }
+            catalogue_fixture::addModel(store(), catalogue, spec);
+        }
+        auto *screen = m_scene->push(new ModelsCatalogueScreen(int(catalogue)));
+        QTRY_COMPARE(chipTexts(screen), labels);
+        QCOMPARE(shownText(screen, u"categoryCountLabel"_s), categoryPill);
+        QCOMPARE(shownText(screen, u"modelCountLabel"_s),
+                 modelCategories.size() == 1 ? u"1 modèle"_s : u"%1 modèles"_s.arg(modelCategories.size()));
+
+        // "Robe" keeps only the models whose category is named exactly so.
+        visibleButtons(screen, u"filterChipPushButton"_s)[1]->click();
+        QCOMPARE(screen->selectedLabel(), labels[1]);
+        int expected = 0;
+        for (const QStringList &names : modelCategories)
+            expected += names.contains(labels[1]) ? 1 : 0;
+        QCOMPARE(screen->grid()->model()->rowCount(), expected);
+    }
+
+    void selectionFallsBackWhenTheCategoryGoes()
+    {
+        start();
+        const qint64 catalogue = catalogue_fixture::addCatalogue(store(), u"Wax"_s);
+        const qint64 jupe = catalogue_fixture::addCategory(store(), u"Jupe"_s);
+        const qint64 model = catalogue_fixture::addModel(
+            store(), catalogue, catalogue_fixture::spec([&](ModelSpec &s) { s.categoryIds = {jupe}; }));
+        auto *screen = m_scene->push(new ModelsCatalogueScreen(int(catalogue)));
+        QTRY_COMPARE(chipTexts(screen).size(), 2);
+        visibleButtons(screen, u"filterChipPushButton"_s)[1]->click();
+        QCOMPARE(screen->grid()->model()->rowCount(), 1);
+        (*store().find(fakebackend::Table::CatalogueModels, model))["category_ids"] = fakebackend::Json::array();
+        catalogueProvider().getAllCatalogues();
+        QTRY_COMPARE(screen->selectedLabel(), u"Toutes"_s);
+        QTRY_COMPARE(screen->grid()->model()->rowCount(), 1);
+        QVERIFY(chipTexts(screen).isEmpty());
+        QCOMPARE(shownText(screen, u"categoryCountLabel"_s), u"0 catégorie"_s);
+    }
+
+    void emptyCatalogue()
+    {
+        start();
+        const qint64 catalogue = catalogue_fixture::addCatalogue(store(), std::nullopt);
+        auto *screen = m_scene->push(new ModelsCatalogueScreen(int(catalogue)));
+        QTRY_COMPARE(shownText(screen, u"noModelLabel"_s), u"Aucun modèle dans ce catalogue"_s);
+        QCOMPARE(shownText(screen, u"catalogueNameLabel"_s), u"Catalogue"_s);
+        QCOMPARE(shownText(screen, u"modelCountLabel"_s), u"0 modèle"_s);
+        QCOMPARE(shownText(screen, u"categoryCountLabel"_s), u"0 catégorie"_s);
+        QVERIFY(chipTexts(screen).isEmpty());
+    }
+
+    void columns_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        for (const auto &[width, columns] : {std::pair{599, 2}, {600, 3}, {899, 3}, {900, 4}, {1199, 4}, {1200, 6}})
+            QTest::addRow("%d wide", width) << width << columns;
+    }
+    void columns()
+    {
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        start();
+        const qint64 catalogue = catalogue_fixture::addCatalogue(store(), u"Wax"_s);
+        for (int i = 0; i < 8; ++i)
+            catalogue_fixture::addModel(store(), catalogue, {});
+        m_scene->window()->resize(width, 900);
+        auto *screen = m_scene->push(new ModelsCatalogueScreen(int(catalogue)));
+        QTRY_VERIFY(screen->grid() && screen->grid()->isVisible());
+        const auto firstRow = [&] {
+            QListView *grid = screen->grid();
+            const int top = grid->visualRect(grid->model()->index(0, 0)).top();
+            int count = 0;
+            for (int row = 0; row < grid->model()->rowCount(); ++row)
+                count += grid->visualRect(grid->model()->index(row, 0)).top() == top ? 1 : 0;
+            return count;
+        };
+        QTRY_COMPARE(firstRow(), columns);
+        // Each card keeps the 0.68 ratio.
+        const QRect card = screen->grid()->visualRect(screen->grid()->model()->index(0, 0));
+        QVERIFY(qAbs(double(card.width() - 10) / (card.height() - 10) - 0.68) < 0.02);
+    }
+
+    void editCatalogue()
+    {
+        start();
+        const qint64 catalogue = catalogue_fixture::addCatalogue(store(), u"Wax"_s, u"Ancienne"_s);
+        auto *screen = m_scene->push(new ModelsCatalogueScreen(int(catalogue)));
+        QTRY_VERIFY(visibleChild<QPushButton>(screen, u"editCataloguePushButton"_s));
+        QTest::mouseClick(visibleChild<QPushButton>(screen, u"editCataloguePushButton"_s), Qt::LeftButton);
+        QPointer<BottomSheet> sheet = BottomSheet::current();
+        QVERIFY(sheet);
+        auto *name = sheet->findChild<QLineEdit *>(u"catalogueNameLineEdit"_s);
+        QCOMPARE(name->text(), u"Wax"_s);
+        QCOMPARE(sheet->findChild<QPlainTextEdit *>(u"catalogueDescriptionPlainTextEdit"_s)->toPlainText(),
+                 u"Ancienne"_s);
+        name->selectAll();
+        testsupport::typeText(name, u"Wax 2027 "_s);
+        QTest::mouseClick(sheet->findChild<QPushButton *>(u"saveCataloguePushButton"_s), Qt::LeftButton);
+        QVERIFY(m_scene->waitForMessage(u"Catalogue mis à jour avec succès"_s));
+        const QString path = u"/api/catalogues/%1"_s.arg(catalogue);
+        QCOMPARE(m_scene->requestsTo(path, "PUT").constLast().body, "name=Wax%202027&description=Ancienne");
+        QTRY_COMPARE(shownText(screen, u"catalogueNameLabel"_s), u"Wax 2027"_s);
+    }
+
+    void deleteCatalogue()
+    {
+        start();
+        const qint64 catalogue = catalogue_fixture::addCatalogue(store(), u"Wax"_s);
+        auto *screen = m_scene->push(new ModelsCatalogueScreen(int(catalogue)));
+        QTRY_VERIFY(visibleChild<QLabel>(screen, u"catalogueNameLabel"_s));
+        auto *remove = screen->findChild<QPushButton *>(u"deleteCataloguePushButton"_s);
+        const QString path = u"/api/catalogues/%1/delete"_s.arg(catalogue);
+
+        // "Annuler" deletes nothing.
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QDialog *dialog = m_scene->window()->findChild<QDialog *>(u"deleteCatalogueDialog"_s);
+        QVERIFY(dialog);
+        QCOMPARE(textOf(dialog, u"dialogQuestionLabel"_s),
+                 u"Êtes-vous sûr de vouloir supprimer ce catalogue ? Cette action est irréversible."_s);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(u"cancelPushButton"_s), Qt::LeftButton);
+        QTRY_VERIFY(!m_scene->window()->findChild<QDialog *>(u"deleteCatalogueDialog"_s));
+
+        // A refusal keeps the dialog open, in red on white.
+        QTest::mouseClick(remove, Qt::LeftButton);
+        dialog = m_scene->window()->findChild<QDialog *>(u"deleteCatalogueDialog"_s);
+        server().scriptNext("DELETE", path, ScriptedReply::json(404, {{"error", "Catalogue introuvable."}}));
+        auto *confirm = dialog->findChild<QPushButton *>(u"confirmDeletePushButton"_s);
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QVERIFY(m_scene->waitForMessage(u"Catalogue introuvable."_s));
+        QCOMPARE(m_scene->messages().constLast().backgroundColour, QColor(Qt::white));
+        QVERIFY(dialog->isVisible());
+
+        // Deleted: the reload is awaited before the message, then the dialog closes; a second press sends nothing.
+        const int loads = m_scene->countRequests(cataloguesPath, "GET");
+        server().clearRequests();
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QVERIFY(m_scene->waitForMessage(u"Catalogue supprimé avec succès"_s));
+        QVERIFY(loads > 0);
+        const QList<fakebackend::RecordedRequest> sent = server().requests();
+        QCOMPARE(m_scene->countRequests(path, "DELETE"), 1);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent[0].path, path);
+        QCOMPARE(sent[1].path, cataloguesPath);
+        QTRY_VERIFY(!m_scene->window()->findChild<QDialog *>(u"deleteCatalogueDialog"_s));
+        QTRY_COMPARE(shownText(screen, u"catalogueMissingLabel"_s), u"Catalogue introuvable"_s);
+        QCOMPARE(m_scene->navigator()->currentPage(), screen);
+    }
+
+    // ---- figures: covers fetched for the cards in view, each once
+
+    void coversFetchedOnDemand()
+    {
+        start(QSize(1200, 900));
+        const qint64 catalogue = catalogue_fixture::addCatalogue(store(), u"Grand catalogue"_s);
+        for (int i = 0; i < 1000; ++i)
+            catalogue_fixture::addModel(store(), catalogue, catalogue_fixture::spec([&](ModelSpec &s) {
+                                            s.name = u"Modèle %1"_s.arg(i + 1);
+                                            s.pictures = 1;
+                                        }));
+        auto *screen = m_scene->push(new ModelsCatalogueScreen(int(catalogue)));
+        QTRY_VERIFY(screen->grid() && screen->grid()->model()->rowCount() == 1000);
+        QListView *grid = screen->grid();
+        const auto cardsInView = [grid] {
+            int count = 0;
+            for (int row = 0; row < grid->model()->rowCount(); ++row)
+                count += grid->visualRect(grid->model()->index(row, 0)).intersects(grid->viewport()->rect()) ? 1 : 0;
+            return count;
+        };
+        QTRY_VERIFY(!pictureRequests(server()).isEmpty());
+        QTest::qWait(300); // every fetch asked for has arrived
+        const int inView = cardsInView();
+        const int fetched = int(pictureRequests(server()).size());
+        qInfo("covers fetched on opening: %d, for %d cards in view out of 1000", fetched, inView);
+        QVERIFY(fetched <= inView);
+        QVERIFY(inView < 40);
+
+        QScrollBar *bar = grid->verticalScrollBar();
+        while (bar->value() < bar->maximum()) {
+            bar->setValue(bar->value() + grid->viewport()->height());
+            QTest::qWait(5);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(int(pictureRequests(server()).size()), 1000, 60000);
+        bar->setValue(0);
+        QTest::qWait(50);
+        const QStringList all = pictureRequests(server());
+        qInfo("covers fetched after scrolling to the end and back: %lld (%lld distinct)", qlonglong(all.size()),
+              qlonglong(QSet<QString>(all.cbegin(), all.cend()).size()));
+        QCOMPARE(all.size(), 1000);
+        QCOMPARE(QSet<QString>(all.cbegin(), all.cend()).size(), 1000);
+    }
+
+private:
+    void start(QSize window = QSize(480, 900))
+    {
+        ScreenScene::Options options;
+        options.windowSize = window;
+        m_scene = std::make_unique<ScreenScene>(options);
+    }
+    fakebackend::Store &store() { return m_scene->store(); }
+    fakebackend::FakeBackend &server() { return m_scene->server(); }
+
+    std::unique_ptr<ScreenScene> m_scene;
+    QTemporaryDir m_cache;
+    int m_run = 0;
+};
+
+QTEST_MAIN(CatalogueTest)
+#include "catalogue_test.moc"
