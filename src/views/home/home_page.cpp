@@ -5,6 +5,7 @@
 #include "support/clock.h"
 #include "views/auth/login.h"
 #include "views/commande/commande_details.h"
+#include "views/employee/employees_screen.h"
 #include "views/home/compte.h"
 #include "views/home/dashboard_blocks.h"
 #include "views/icons.h"
@@ -432,7 +433,7 @@ void HomeScreen::selectDrawerEntry(int index)
     switch (index) {
     case 0:
         if (navigator)
-            navigator->push(new PlaceholderScreen(u"Employés"_s));
+            navigator->push(new EmployeesScreen(u"Employés"_s));
         break;
     case 1:
         changeTab(3);
