@@ -7,6 +7,10 @@
 #include "providers/user_provider.h"
 #include "services/api_core.h"
 #include "views/auth/login.h"
+#include "views/employee/employee_infos_screen.h"
+#include "views/employee/employee_list_model.h"
+#include "views/employee/employees_screen.h"
+#include "views/finance/add_transaction_screen.h"
 #include "views/home/compte.h"
 #include "views/home/dashboard_blocks.h"
 #include "views/master_app.h"
@@ -69,7 +73,8 @@ public:
             if (!signIn(login, username, password))
                 return false;
         }
-        return shootDashboard() && shootCustomers() && shootOrders() && shootAccount();
+        return shootDashboard() && shootCustomers() && shootOrders() && shootAccount() && shootEmployeeFile()
+            && shootManualEntry();
     }
 
 private:
@@ -186,6 +191,77 @@ private:
                            return name && name->isVisible() && !name->text().isEmpty();
                        })
             && shoot(u"compte.png"_s);
+    }
+
+    bool buttonShown(const QString &name) const
+    {
+        const auto *button = child<QAbstractButton>(name);
+        return button && button->isVisible();
+    }
+
+    // Clicks the first row of the list named `listName` that `wanted` accepts, in the middle of its card.
+    bool clickRow(const QString &listName, const std::function<bool(const QModelIndex &)> &wanted)
+    {
+        auto *list = child<QListView>(listName);
+        for (int row = 0; list && row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            if (!wanted(index))
+                continue;
+            list->scrollTo(index);
+            if (!waitFor(u"la ligne à toucher"_s, [&] { return list->visualRect(index).isValid(); }))
+                return false;
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+            return true;
+        }
+        say(u"aucune ligne de « %1 » ne convient."_s.arg(listName));
+        return false;
+    }
+
+    // From the dashboard's drawer to the staff list, then the file of an employee with a payment still pending.
+    bool shootEmployeeFile()
+    {
+        m_window.navigator()->pop();
+        if (!waitFor(u"le tableau de bord"_s, [this] { return dashboardShown(); }) || !click(u"menuToolButton"_s)
+            || !waitFor(u"le menu"_s, [this] { return buttonShown(u"employeesDrawerButton"_s); })
+            || !click(u"employeesDrawerButton"_s)
+            || !waitFor(u"la liste des employés"_s, [this] { return listShown(u"employeesListView"_s); }))
+            return false;
+        auto *screen = qobject_cast<EmployeesScreen *>(m_window.navigator()->currentPage());
+        if (!screen || !clickRow(u"employeesListView"_s, [screen](const QModelIndex &index) {
+                return !screen->model()->cardAt(index.row()).pending.isEmpty();
+            }))
+            return false;
+        return waitFor(u"la fiche de l'employé"_s,
+                       [this] {
+                           const auto *file = qobject_cast<EmployeeInfosScreen *>(m_window.navigator()->currentPage());
+                           const auto *name = file ? file->findChild<QLabel *>(u"employeeNameLabel"_s) : nullptr;
+                           return name && name->isVisible() && name->text() != u"-"_s;
+                       })
+            && shoot(u"fiche-employe.png"_s);
+    }
+
+    // A salary payment from the transactions tab's entry sheet, its employee picked in the staff list.
+    bool shootManualEntry()
+    {
+        m_window.navigator()->pop();
+        m_window.navigator()->pop();
+        if (!click(u"financesTabToolButton"_s) || !click(u"addToolButton"_s)
+            || !waitFor(u"le choix de transaction"_s, [this] { return buttonShown(u"salaryOptionPushButton"_s); })
+            || !click(u"salaryOptionPushButton"_s))
+            return false;
+        auto *entry = qobject_cast<AddTransactionScreen *>(m_window.navigator()->currentPage());
+        auto *employee = entry ? entry->findChild<QLineEdit *>(u"employeeLineEdit"_s) : nullptr;
+        if (!employee) {
+            say(u"l'écran « Payer un salaire » ne s'est pas affiché."_s);
+            return false;
+        }
+        QTest::mouseClick(employee, Qt::LeftButton);
+        if (!waitFor(u"le choix de l'employé"_s, [this] { return listShown(u"employeesListView"_s); })
+            || !clickRow(u"employeesListView"_s, [](const QModelIndex &) { return true; }))
+            return false;
+        return waitFor(u"l'employé choisi"_s,
+                       [entry, employee] { return entry->relatedId() != 0 && employee->isVisible(); })
+            && shoot(u"saisie-manuelle.png"_s);
     }
 
     // The window as the display server shows it.
