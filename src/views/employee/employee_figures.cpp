@@ -17,11 +17,6 @@ namespace {
 
 const QColor purple = QColor::fromRgba(0xFF9C27B0);
 
-double amountOf(const std::optional<QString> &text)
-{
-    return text ? decimal::readOrZero(*text) : 0.0;
-}
-
 QString plural(int count)
 {
     return count >= 2 ? u"s"_s : QString();
@@ -67,6 +62,11 @@ QString cycleCodeOf(const QString &label)
     if (label == u"Par semaine"_s)
         return u"weekly"_s;
     return QString();
+}
+
+double amountOf(const std::optional<QString> &text)
+{
+    return text ? decimal::readOrZero(*text) : 0.0;
 }
 
 bool isPending(const std::optional<QString> &status)

@@ -29,6 +29,9 @@ QString typeCodeOf(const QString &label);
 // "Par mois" → "monthly", "Par semaine" → "weekly", any other label "".
 QString cycleCodeOf(const QString &label);
 
+// An amount held as text by a record; absent or unreadable counts 0.
+double amountOf(const std::optional<QString> &text);
+
 // Status "pending", "unpaid" or "partially_paid".
 bool isPending(const std::optional<QString> &status);
 

@@ -29,20 +29,6 @@ QLineEdit *plainField(QWidget *parent, const QString &hint, const QString &name)
     return edit;
 }
 
-QComboBox *choices(QWidget *parent, const QString &label, const QStringList &items, const QString &name,
-                   QVBoxLayout *column)
-{
-    QLabel *caption = labels::text(label, 12, QFont::Normal, shades::grey700, parent, name + u"Label"_s);
-    auto *combo = new QComboBox(parent);
-    combo->setObjectName(name + u"ComboBox"_s);
-    combo->addItems(items);
-    combo->setMinimumHeight(44);
-    caption->setBuddy(combo);
-    column->addWidget(caption);
-    column->addWidget(combo);
-    return combo;
-}
-
 } // namespace
 
 EmployeeForm::EmployeeForm(const QString &phoneHint, const QString &saveText, QWidget *parent)
@@ -69,9 +55,10 @@ EmployeeForm::EmployeeForm(const QString &phoneHint, const QString &saveText, QW
     column->addWidget(m_email);
     column->addWidget(m_address);
     column->addWidget(m_role);
-    m_type = choices(this, u"Type d'employé"_s, employee_figures::typeChoices, u"employeeType"_s, column);
+    m_type = form_page::choices(this, u"Type d'employé"_s, employee_figures::typeChoices, u"employeeType"_s, column);
     column->addWidget(m_rate);
-    m_cycle = choices(this, u"Cycle de paiement"_s, employee_figures::cycleChoices, u"employeeCycle"_s, column);
+    m_cycle
+        = form_page::choices(this, u"Cycle de paiement"_s, employee_figures::cycleChoices, u"employeeCycle"_s, column);
     // A choice made by the user: `activated` only, never the programmatic changes of fill().
     connect(m_type, &QComboBox::activated, this, [this](int index) {
         setType(m_type->itemText(index), employee_figures::typeCodeOf(m_type->itemText(index)));

@@ -2,7 +2,6 @@
 
 #include "providers/employee_provider.h"
 #include "services/others/employee_service.h"
-#include "support/decimal.h"
 #include "support/money_text.h"
 #include "views/constants.h"
 #include "views/employee/employee_figures.h"
@@ -37,11 +36,6 @@ namespace {
 
 const QColor pageBackground = QColor::fromRgba(0xFFF5F6FA);
 const QColor purple = QColor::fromRgba(0xFF9C27B0);
-
-double amountOf(const std::optional<QString> &text)
-{
-    return text ? decimal::readOrZero(*text) : 0.0;
-}
 
 QWidget *roundedBox(const QColor &fill, const QColor &border, int radius, const QString &name, QWidget *parent)
 {
@@ -336,8 +330,8 @@ QWidget *EmployeeInfosScreen::buildTransactionsHistory(const QList<Transaction> 
 
 QWidget *EmployeeInfosScreen::buildTransactionRow(const Transaction &transaction, QWidget *parent)
 {
-    const double amount = amountOf(transaction.amount);
-    const double paid = amountOf(transaction.paidAmount);
+    const double amount = employee_figures::amountOf(transaction.amount);
+    const double paid = employee_figures::amountOf(transaction.paidAmount);
     QWidget *row = roundedBox(shades::grey50, shades::grey200, 10, u"transactionRow"_s, parent);
     auto *column = new QVBoxLayout(row);
     column->setContentsMargins(12, 10, 12, 10);
@@ -401,8 +395,8 @@ QWidget *EmployeeInfosScreen::buildTransactionRow(const Transaction &transaction
                 instalment->addWidget(method);
             }
             instalment->addStretch(1);
-            instalment->addWidget(labels::text(money_text::wholeFcfa(amountOf(payment.amountPaid)), 12, QFont::DemiBold,
-                                               shades::grey800, row, u"instalmentAmountLabel"_s));
+            instalment->addWidget(labels::text(money_text::wholeFcfa(employee_figures::amountOf(payment.amountPaid)),
+                                               12, QFont::DemiBold, shades::grey800, row, u"instalmentAmountLabel"_s));
             column->addLayout(instalment);
         }
     }
@@ -422,23 +416,11 @@ void EmployeeInfosScreen::openEditBottomSheet()
 
 QCoro::Task<void> EmployeeInfosScreen::updateEmployee(int employeeId)
 {
-    // One update at a time while the first is on its way.
-    if (m_form->isBusy())
-        co_return;
-    const EmployeeForm::Values v = m_form->values();
     QPointer<EmployeeInfosScreen> self(this);
-    m_form->setBusy(true);
-    ApiResponse<Employee> response = co_await employee_service::updateEmployee(
-        employeeId, v.name, v.phone, v.email, v.address, v.role, v.type, v.salaryRate, v.paymentCycle, v.isExternal);
-    if (!self)
-        co_return;
-    m_form->setBusy(false);
-    if (response.error) {
-        constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
-        co_return;
-    }
-    employeeProvider().getAllEmployees();
-    constants::simpleSnackBarMethod(response.message.value_or(u"null"_s), colours::green, colours::black);
-    if (m_sheet)
+    const bool saved = co_await employee_sheet::submit(m_form, [employeeId](const EmployeeForm::Values &v) {
+        return employee_service::updateEmployee(employeeId, v.name, v.phone, v.email, v.address, v.role, v.type,
+                                                v.salaryRate, v.paymentCycle, v.isExternal);
+    });
+    if (self && saved && m_sheet)
         m_sheet->dismiss();
 }

@@ -1,5 +1,7 @@
 #include "views/employee/employee_sheet.h"
 
+#include "providers/employee_provider.h"
+#include "views/constants.h"
 #include "views/employee/employee_form.h"
 #include "views/theme.h"
 #include "views/widgets/bottom_sheet.h"
@@ -15,16 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace employee_sheet {
-
-QWidget *whiteStrip(QWidget *parent)
-{
-    auto *strip = new QWidget(parent);
-    strip->setAutoFillBackground(true);
-    QPalette palette = strip->palette();
-    palette.setColor(QPalette::Window, colours::white);
-    strip->setPalette(palette);
-    return strip;
-}
 
 BottomSheet *open(QWidget *page, const QString &title, EmployeeForm *form)
 {
@@ -53,6 +45,26 @@ BottomSheet *open(QWidget *page, const QString &title, EmployeeForm *form)
     sheet->open();
     form->nameEdit()->setFocus(Qt::OtherFocusReason);
     return sheet;
+}
+
+QCoro::Task<bool> submit(EmployeeForm *form, Send send)
+{
+    // A second press while the first is on its way would save the employee twice.
+    if (form->isBusy())
+        co_return false;
+    QPointer<EmployeeForm> guard(form);
+    form->setBusy(true);
+    ApiResponse<Employee> response = co_await send(form->values());
+    if (!guard)
+        co_return false;
+    guard->setBusy(false);
+    if (response.error) {
+        constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
+        co_return false;
+    }
+    employeeProvider().getAllEmployees();
+    constants::simpleSnackBarMethod(response.message.value_or(u"null"_s), colours::green, colours::black);
+    co_return true;
 }
 
 } // namespace employee_sheet

@@ -50,7 +50,7 @@ EmployeesScreen::EmployeesScreen(const QString &title, QWidget *parent)
         bar->addActionWidget(add);
     }
 
-    QWidget *searchStrip = employee_sheet::whiteStrip(this);
+    QWidget *searchStrip = page_frame::whiteStrip(this);
     auto *searchRow = new QHBoxLayout(searchStrip);
     searchRow->setContentsMargins(16, 4, 16, 12);
     m_search->setParent(searchStrip);
@@ -136,23 +136,13 @@ void EmployeesScreen::openBottomSheet()
 
 QCoro::Task<void> EmployeesScreen::addEmployee()
 {
-    // One creation at a time: a second press while the first is on its way would create the employee twice.
-    if (m_form->isBusy())
-        co_return;
-    const EmployeeForm::Values v = m_form->values();
     QPointer<EmployeesScreen> self(this);
-    m_form->setBusy(true);
-    ApiResponse<Employee> response = co_await employee_service::addEmployee(
-        v.name, v.phone, v.email, v.address, v.role, v.type, v.salaryRate, v.paymentCycle, v.isExternal);
-    if (!self)
+    const bool saved = co_await employee_sheet::submit(m_form, [](const EmployeeForm::Values &v) {
+        return employee_service::addEmployee(v.name, v.phone, v.email, v.address, v.role, v.type, v.salaryRate,
+                                             v.paymentCycle, v.isExternal);
+    });
+    if (!self || !saved)
         co_return;
-    m_form->setBusy(false);
-    if (response.error) {
-        constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
-        co_return;
-    }
-    employeeProvider().getAllEmployees();
-    constants::simpleSnackBarMethod(response.message.value_or(u"null"_s), colours::green, colours::black);
     m_form->clearEntry();
     if (m_sheet)
         m_sheet->dismiss();

@@ -13,7 +13,6 @@
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/day_picker.h"
-#include "views/widgets/labels.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/shades.h"
 
@@ -49,20 +48,6 @@ QString today()
 QString prefill(const std::optional<QString> &amount)
 {
     return amount && *amount != u"null"_s ? *amount : QString();
-}
-
-QComboBox *labelledChoices(const QString &label, const QStringList &items, const QString &name, QWidget *form,
-                           QVBoxLayout *column)
-{
-    QLabel *caption = labels::text(label, 12, QFont::Normal, shades::grey700, form, name + u"Label"_s);
-    auto *combo = new QComboBox(form);
-    combo->setObjectName(name + u"ComboBox"_s);
-    combo->addItems(items);
-    combo->setMinimumHeight(44);
-    caption->setBuddy(combo);
-    column->addWidget(caption);
-    column->addWidget(combo);
-    return combo;
 }
 
 } // namespace
@@ -112,7 +97,7 @@ AddTransactionScreen::AddTransactionScreen(const QString &title, QWidget *parent
     }
     if (m_mode == Mode::Salary)
         m_salaryType
-            = labelledChoices(u"Type de salaire"_s, {u"Salaire"_s, u"Service"_s}, u"salaryType"_s, form, column);
+            = form_page::choices(form, u"Type de salaire"_s, {u"Salaire"_s, u"Service"_s}, u"salaryType"_s, column);
 
     m_date = form_page::field(form, u"Date de transaction"_s, u"transactionDate"_s);
     readOnly(m_date.edit, icons::calendarToday);
@@ -131,8 +116,8 @@ AddTransactionScreen::AddTransactionScreen(const QString &title, QWidget *parent
     m_paid.edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_paid.addTo(column);
 
-    m_method = labelledChoices(u"Méthode de paiement"_s, TransactionDetailsScreen::paymentMethods(), u"paymentMethod"_s,
-                               form, column);
+    m_method = form_page::choices(form, u"Méthode de paiement"_s, TransactionDetailsScreen::paymentMethods(),
+                                  u"paymentMethod"_s, column);
 
     m_notes = new QPlainTextEdit(form);
     m_notes->setObjectName(u"notesPlainTextEdit"_s);
@@ -176,19 +161,29 @@ bool AddTransactionScreen::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-QCoro::Task<void> AddTransactionScreen::selectEmployee()
+template<typename Record>
+QCoro::Task<std::optional<Record>> AddTransactionScreen::pick(QWidget *picker)
 {
     Navigator *navigator = Navigator::of(this);
-    if (!navigator || m_picking)
-        co_return;
+    // One picker at a time: a double click on the field would push two.
+    if (!navigator || m_picking) {
+        delete picker;
+        co_return std::nullopt;
+    }
     QPointer<AddTransactionScreen> self(this);
     m_picking = true;
-    const std::optional<Employee> chosen
-        = co_await navigator->push<Employee>(new EmployeesScreen(u"Choisir l'employé"_s));
+    std::optional<Record> chosen = co_await navigator->push<Record>(picker);
     if (!self)
-        co_return;
+        co_return std::nullopt;
     m_picking = false;
-    if (!chosen)
+    co_return chosen;
+}
+
+QCoro::Task<void> AddTransactionScreen::selectEmployee()
+{
+    QPointer<AddTransactionScreen> self(this);
+    const std::optional<Employee> chosen = co_await pick<Employee>(new EmployeesScreen(u"Choisir l'employé"_s));
+    if (!self || !chosen)
         co_return;
     m_relatedId = chosen->id.value_or(0);
     m_pick->setText(chosen->name.value_or(QString()));
@@ -205,16 +200,9 @@ QCoro::Task<void> AddTransactionScreen::selectEmployee()
 
 QCoro::Task<void> AddTransactionScreen::selectOrder()
 {
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator || m_picking)
-        co_return;
     QPointer<AddTransactionScreen> self(this);
-    m_picking = true;
-    const std::optional<Order> chosen = co_await navigator->push<Order>(new CommandesScreen(u"Choisir la commande"_s));
-    if (!self)
-        co_return;
-    m_picking = false;
-    if (!chosen)
+    const std::optional<Order> chosen = co_await pick<Order>(new CommandesScreen(u"Choisir la commande"_s));
+    if (!self || !chosen)
         co_return;
     m_relatedId = chosen->id.value_or(0);
     QString label = u"Commande/"_s + chosen->ref.value_or(QString());

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -33,6 +35,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Pushes `picker` and awaits what it hands back; nothing while another picker is open.
+    template<typename Record>
+    QCoro::Task<std::optional<Record>> pick(QWidget *picker);
     QCoro::Task<void> selectEmployee();
     QCoro::Task<void> selectOrder();
     void pickDate();

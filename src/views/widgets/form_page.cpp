@@ -2,9 +2,12 @@
 
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"
+#include "views/widgets/labels.h"
 #include "views/widgets/page_frame.h"
 #include "views/widgets/progress_spinner.h"
+#include "views/widgets/shades.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,6 +108,20 @@ SaveButton::SaveButton(QWidget *parent, const QString &text, const QColor &spinn
     m_spinner = new ProgressSpinner(spinnerColour, parent);
     m_spinner->setObjectName(spinnerName);
     m_spinner->hide();
+}
+
+QComboBox *choices(QWidget *parent, const QString &label, const QStringList &items, const QString &name,
+                   QVBoxLayout *column)
+{
+    QLabel *caption = labels::text(label, 12, QFont::Normal, shades::grey700, parent, name + u"Label"_s);
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(name + u"ComboBox"_s);
+    combo->addItems(items);
+    combo->setMinimumHeight(44);
+    caption->setBuddy(combo);
+    column->addWidget(caption);
+    column->addWidget(combo);
+    return combo;
 }
 
 void SaveButton::addTo(QVBoxLayout *column) const

@@ -4,10 +4,12 @@
 #include <QIcon>
 #include <QMargins>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 class AppBar;
+class QComboBox;
 class ProgressSpinner;
 class QLabel;
 class QLineEdit;
@@ -52,6 +54,11 @@ struct Field
     void addTo(QVBoxLayout *column) const;
 };
 Field field(QWidget *parent, const QString &hint, const QString &name);
+
+// A drop-down of `items` (objectName `<name>ComboBox`) under its small grey caption `label` (`<name>Label`), the
+// caption being its buddy so that assistive technologies find it by that label; both added to `column`.
+QComboBox *choices(QWidget *parent, const QString &label, const QStringList &items, const QString &name,
+                   QVBoxLayout *column);
 
 // The page's main button (the primary look, 50 units high, named `buttonName`) and the spinner in `spinnerColour`
 // (named `spinnerName`) that stands in its place while the save runs.
