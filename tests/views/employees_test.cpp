@@ -164,7 +164,7 @@ private Q_SLOTS:
 
         search->clear();
         testsupport::typeText(search, u"COUPX"_s);
-        auto *empty = screen->findChild<EmptyView *>(u"employeesEmptyView"_s);
+        auto *empty = screen->findChild<EmptyView *>();
         QVERIFY(empty);
         QTRY_VERIFY(empty->isVisible());
         QCOMPARE(empty->text(), u"Aucun résultat pour \"coupx\""_s);
@@ -177,7 +177,7 @@ private Q_SLOTS:
     {
         EmployeesScreen *screen = m_scene->push(new EmployeesScreen(u"Employés"_s));
         QVERIFY(waitForList(screen));
-        auto *empty = screen->findChild<EmptyView *>(u"employeesEmptyView"_s);
+        auto *empty = screen->findChild<EmptyView *>();
         QVERIFY(empty);
         QTRY_VERIFY(empty->isVisible());
         QCOMPARE(empty->text(), u"Aucun employé enregistré"_s);

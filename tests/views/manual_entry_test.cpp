@@ -154,11 +154,18 @@ private Q_SLOTS:
         screen->findChild<QPushButton *>(u"savePushButton"_s)->click();
         QVERIFY(m_scene->waitForRequests(postPath, 1, "POST"));
         QFETCH(QString, category);
-        QCOMPARE(m_scene->requestsTo(postPath, "POST").first().body,
-                 QByteArray(R"({"related_type":"Employee","related_id":")") + QByteArray::number(id)
-                     + R"(","type":"expense","category":")" + category.toUtf8()
-                     + R"(","amount":"60000.0","discount":"0.0","paid_amount":"60000.0","payment_method":"Espèce",)"
-                       R"("transaction_date":"15/03/2024","items":null,"notes":""})");
+        const Json expected{{"related_type", "Employee"},
+                            {"related_id", std::to_string(id)},
+                            {"type", "expense"},
+                            {"category", category.toStdString()},
+                            {"amount", "60000.0"},
+                            {"discount", "0.0"},
+                            {"paid_amount", "60000.0"},
+                            {"payment_method", "Espèce"},
+                            {"transaction_date", "15/03/2024"},
+                            {"items", nullptr},
+                            {"notes", ""}};
+        QCOMPARE(m_scene->requestsTo(postPath, "POST").first().body, QByteArray::fromStdString(expected.dump()));
         // Ready for the next entry, which needs a new pick.
         QTRY_COMPARE(edit(screen, u"employee"_s)->text(), QString());
         QCOMPARE(screen->relatedId(), 0);
@@ -205,11 +212,18 @@ private Q_SLOTS:
         edit(screen, u"paidAmount"_s)->setText(u"24000"_s);
         save->click();
         QVERIFY(m_scene->waitForRequests(postPath, 1, "POST"));
-        QCOMPARE(m_scene->requestsTo(postPath, "POST").first().body,
-                 QByteArray(R"({"related_type":"Order","related_id":")") + QByteArray::number(order)
-                     + R"(","type":"income","category":"sale","amount":"25000.0","discount":"1000.0",)"
-                       R"("paid_amount":"24000.0","payment_method":"Espèce","transaction_date":"15/03/2024",)"
-                       R"("items":null,"notes":""})");
+        const Json expected{{"related_type", "Order"},
+                            {"related_id", std::to_string(order)},
+                            {"type", "income"},
+                            {"category", "sale"},
+                            {"amount", "25000.0"},
+                            {"discount", "1000.0"},
+                            {"paid_amount", "24000.0"},
+                            {"payment_method", "Espèce"},
+                            {"transaction_date", "15/03/2024"},
+                            {"items", nullptr},
+                            {"notes", ""}};
+        QCOMPARE(m_scene->requestsTo(postPath, "POST").first().body, QByteArray::fromStdString(expected.dump()));
     }
 
     // An order without a customer shows the order alone; without a total the amounts stay empty.

@@ -363,7 +363,9 @@ QWidget *EmployeeInfosScreen::buildTransactionRow(const Transaction &transaction
                                   u"transactionAmountLabel"_s);
         figures->addWidget(of, 0, Qt::AlignRight);
     }
-    const transaction_figures::StatusLook status = transaction_figures::tileStatus(transaction.status);
+    transaction_figures::StatusLook status = transaction_figures::tileStatus(transaction.status);
+    if (!transaction.status)
+        status.label = u"-"_s;
     figures->addWidget(badge(status.label, status.colour, u"transactionStatusChip"_s, row), 0, Qt::AlignRight);
     line->addLayout(figures);
     column->addLayout(line);

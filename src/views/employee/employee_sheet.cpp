@@ -9,6 +9,7 @@
 #include "views/widgets/page_frame.h"
 #include "views/widgets/shades.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
