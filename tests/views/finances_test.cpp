@@ -8,6 +8,7 @@
 #include "models/api_response.h"
 #include "support/clock.h"
 #include "views/commande/status_filter_bar.h"
+#include "views/finance/add_transaction_screen.h"
 #include "views/finance/finances_screen.h"
 #include "views/finance/transaction_details_screen.h"
 #include "views/finance/transaction_list_model.h"
@@ -401,9 +402,11 @@ private Q_SLOTS:
                  (QStringList{u"Payer un salaire"_s, u"Encaissement prestation de service"_s, u"Sortie de fond"_s,
                               u"Achat fourniture/service"_s}));
         sheet->findChild<QPushButton *>(option)->click();
-        auto *page = qobject_cast<PlaceholderScreen *>(m_navigator->currentPage());
-        QVERIFY(page);
-        QCOMPARE(page->title(), title);
+        // The manual entries open their screen; the purchase still its placeholder.
+        QWidget *page = m_navigator->currentPage();
+        auto *entry = qobject_cast<AddTransactionScreen *>(page);
+        auto *placeholder = qobject_cast<PlaceholderScreen *>(page);
+        QCOMPARE(entry ? entry->title() : placeholder ? placeholder->title() : QString(), title);
         // Back from that screen, the sheet is still there.
         m_navigator->pop();
         QTRY_COMPARE(m_navigator->currentPage(), screen);

@@ -13,6 +13,7 @@
 #include "views/commande/commande_details.h"
 #include "views/commande/commandes.h"
 #include "views/customer/customers_screen.h"
+#include "views/employee/employees_screen.h"
 #include "views/finance/finances_screen.h"
 #include "views/home/compte.h"
 #include "views/home/dashboard_blocks.h"
@@ -552,6 +553,8 @@ private Q_SLOTS:
             QVERIFY(file);
             QCOMPARE(file->findChild<AppBar *>()->title(), pushedTitle);
             QCOMPARE(file->orderId(), 1); // the most overdue order comes first
+        } else if (auto *employees = qobject_cast<EmployeesScreen *>(pushed)) {
+            QCOMPARE(employees->title(), pushedTitle);
         } else {
             auto *placeholder = qobject_cast<PlaceholderScreen *>(pushed);
             QVERIFY(placeholder);
