@@ -13,6 +13,7 @@
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/day_picker.h"
+#include "views/widgets/labels.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/shades.h"
 
@@ -59,7 +60,7 @@ AddTransactionScreen::AddTransactionScreen(const QString &title, QWidget *parent
     const form_page::Page page = form_page::build(this, m_title, u"addTransaction"_s);
     QWidget *form = page.form;
     QVBoxLayout *column = page.column;
-    column->setSpacing(12);
+    column->setSpacing(6);
 
     switch (m_mode) {
     case Mode::Salary:
@@ -78,6 +79,11 @@ AddTransactionScreen::AddTransactionScreen(const QString &title, QWidget *parent
         break;
     }
 
+    // Each field under a small caption that stays when the field is filled.
+    auto caption = [form, column](const QString &text) {
+        column->addSpacing(8);
+        column->addWidget(labels::text(text, 12, QFont::Normal, shades::grey700, form));
+    };
     auto readOnly = [this](QLineEdit *edit, char16_t icon) {
         edit->setReadOnly(true);
         edit->setCursor(Qt::PointingHandCursor);
@@ -93,29 +99,37 @@ AddTransactionScreen::AddTransactionScreen(const QString &title, QWidget *parent
         m_pick->setPlaceholderText(hint);
         m_pick->setAccessibleName(hint);
         readOnly(m_pick, salary ? icons::person : icons::receiptLong);
+        caption(hint);
         column->addWidget(m_pick);
     }
-    if (m_mode == Mode::Salary)
+    if (m_mode == Mode::Salary) {
+        column->addSpacing(8);
         m_salaryType
             = form_page::choices(form, u"Type de salaire"_s, {u"Salaire"_s, u"Service"_s}, u"salaryType"_s, column);
+    }
 
     m_date = form_page::field(form, u"Date de transaction"_s, u"transactionDate"_s);
     readOnly(m_date.edit, icons::calendarToday);
     m_date.edit->setText(today());
+    caption(u"Date de transaction"_s);
     m_date.addTo(column);
 
     m_amount = form_page::field(form, u"Montant à payer"_s, u"amount"_s);
     m_amount.edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    caption(u"Montant à payer"_s);
     m_amount.addTo(column);
     if (m_mode == Mode::Order) {
         m_discount = form_page::field(form, u"Remise"_s, u"discount"_s);
         m_discount.edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        caption(u"Remise"_s);
         m_discount.addTo(column);
     }
     m_paid = form_page::field(form, u"Montant payé"_s, u"paidAmount"_s);
     m_paid.edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    caption(u"Montant payé"_s);
     m_paid.addTo(column);
 
+    column->addSpacing(8);
     m_method = form_page::choices(form, u"Méthode de paiement"_s, TransactionDetailsScreen::paymentMethods(),
                                   u"paymentMethod"_s, column);
 

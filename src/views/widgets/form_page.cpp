@@ -26,7 +26,11 @@ QWidget *readableColumn(QWidget *content, QWidget *parent)
     row->setSpacing(0);
     content->setParent(parent);
     content->setMaximumWidth(readableWidth);
-    row->addWidget(content, 1, Qt::AlignHCenter);
+    // The column takes the width up to readableWidth; what is left goes to both sides equally. (An alignment would
+    // hold it to its size hint.)
+    row->addStretch(1);
+    row->addWidget(content, 1000);
+    row->addStretch(1);
     return content;
 }
 
