@@ -2,7 +2,8 @@
 //  - "employeeSearchKeystroke": 2,000 employees with 20 transactions each, in the list model with its painting
 //    delegate and a shown card list; "laidOut:1" also runs the event loop until the view has laid out its first
 //    batch of rows.
-//  - "employeeFileFigures": the paid and due totals, the pending count and the pay history sorted newest first for
+//  - "employeeFileFigures": the paid and due totals, the pending count and the order of the pay history, newest first,
+//  for
 //    one employee with 5,000 transactions.
 
 #include "views/employee/employee_card_delegate.h"
@@ -13,6 +14,7 @@
 #include "views/widgets/page_frame.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QListView>
 
 #include <benchmark/benchmark.h>
@@ -106,9 +108,9 @@ void employeeFileFigures(benchmark::State &state)
     const QList<Transaction> transactions = payOf(5'000, 1);
     for (auto _ : state) {
         const employee_figures::Figures figures = employee_figures::figuresOf(transactions);
-        const QList<Transaction> history = employee_figures::sortedHistory(transactions);
+        const std::vector<qsizetype> history = employee_figures::historyOrder(transactions);
         benchmark::DoNotOptimize(figures.paid);
-        benchmark::DoNotOptimize(history.constData());
+        benchmark::DoNotOptimize(history.data());
     }
 }
 

@@ -119,7 +119,7 @@ QString pendingPayments(int count)
     return QString::number(count) + u" paiement"_s + s + u" en attente ou incomplet"_s + s;
 }
 
-QList<Transaction> sortedHistory(const QList<Transaction> &transactions)
+std::vector<qsizetype> historyOrder(const QList<Transaction> &transactions)
 {
     struct Keyed
     {
@@ -141,11 +141,11 @@ QList<Transaction> sortedHistory(const QList<Transaction> &transactions)
         keys.push_back({day, i});
     }
     std::stable_sort(keys.begin(), keys.end(), [](const Keyed &a, const Keyed &b) { return a.day > b.day; });
-    QList<Transaction> sorted;
-    sorted.reserve(transactions.size());
+    std::vector<qsizetype> order;
+    order.reserve(keys.size());
     for (const Keyed &key : keys)
-        sorted.append(transactions[key.position]);
-    return sorted;
+        order.push_back(key.position);
+    return order;
 }
 
 } // namespace employee_figures

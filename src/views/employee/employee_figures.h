@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // What the employee list and the employee file show of an employee: the labels of its codes and the figures drawn
 // from the transactions of its pay. Amounts are read from the records' text, an absent or unreadable one counting 0.
@@ -58,6 +59,7 @@ QString pendingPayments(int count);
 
 // The pay history newest first: by the day each transaction's date denotes ("dd/MM/yyyy", else ISO), those whose
 // date cannot be read (or is absent) last; transactions of one day keep the order of the list.
-QList<Transaction> sortedHistory(const QList<Transaction> &transactions);
+// The positions of the transactions in that order.
+std::vector<qsizetype> historyOrder(const QList<Transaction> &transactions);
 
 } // namespace employee_figures

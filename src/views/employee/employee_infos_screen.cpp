@@ -323,8 +323,8 @@ QWidget *EmployeeInfosScreen::buildTransactionsHistory(const QList<Transaction> 
     auto *card = new SectionCard(u"Historique des paiements ("_s + QString::number(transactions.size()) + u")"_s,
                                  icons::history, colours::indigo);
     card->setObjectName(u"historySectionCard"_s);
-    for (const Transaction &transaction : employee_figures::sortedHistory(transactions))
-        card->body()->addWidget(buildTransactionRow(transaction, card));
+    for (const qsizetype position : employee_figures::historyOrder(transactions))
+        card->body()->addWidget(buildTransactionRow(transactions[position], card));
     return card;
 }
 
