@@ -8,6 +8,7 @@
 #include "models/api_response.h"
 #include "support/clock.h"
 #include "views/commande/status_filter_bar.h"
+#include "views/finance/add_transaction_screen.h"
 #include "views/finance/finances_screen.h"
 #include "views/finance/transaction_details_screen.h"
 #include "views/finance/transaction_list_model.h"
@@ -360,9 +361,10 @@ private Q_SLOTS:
                  (QStringList{u"Payer un salaire"_s, u"Encaissement prestation de service"_s, u"Sortie de fond"_s,
                               u"Achat fourniture/service"_s}));
         sheet->findChild<QPushButton *>(option)->click();
-        auto *page = qobject_cast<PlaceholderScreen *>(m_scene->navigator()->currentPage());
-        QVERIFY(page);
-        QCOMPARE(page->title(), title);
+        // The manual entries open their screen, under the entry's title.
+        auto *entry = qobject_cast<AddTransactionScreen *>(m_scene->navigator()->currentPage());
+        QVERIFY(entry);
+        QCOMPARE(entry->title(), title);
         // Back from that screen, the sheet is still there.
         m_scene->navigator()->pop();
         QTRY_COMPARE(m_scene->navigator()->currentPage(), screen);

@@ -14,6 +14,7 @@
 #include "views/commande/commande_details.h"
 #include "views/commande/commandes.h"
 #include "views/customer/customers_screen.h"
+#include "views/employee/employees_screen.h"
 #include "views/finance/finances_screen.h"
 #include "views/home/catalogue/catalogues.h"
 #include "views/home/compte.h"
@@ -544,6 +545,8 @@ private Q_SLOTS:
         } else if (control == u"catalogueDrawerButton"_s) {
             QVERIFY(qobject_cast<CataloguesScreen *>(pushed));
             QCOMPARE(pushed->findChild<AppBar *>()->title(), pushedTitle);
+        } else if (auto *employees = qobject_cast<EmployeesScreen *>(pushed)) {
+            QCOMPARE(employees->title(), pushedTitle);
         } else if (auto *placeholder = qobject_cast<PlaceholderScreen *>(pushed)) {
             QCOMPARE(placeholder->title(), pushedTitle);
             QCOMPARE(textOf(placeholder, u"placeholderLabel"_s), u"Cet écran arrive bientôt."_s);

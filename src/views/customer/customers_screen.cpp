@@ -22,20 +22,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QWidget *whiteStrip(QWidget *parent)
-{
-    auto *strip = new QWidget(parent);
-    strip->setAutoFillBackground(true);
-    QPalette palette = strip->palette();
-    palette.setColor(QPalette::Window, colours::white);
-    strip->setPalette(palette);
-    return strip;
-}
-
-} // namespace
-
 CustomersScreen::CustomersScreen(const QString &title, QWidget *parent)
     : QWidget(parent), m_title(title), m_model(new CustomerListModel(this)),
       m_searchController(new SearchField(u"Rechercher par nom ou téléphone..."_s)),
@@ -45,7 +31,7 @@ CustomersScreen::CustomersScreen(const QString &title, QWidget *parent)
     QVBoxLayout *column
         = page_frame::build(this, m_title, {20, QFont::Bold}, isPicker(), [] { customerProvider().getAllCustomers(); });
 
-    QWidget *searchStrip = whiteStrip(this);
+    QWidget *searchStrip = page_frame::whiteStrip(this);
     auto *searchRow = new QHBoxLayout(searchStrip);
     searchRow->setContentsMargins(16, 4, 16, 12);
     m_searchController->setParent(searchStrip);

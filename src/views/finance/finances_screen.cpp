@@ -6,6 +6,7 @@
 #include "views/commande/status_filter_bar.h"
 #include "views/finance/activity_report.h"
 #include "views/finance/add_purchase.h"
+#include "views/finance/add_transaction_screen.h"
 #include "views/finance/finance_page.h"
 #include "views/finance/transaction_details_screen.h"
 #include "views/finance/transaction_list_model.h"
@@ -400,11 +401,11 @@ void FinancesScreen::openBottomSheet()
     };
     const Option options[] = {
         {u"Payer un salaire"_s, u"salaryOptionPushButton"_s, colours::red, icons::arrowUpward,
-         [] { return new PlaceholderScreen(u"Payer un salaire"_s); }},
+         [] { return new AddTransactionScreen(u"Payer un salaire"_s); }},
         {u"Encaissement prestation de service"_s, u"saleOptionPushButton"_s, colours::green, icons::arrowDownward,
-         [] { return new PlaceholderScreen(u"Encaisser une commande"_s); }},
+         [] { return new AddTransactionScreen(u"Encaisser une commande"_s); }},
         {u"Sortie de fond"_s, u"refundOptionPushButton"_s, colours::red, icons::arrowUpward,
-         [] { return new PlaceholderScreen(u"Remboursement client"_s); }},
+         [] { return new AddTransactionScreen(u"Remboursement client"_s); }},
         {u"Achat fourniture/service"_s, u"purchaseOptionPushButton"_s, colours::red, icons::shoppingCart,
          [] { return new AddPurchaseScreen(); }},
     };

@@ -6,6 +6,7 @@
 #include "views/auth/login.h"
 #include "views/commande/commande_details.h"
 #include "views/home/catalogue/catalogues.h"
+#include "views/employee/employees_screen.h"
 #include "views/home/compte.h"
 #include "views/home/dashboard_blocks.h"
 #include "views/icons.h"
@@ -437,7 +438,7 @@ void HomeScreen::selectDrawerEntry(int index)
     switch (index) {
     case 0:
         if (navigator)
-            navigator->push(new PlaceholderScreen(u"Employés"_s));
+            navigator->push(new EmployeesScreen(u"Employés"_s));
         break;
     case 1:
         changeTab(3);

@@ -3,9 +3,12 @@
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"
+#include "views/widgets/labels.h"
 #include "views/widgets/page_frame.h"
 #include "views/widgets/progress_spinner.h"
+#include "views/widgets/shades.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,10 +28,11 @@ QWidget *readableColumn(QWidget *content, QWidget *parent)
     row->setSpacing(0);
     content->setParent(parent);
     content->setMaximumWidth(readableWidth);
-    // The two blanks take only what the column cannot: it keeps the width up to its maximum, centred.
-    row->addStretch(0);
-    row->addWidget(content, 1);
-    row->addStretch(0);
+    // The column takes the width up to readableWidth; what is left goes to both sides equally. (An alignment would
+    // hold it to its size hint.)
+    row->addStretch(1);
+    row->addWidget(content, 1000);
+    row->addStretch(1);
     return content;
 }
 
@@ -139,6 +143,20 @@ SaveButton::SaveButton(QWidget *parent, const QString &text, const QColor &spinn
     m_spinner = new ProgressSpinner(spinnerColour, parent);
     m_spinner->setObjectName(spinnerName);
     m_spinner->hide();
+}
+
+QComboBox *choices(QWidget *parent, const QString &label, const QStringList &items, const QString &name,
+                   QVBoxLayout *column)
+{
+    QLabel *caption = labels::text(label, 12, QFont::Normal, shades::grey700, parent, name + u"Label"_s);
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(name + u"ComboBox"_s);
+    combo->addItems(items);
+    combo->setMinimumHeight(44);
+    caption->setBuddy(combo);
+    column->addWidget(caption);
+    column->addWidget(combo);
+    return combo;
 }
 
 void SaveButton::addTo(QVBoxLayout *column) const

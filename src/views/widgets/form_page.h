@@ -4,10 +4,12 @@
 #include <QIcon>
 #include <QMargins>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 class AppBar;
+class QComboBox;
 class ProgressSpinner;
 class QLabel;
 class QLineEdit;
@@ -60,6 +62,11 @@ Field field(QWidget *parent, const QString &hint, const QString &name);
 // and the field follows its toggles, so that its accessible "Toggle" works as a click does.
 Field passwordField(QWidget *parent, const QString &hint, const QString &name, const QString &eyeObjectName,
                     const QString &eyeName);
+
+// A drop-down of `items` (objectName `<name>ComboBox`) under its small grey caption `label` (`<name>Label`), the
+// caption being its buddy so that assistive technologies find it by that label; both added to `column`.
+QComboBox *choices(QWidget *parent, const QString &label, const QStringList &items, const QString &name,
+                   QVBoxLayout *column);
 
 // The page's main button (the primary look, 50 units high, named `buttonName`) and the spinner in `spinnerColour`
 // (named `spinnerName`) that stands in its place while the save runs.

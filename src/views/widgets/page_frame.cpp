@@ -60,6 +60,16 @@ QVBoxLayout *build(QWidget *page, const QString &title, TitleFont titleFont, boo
     return column;
 }
 
+QWidget *whiteStrip(QWidget *parent)
+{
+    auto *strip = new QWidget(parent);
+    strip->setAutoFillBackground(true);
+    QPalette palette = strip->palette();
+    palette.setColor(QPalette::Window, colours::white);
+    strip->setPalette(palette);
+    return strip;
+}
+
 QListView *cardList(const QString &objectName, const QString &accessibleName)
 {
     auto *list = new QListView();

@@ -38,6 +38,9 @@ QToolButton *refreshButton(QWidget *parent, int iconSize = 24);
 QVBoxLayout *build(QWidget *page, const QString &title, TitleFont titleFont, bool backArrow,
                    std::function<void()> refresh);
 
+// A white strip across the page, e.g. under the app bar for the search field.
+QWidget *whiteStrip(QWidget *parent);
+
 // A list of cards, with neither frame nor selection, scrolled by the pixel and never sideways, laid out in batches
 // of 100 rows as the list view is resized.
 QListView *cardList(const QString &objectName, const QString &accessibleName);

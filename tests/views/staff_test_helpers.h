@@ -1,0 +1,82 @@
+#pragma once
+
+// Small helpers of the employee and manual-entry screen tests: employees and their pay put in the fake back-end's
+// store, and clicks on a card list's rows.
+
+#include "fake_backend.h"
+
+#include <QAbstractItemModel>
+#include <QListView>
+#include <QTest>
+
+namespace stafftest {
+
+using fakebackend::Json;
+using fakebackend::Table;
+
+// A transaction of an employee's pay, with its instalments (amounts paid, each with a date and a method).
+struct Pay
+{
+    Json amount;
+    Json paid;
+    Json status;
+    Json date;
+    Json notes = Json();
+    std::vector<std::pair<const char *, Json>> instalments = {}; // amount paid, method
+};
+
+inline qint64 addEmployee(fakebackend::Store &store, Json fields, const std::vector<Pay> &pay = {})
+{
+    Json row{{"atelier_id", 1}};
+    for (auto &[key, value] : fields.items())
+        row[key] = value;
+    const qint64 id = store.insert(Table::Employees, std::move(row))["id"].get<qint64>();
+    for (const Pay &p : pay) {
+        const qint64 t = store
+                             .insert(Table::Transactions,
+                                     Json{{"atelier_id", 1},
+                                          {"type", "expense"},
+                                          {"related_type", "Employee"},
+                                          {"related_id", id},
+                                          {"category", "salary"},
+                                          {"amount", p.amount},
+                                          {"paid_amount", p.paid},
+                                          {"status", p.status},
+                                          {"transaction_date", p.date},
+                                          {"notes", p.notes},
+                                          {"is_canceled", 0}})["id"]
+                             .get<qint64>();
+        for (const auto &[amount, method] : p.instalments)
+            store.insert(Table::Payments,
+                         Json{{"transaction_id", t},
+                              {"amount_paid", amount},
+                              {"payment_date", "01/03/2024"},
+                              {"payment_method", method}});
+    }
+    return id;
+}
+
+inline int rowNamed(const QListView *view, const QString &name)
+{
+    const QAbstractItemModel *model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row, 0).data(Qt::DisplayRole).toString() == name)
+            return row;
+    }
+    return -1;
+}
+
+// Clicks a row where the user would: the middle of the card in the viewport, once the view has laid it out.
+inline bool clickRow(QListView *view, int row)
+{
+    if (row < 0)
+        return false;
+    const QModelIndex index = view->model()->index(row, 0);
+    if (!QTest::qWaitFor([&] { return view->visualRect(index).isValid(); }))
+        return false;
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    return true;
+}
+
+} // namespace stafftest
