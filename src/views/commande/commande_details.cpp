@@ -249,7 +249,8 @@ QCoro::Task<void> CommandeDetailsScreen::runOutput(QCoro::Task<void> (*output)(Q
         co_return;
     QPointer<CommandeDetailsScreen> self(this);
     m_outputRunning = true;
-    co_await output(this, *state.value());
+    const Order order = *state.value();
+    co_await output(this, order);
     if (self)
         m_outputRunning = false;
 }

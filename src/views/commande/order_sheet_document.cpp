@@ -18,7 +18,9 @@
 #include <QTime>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -75,7 +77,9 @@ double naturalWidth(QPainter &painter, const QList<Line> &lines)
     double widest = 0;
     for (const Line &line : lines) {
         painter.setFont(line.font);
-        widest = std::max(widest, painter.fontMetrics().horizontalAdvance(line.text) + 2 * line.sidePadding);
+        // A point of slack: the wrapping measures a little wider than the advance.
+        widest = std::max(widest,
+                          std::ceil(painter.fontMetrics().horizontalAdvance(line.text)) + 1 + 2 * line.sidePadding);
     }
     return widest;
 }
@@ -219,13 +223,15 @@ QCoro::Task<QImage> fetchLogo(std::optional<QString> path)
         qWarning().noquote() << u"Erreur logo : adresse refusée"_s;
         co_return QImage();
     }
+    // A named builder: a lambda made inside the awaited expression would be destroyed twice by this compiler.
+    std::function<api::Request(const api::Session &)> build = [url = *address](const api::Session &) {
+        api::Request request;
+        request.verb = "GET";
+        request.url = url;
+        return request;
+    };
     try {
-        const api::Answer answer = co_await api::exchange(api::Needs::Nothing, [url = *address](const api::Session &) {
-            api::Request request;
-            request.verb = "GET";
-            request.url = url;
-            return request;
-        });
+        const api::Answer answer = co_await api::exchange(api::Needs::Nothing, build);
         if (answer.status != 200)
             co_return QImage();
         co_return QImage::fromData(answer.body);
