@@ -4,9 +4,12 @@
 //
 // Usage: ourlette_screenshots [--server URL] [--username NAME] [--password WORD] [--timeout S] FOLDER
 
+#include "providers/order_provider.h"
 #include "providers/user_provider.h"
 #include "services/api_core.h"
 #include "views/auth/login.h"
+#include "views/commande/add_commande.h"
+#include "views/commande/order_sheet_document.h"
 #include "views/home/compte.h"
 #include "views/home/dashboard_blocks.h"
 #include "views/master_app.h"
@@ -17,6 +20,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,7 +73,8 @@ public:
             if (!signIn(login, username, password))
                 return false;
         }
-        return shootDashboard() && shootCustomers() && shootOrders() && shootAccount();
+        return shootDashboard() && shootCustomers() && shootOrders() && shootOrderEntry() && writeOrderSheet()
+            && shootAccount();
     }
 
 private:
@@ -170,6 +175,36 @@ private:
         return click(u"ordersTabToolButton"_s)
             && waitFor(u"la liste des commandes"_s, [this] { return listShown(u"ordersListView"_s); })
             && shoot(u"commandes.png"_s);
+    }
+
+    bool shootOrderEntry()
+    {
+        return click(u"newOrderTabToolButton"_s)
+            && waitFor(u"la nouvelle commande"_s,
+                       [this] {
+                           const auto *entry = m_window.findChild<AddCommandeScreen *>();
+                           return entry && entry->isVisible();
+                       })
+            && shoot(u"nouvelle_commande.png"_s);
+    }
+
+    // The sheet of the first order of the list, as "Enregistrer le PDF" writes it: the script turns its page into a
+    // picture.
+    bool writeOrderSheet()
+    {
+        const QList<Order> *orders = orderProvider().state().value();
+        if (!orders || orders->isEmpty()) {
+            say(u"aucune commande pour la fiche de commande."_s);
+            return false;
+        }
+        const order_sheet::Content content = QCoro::waitFor(order_sheet::collect(orders->first()));
+        QFile file(m_folder.filePath(u"fiche_commande.pdf"_s));
+        const QByteArray bytes = order_sheet::toPdf(content);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            say(u"impossible d'écrire la fiche de commande."_s);
+            return false;
+        }
+        return true;
     }
 
     bool shootAccount()

@@ -95,6 +95,24 @@ QPushButton *headerRow(const QString &heading, const QString &name, QVBoxLayout 
     return add;
 }
 
+// A list of the form: its header row with "Ajouter" (handed back in `add`), the box of its rows (`<name>Rows`,
+// whose layout is returned), and a divider under it.
+QVBoxLayout *listSection(const QString &heading, const QString &name, QVBoxLayout *column, QWidget *parent,
+                         QPushButton **add)
+{
+    *add = headerRow(heading, name, column, parent);
+    auto *box = new QWidget(parent);
+    box->setObjectName(name + u"Rows"_s);
+    auto *rows = new QVBoxLayout(box);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    column->addWidget(box);
+    column->addSpacing(8);
+    column->addWidget(divider(parent));
+    column->addSpacing(8);
+    return rows;
+}
+
 // A row of the items or costs: the title over the subtitle, what stands at its end.
 QWidget *listRow(const QString &title, const QString &subtitle, const QString &name, QWidget *parent)
 {
@@ -187,6 +205,8 @@ AddCommandeScreen::AddCommandeScreen(QWidget *parent) : QWidget(parent)
     if (auto *back = page.bar->findChild<QWidget *>(u"backToolButton"_s))
         back->hide();
     QWidget *form = page.form;
+    // As wide as the readable column allows, not as narrow as its fields would be.
+    form->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     QVBoxLayout *column = page.column;
 
     m_client = new QLineEdit(form);
@@ -222,29 +242,13 @@ AddCommandeScreen::AddCommandeScreen(QWidget *parent) : QWidget(parent)
     m_deliveryDate.addTo(column);
     column->addSpacing(18);
 
-    QPushButton *addItem = headerRow(u"Articles"_s, u"items"_s, column, form);
+    QPushButton *addItem = nullptr;
+    m_itemRows = listSection(u"Articles"_s, u"items"_s, column, form, &addItem);
     connect(addItem, &QPushButton::clicked, this, &AddCommandeScreen::openBottomSheetOrderItem);
-    auto *items = new QWidget(form);
-    items->setObjectName(u"itemRows"_s);
-    m_itemRows = new QVBoxLayout(items);
-    m_itemRows->setContentsMargins(0, 0, 0, 0);
-    m_itemRows->setSpacing(0);
-    column->addWidget(items);
-    column->addSpacing(8);
-    column->addWidget(divider(form));
-    column->addSpacing(8);
-
-    QPushButton *addCost = headerRow(u"Coûts associés"_s, u"costs"_s, column, form);
+    QPushButton *addCost = nullptr;
+    m_costRows = listSection(u"Coûts associés"_s, u"costs"_s, column, form, &addCost);
     connect(addCost, &QPushButton::clicked, this, &AddCommandeScreen::openBottomSheet);
-    auto *costs = new QWidget(form);
-    costs->setObjectName(u"costRows"_s);
-    m_costRows = new QVBoxLayout(costs);
-    m_costRows->setContentsMargins(0, 0, 0, 0);
-    m_costRows->setSpacing(0);
-    column->addWidget(costs);
-    column->addSpacing(8);
-    column->addWidget(divider(form));
-    column->addSpacing(12);
+    column->addSpacing(4);
 
     auto *totalCard = new QFrame(form);
     totalCard->setObjectName(u"totalCard"_s);
