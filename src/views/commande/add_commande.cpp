@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -205,9 +206,10 @@ AddCommandeScreen::AddCommandeScreen(QWidget *parent) : QWidget(parent)
     if (auto *back = page.bar->findChild<QWidget *>(u"backToolButton"_s))
         back->hide();
     QWidget *form = page.form;
-    // As wide as the readable column allows, not as narrow as its fields would be.
-    form->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     QVBoxLayout *column = page.column;
+    // The centred column takes the width it asks for: ask for the readable width (it still shrinks on a narrow
+    // window), not for the narrow width of its fields.
+    column->addSpacerItem(new QSpacerItem(form_page::readableWidth, 0, QSizePolicy::Preferred, QSizePolicy::Fixed));
 
     m_client = new QLineEdit(form);
     m_client->setObjectName(u"clientLineEdit"_s);
