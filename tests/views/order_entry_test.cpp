@@ -137,7 +137,8 @@ private Q_SLOTS:
         clock_source::setForTests([] { return QDateTime(QDate(2026, 1, 16), QTime(9, 0)); });
         click(saveButton());
 
-        QVERIFY(m_scene->waitForRequests(transactionsPath, 1, "POST"));
+        // The order, then its advance: a long wait, for the checked builds.
+        QVERIFY(m_scene->waitForRequests(transactionsPath, 1, "POST", std::chrono::seconds(20)));
         const QList<fakebackend::RecordedRequest> orders = m_scene->requestsTo(ordersPath, "POST");
         QCOMPARE(orders.size(), 1);
         QCOMPARE(orders.first().body,
