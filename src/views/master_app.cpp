@@ -1,5 +1,6 @@
 #include "views/master_app.h"
 
+#include "views/commande/add_commande.h"
 #include "views/commande/commandes.h"
 #include "views/customer/customers_screen.h"
 #include "views/finance/finances_screen.h"
@@ -181,7 +182,7 @@ QWidget *MasterAppScreen::buildPage(int index)
     case 1:
         return new CommandesScreen(u"Commandes"_s);
     case 2:
-        return PlaceholderScreen::forTab(u"Nouvelle Commande"_s);
+        return new AddCommandeScreen();
     case 3:
         return new CustomersScreen(u"Clients"_s);
     case 4:

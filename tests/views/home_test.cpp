@@ -11,6 +11,7 @@
 #include "services/base_service.h"
 #include "support/clock.h"
 #include "views/auth/login.h"
+#include "views/commande/add_commande.h"
 #include "views/commande/commande_details.h"
 #include "views/commande/commandes.h"
 #include "views/customer/customers_screen.h"
@@ -600,8 +601,11 @@ private Q_SLOTS:
         QTest::mouseClick(tabButton(2), Qt::LeftButton);
         QCOMPARE(frame->currentIndex(), 2);
         QVERIFY(tabButton(2)->isChecked() && !tabButton(0)->isChecked());
-        QCOMPARE(qobject_cast<PlaceholderScreen *>(frame->currentPage())->title(), u"Nouvelle Commande"_s);
-        QVERIFY(!frame->currentPage()->findChild<QToolButton *>(u"backToolButton"_s));
+        QVERIFY(qobject_cast<AddCommandeScreen *>(frame->currentPage()));
+        QCOMPARE(frame->currentPage()->findChild<AppBar *>()->title(), u"Nouvelle Commande"_s);
+        // A tab's page offers no way back.
+        const auto *back = frame->currentPage()->findChild<QToolButton *>(u"backToolButton"_s);
+        QVERIFY(!back || !back->isVisible());
         QTRY_VERIFY(!first);
         QTest::mouseClick(tabButton(0), Qt::LeftButton);
         QVERIFY(home());

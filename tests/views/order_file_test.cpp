@@ -184,9 +184,10 @@ private Q_SLOTS:
         QVERIFY(!cards(screen)->findChild<QWidget *>(u"costsSectionCard"_s));
         QCOMPARE(shown(screen, u"noStatusLabel"_s), u"Aucun statut enregistré."_s);
         QVERIFY(!cards(screen)->findChild<QWidget *>(u"notesSectionCard"_s));
-        QCOMPARE(barTexts(screen), (QStringList{u"Changer statut"_s, u"Encaisser"_s}));
+        // No action on an order without id.
+        QVERIFY(!screen->findChild<QWidget *>(u"orderBottomBar"_s)->isVisible());
 
-        // The order sheet's outputs are offered, not yet usable; each says what it is.
+        // The order sheet's outputs are offered; each says what it is.
         auto *bar = screen->findChild<AppBar *>();
         QCOMPARE(bar->title(), u"Détails de la commande"_s);
         const QStringList outputs{u"Imprimer"_s, u"Ouvrir le PDF"_s, u"Enregistrer le PDF"_s};
@@ -195,7 +196,6 @@ private Q_SLOTS:
         for (const QToolButton *button : buttons) {
             if (button->objectName() == u"backToolButton"_s)
                 continue;
-            QVERIFY(!button->isEnabled());
             QCOMPARE(button->accessibleName(), button->toolTip());
             tips.append(button->toolTip());
         }

@@ -4,6 +4,7 @@
 //
 // Usage: ourlette_screenshots [--server URL] [--username NAME] [--password WORD] [--timeout S] FOLDER
 
+#include "providers/order_provider.h"
 #include "providers/user_provider.h"
 #include "services/api_core.h"
 #include "views/auth/login.h"
@@ -18,6 +19,8 @@
 #include "views/home/catalogue/catalogues.h"
 #include "views/home/catalogue/models_catalogue.h"
 #include "views/home/change_password.h"
+#include "views/commande/add_commande.h"
+#include "views/commande/order_sheet_document.h"
 #include "views/home/compte.h"
 #include "views/home/dashboard_blocks.h"
 #include "views/master_app.h"
@@ -31,6 +34,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,9 +88,9 @@ public:
                 return false;
         }
         return shootDashboard() && shootCustomers() && shootCustomerEntry() && shootCustomerFile()
-            && shootProfileSheet() && shootOrders() && shootProducts() && shootAccount() && shootPasswordChange()
-            && shootEmployeeFile() && shootManualEntry() && shootCatalogues() && shootModels() && shootModelFile()
-            && shootPurchaseEntry() && shootReport();
+            && shootProfileSheet() && shootOrders() && shootOrderEntry() && writeOrderSheet() && shootProducts()
+            && shootAccount() && shootPasswordChange() && shootEmployeeFile() && shootManualEntry()
+            && shootCatalogues() && shootModels() && shootModelFile() && shootPurchaseEntry() && shootReport();
     }
 
 private:
@@ -209,6 +213,36 @@ private:
         if (!back)
             return false;
         QTest::mouseClick(back, Qt::LeftButton);
+        return true;
+    }
+
+    bool shootOrderEntry()
+    {
+        return click(u"newOrderTabToolButton"_s)
+            && waitFor(u"la nouvelle commande"_s,
+                       [this] {
+                           const auto *entry = m_window.findChild<AddCommandeScreen *>();
+                           return entry && entry->isVisible();
+                       })
+            && shoot(u"nouvelle_commande.png"_s);
+    }
+
+    // The sheet of the first order of the list, as "Enregistrer le PDF" writes it: the script turns its page into a
+    // picture.
+    bool writeOrderSheet()
+    {
+        const QList<Order> *orders = orderProvider().state().value();
+        if (!orders || orders->isEmpty()) {
+            say(u"aucune commande pour la fiche de commande."_s);
+            return false;
+        }
+        const order_sheet::Content content = QCoro::waitFor(order_sheet::collect(orders->first()));
+        QFile file(m_folder.filePath(u"fiche_commande.pdf"_s));
+        const QByteArray bytes = order_sheet::toPdf(content);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            say(u"impossible d'écrire la fiche de commande."_s);
+            return false;
+        }
         return true;
     }
 

@@ -6,6 +6,7 @@
 #include "support/decimal.h"
 #include "support/money_text.h"
 #include "views/commande/order_list_model.h"
+#include "views/commande/order_sheet_outputs.h"
 #include "views/commande/order_sheets.h"
 #include "views/commande/order_status.h"
 #include "views/icons.h"
@@ -23,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -165,27 +167,31 @@ CommandeDetailsScreen::CommandeDetailsScreen(int orderId, QWidget *parent)
     m_bar->setObjectName(u"orderAppBar"_s);
     m_bar->setColours(colours::white, shades::black87);
     m_bar->addBackButton();
-    // The order sheet's three outputs: shown, not yet available.
+    // The order sheet's three outputs.
+    using Output = QCoro::Task<void> (*)(QWidget *, Order);
     const struct
     {
         QString text;
         QString name;
         char16_t icon;
+        Output output;
     } outputs[] = {
-        {u"Imprimer"_s, u"printToolButton"_s, icons::print},
-        {u"Ouvrir le PDF"_s, u"openPdfToolButton"_s, icons::pictureAsPdf},
-        {u"Enregistrer le PDF"_s, u"savePdfToolButton"_s, icons::download},
+        {u"Imprimer"_s, u"printToolButton"_s, icons::print, &order_sheet_outputs::printCommande},
+        {u"Ouvrir le PDF"_s, u"openPdfToolButton"_s, icons::pictureAsPdf, &order_sheet_outputs::shareCommande},
+        {u"Enregistrer le PDF"_s, u"savePdfToolButton"_s, icons::download, &order_sheet_outputs::saveCommande},
     };
-    for (const auto &output : outputs) {
+    for (const auto &entry : outputs) {
         auto *button = new QToolButton(m_bar);
-        button->setObjectName(output.name);
-        button->setIcon(icons::icon(output.icon, colours::indigo));
+        button->setObjectName(entry.name);
+        button->setIcon(icons::icon(entry.icon, colours::indigo));
         button->setIconSize(QSize(24, 24));
-        button->setToolTip(output.text);
-        button->setAccessibleName(output.text);
+        button->setToolTip(entry.text);
+        button->setAccessibleName(entry.text);
         button->setAutoRaise(true);
-        button->setEnabled(false);
+        button->setCursor(Qt::PointingHandCursor);
         m_bar->addActionWidget(button);
+        m_outputs.append(button);
+        connect(button, &QToolButton::clicked, this, [this, output = entry.output] { runOutput(output); });
     }
 
     m_view = new AsyncValueView(AsyncValueView::Style::redError(), this);
@@ -202,6 +208,7 @@ CommandeDetailsScreen::CommandeDetailsScreen(int orderId, QWidget *parent)
     m_bottomRow->setSpacing(12);
 
     auto *shadow = new QFrame(this);
+    m_bottomShadow = shadow;
     shadow->setFixedHeight(1);
     shadow->setAutoFillBackground(true);
     QPalette line = shadow->palette();
@@ -228,7 +235,24 @@ void CommandeDetailsScreen::render()
     const Order &order = state.value() ? *state.value() : empty;
     const OrderAmounts amounts = OrderAmounts::of(order);
     m_view->render(state, [this, &amounts](const Order &shown) { return build(shown, amounts); });
+    // The document buttons only while the order value is data.
+    for (QToolButton *button : std::as_const(m_outputs))
+        button->setVisible(state.value() != nullptr);
     buildBottomBar(order, amounts);
+}
+
+QCoro::Task<void> CommandeDetailsScreen::runOutput(QCoro::Task<void> (*output)(QWidget *, Order))
+{
+    const AsyncValue<Order> &state = singleOrderProvider(m_orderId).state();
+    // One document at a time: a second press while one is built is ignored.
+    if (!state.value() || m_outputRunning)
+        co_return;
+    QPointer<CommandeDetailsScreen> self(this);
+    m_outputRunning = true;
+    const Order order = *state.value();
+    co_await output(this, order);
+    if (self)
+        m_outputRunning = false;
 }
 
 QWidget *CommandeDetailsScreen::build(const Order &order, const OrderAmounts &amounts)
@@ -307,7 +331,7 @@ QWidget *CommandeDetailsScreen::buildHeaderCard(const Order &order, const OrderA
                                                   colours::indigo, u"totalValueLabel"_s, card));
     if (order.estimatedDuration) {
         QHBoxLayout *duration = row(6);
-        duration->addWidget(labels::glyph(icons::timer, 16, shades::grey600, card));
+        duration->addWidget(icons::iconLabel(icons::timer, shades::grey600, 16, card));
         duration->addWidget(
             labels::wrapped(u"Durée estimée : "_s + QString::number(*order.estimatedDuration) + u" jour(s)"_s, 12,
                             QFont::Normal, shades::grey600, card, u"durationLabel"_s),
@@ -348,7 +372,7 @@ QWidget *CommandeDetailsScreen::buildClientCard(const Customer &customer)
         if (!entry.value)
             continue;
         QHBoxLayout *detail = row(6);
-        detail->addWidget(labels::glyph(entry.icon, 14, shades::grey600, card));
+        detail->addWidget(icons::iconLabel(entry.icon, shades::grey600, 14, card));
         detail->addWidget(labels::wrapped(*entry.value, 13, QFont::Normal, shades::grey600, card, entry.name), 1);
         details->addLayout(detail);
     }
@@ -363,7 +387,7 @@ QWidget *CommandeDetailsScreen::buildFinancialCard(const Order &order, const Ord
     card->setObjectName(u"paymentSectionCard"_s);
     if (!order.saleTransaction) {
         QHBoxLayout *line = row(8);
-        line->addWidget(labels::glyph(icons::info, 18, shades::grey500, card));
+        line->addWidget(icons::iconLabel(icons::info, shades::grey500, 18, card));
         line->addWidget(labels::wrapped(u"Aucune transaction liée à cette commande."_s, 13, QFont::Normal,
                                         shades::grey600, card, u"noTransactionLabel"_s),
                         1);
@@ -585,6 +609,13 @@ void CommandeDetailsScreen::buildBottomBar(const Order &order, const OrderAmount
         }
         delete item;
     }
+
+    // The empty order (the list reloading or failed, or an id it lacks) offers no action: nothing is ever sent for
+    // an order without id.
+    m_bottomBar->setVisible(order.id.has_value());
+    m_bottomShadow->setVisible(order.id.has_value());
+    if (!order.id)
+        return;
 
     QPushButton *status
         = barButton(u"Changer statut"_s, u"changeStatusPushButton"_s, icons::swapHoriz, colours::indigo, m_bottomBar);

@@ -2,7 +2,9 @@
 
 #include "models/order.h"
 
+#include <QCoroTask>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -12,6 +14,7 @@ class AppBar;
 class AsyncValueView;
 class OrderActions;
 class QHBoxLayout;
+class QToolButton;
 
 // The amounts of an order, each read from the record's text (absent or unreadable counts 0).
 struct OrderAmounts
@@ -60,11 +63,15 @@ private:
     QWidget *buildStatusTimelineCard(const Order &order);
     QWidget *buildNotesCard(const Order &order);
     void buildBottomBar(const Order &order, const OrderAmounts &amounts);
+    QCoro::Task<void> runOutput(QCoro::Task<void> (*output)(QWidget *, Order));
 
     int m_orderId;
     AppBar *m_bar;
     AsyncValueView *m_view;
     QWidget *m_bottomBar;
+    QWidget *m_bottomShadow;
     QHBoxLayout *m_bottomRow;
     OrderActions *m_actions;
+    QList<QToolButton *> m_outputs;
+    bool m_outputRunning = false;
 };

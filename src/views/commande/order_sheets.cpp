@@ -57,9 +57,8 @@ QLabel *caption(const QString &text, QWidget *field, char16_t icon, QLayout *int
     auto *row = new QHBoxLayout();
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    if (icon) {
+    if (icon)
         row->addWidget(icons::iconLabel(icon, shades::grey600, 18, parent));
-    }
     QLabel *label = textLabel(text, 12, QFont::Medium, shades::grey700, parent);
     label->setBuddy(field);
     row->addWidget(label, 1);
@@ -143,7 +142,7 @@ const QStringList &OrderActions::paymentMethods()
 
 void OrderActions::openStatusBottomSheet(const Order &order)
 {
-    if (!m_screen || BottomSheet::current())
+    if (!m_screen || BottomSheet::current() || !order.id)
         return;
     m_state.comment.clear();
 
@@ -207,27 +206,28 @@ void OrderActions::saveStatus(const Order &order)
     changeStatut(order, code);
 }
 
+// The answer is the application's, not the file's: it reloads the list and shows its message even when the file was
+// closed meanwhile; only what belongs to the file waits for it to be there.
 QCoro::Task<void> OrderActions::changeStatut(Order order, QString code)
 {
     QPointer<OrderActions> self(this);
     m_sending = true;
     const ApiResponse<> response
         = co_await order_service::changeOrderStatut(order.id.value_or(0), code, m_state.comment.trimmed());
-    if (!self)
-        co_return;
     if (!response.ok()) {
-        m_sending = false;
+        if (self)
+            m_sending = false;
         tell(*response.error, colours::red);
         co_return;
     }
     co_await orderProvider().getAllOrders();
-    if (!self)
-        co_return;
-    m_sending = false;
-    m_state.selectedStatut = order_status::statusLabels().front();
-    m_state.comment.clear();
-    if (m_status.sheet)
-        m_status.sheet->dismiss();
+    if (self) {
+        m_sending = false;
+        m_state.selectedStatut = order_status::statusLabels().front();
+        m_state.comment.clear();
+        if (m_status.sheet)
+            m_status.sheet->dismiss();
+    }
     tell(response.message.value_or(u"null"_s), colours::green);
 }
 
@@ -316,11 +316,14 @@ void OrderActions::pickPaymentDate()
 
 bool OrderActions::checkMoneyForm(const QString &amountMissing, const QString &dateMissing)
 {
-    const bool amount = !m_money.amount->text().isEmpty();
+    // An amount that is not a number is refused: "9 000" is never recorded as 0.
+    const QString typed = m_money.amount->text();
+    const QString amountProblem
+        = typed.isEmpty() ? amountMissing : (decimal::read(typed) ? QString() : u"Montant invalide"_s);
     const bool date = !m_money.date->text().isEmpty();
-    showError(m_money.amountError, amount ? QString() : amountMissing);
+    showError(m_money.amountError, amountProblem);
     showError(m_money.dateError, date ? QString() : dateMissing);
-    return amount && date;
+    return amountProblem.isEmpty() && date;
 }
 
 void OrderActions::openMoneySheet(const QString &saveText, const QString &saveName, const QString &amountMissing,
@@ -338,21 +341,22 @@ void OrderActions::openMoneySheet(const QString &saveText, const QString &saveNa
     m_money.sheet->open();
 }
 
-bool OrderActions::moneySent(const std::optional<QString> &error)
+bool OrderActions::moneySent(QPointer<OrderActions> self, const std::optional<QString> &error)
 {
     if (error) {
-        m_sending = false;
+        if (self)
+            self->m_sending = false;
         tell(*error, colours::red);
         return false;
     }
-    if (m_money.sheet)
-        m_money.sheet->dismiss();
+    if (self && self->m_money.sheet)
+        self->m_money.sheet->dismiss();
     return true;
 }
 
 void OrderActions::openCreateTransactionSheet(const Order &order)
 {
-    if (!m_screen || BottomSheet::current() || order.saleTransaction)
+    if (!m_screen || BottomSheet::current() || !order.id || order.saleTransaction)
         return;
     const OrderAmounts amounts = OrderAmounts::of(order);
     m_state.amount = money_text::wholeUnits(amounts.total);
@@ -392,7 +396,7 @@ QCoro::Task<void> OrderActions::createTransaction(Order order)
     const ApiResponse<Transaction> response = co_await transaction_service::addTransaction(
         u"Order"_s, order.id.value_or(0), u"income"_s, u"sale"_s, total, 0.0, decimal::readOrZero(m_state.amount),
         m_state.paymentMethod, m_state.date, std::nullopt, std::nullopt);
-    if (!self || !moneySent(response.error))
+    if (!moneySent(self, response.error))
         co_return;
     co_await reloadOrdersAndTransactions();
     if (self)
@@ -402,7 +406,7 @@ QCoro::Task<void> OrderActions::createTransaction(Order order)
 
 void OrderActions::openPaymentBottomSheet(const Order &order)
 {
-    if (!m_screen || BottomSheet::current() || !order.saleTransaction)
+    if (!m_screen || BottomSheet::current() || !order.id || !order.saleTransaction || !order.saleTransaction->id)
         return;
     const OrderAmounts amounts = OrderAmounts::of(order);
     m_state.amount = money_text::wholeUnits(amounts.remaining);
@@ -456,9 +460,10 @@ QCoro::Task<void> OrderActions::addPayment(int transactionId)
     m_sending = true;
     const ApiResponse<PaymentInstallment> response = co_await payment_service::addPaymentInstallmment(
         transactionId, decimal::readOrZero(m_state.amount), m_state.paymentMethod, m_state.date);
-    if (!self || !moneySent(response.error))
+    if (!moneySent(self, response.error))
         co_return;
-    m_state.amount.clear();
+    if (self)
+        m_state.amount.clear();
     co_await reloadOrdersAndTransactions();
     if (self)
         m_sending = false;

@@ -84,7 +84,8 @@ private:
     void openMoneySheet(const QString &saveText, const QString &saveName, const QString &amountMissing,
                         const QString &dateMissing, std::function<void()> send);
     // After a money request: on failure the error in red and the sheet stays; on success the sheet closes.
-    bool moneySent(const std::optional<QString> &error);
+    // Also when the file was closed meanwhile (`self` null): the message is the application's.
+    static bool moneySent(QPointer<OrderActions> self, const std::optional<QString> &error);
     QCoro::Task<void> createTransaction(Order order);
     QCoro::Task<void> addPayment(int transactionId);
     void pickPaymentDate();

@@ -1,0 +1,409 @@
+// The order sheet: the document read back from its PDF (text, page, fonts, pictures), and its three outputs from
+// the order file's app bar (print, open, save) through the seams of the print dialog, the launcher and the save
+// dialog, against the fake back-end.
+
+#include "screen_fixture.h"
+
+#include "platform/file_dialogs.h"
+#include "platform/file_launcher.h"
+#include "providers/order_provider.h"
+#include "providers/transaction_provider.h"
+#include "providers/user_provider.h"
+#include "support/clock.h"
+#include "views/commande/commande_details.h"
+#include "views/commande/order_sheet_document.h"
+#include "views/commande/order_sheet_outputs.h"
+#include "views/icons.h"
+#include "views/theme.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using fakebackend::Json;
+using fakebackend::ScriptedReply;
+using fakebackend::Table;
+
+namespace {
+
+const QString logoPath = u"/storage/logos/atelier-1.png"_s;
+
+// The output of a poppler tool run on the file.
+QString poppler(const QString &tool, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(20000) || process.exitCode() != 0)
+        return u"(%1 failed: %2)"_s.arg(tool, QString::fromUtf8(process.readAllStandardError()));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString textOf(const QString &pdf)
+{
+    return poppler(u"pdftotext"_s, {pdf, u"-"_s});
+}
+
+int imageCount(const QString &pdf)
+{
+    const QStringList lines = poppler(u"pdfimages"_s, {u"-list"_s, pdf}).split(u'\n', Qt::SkipEmptyParts);
+    return int(lines.size()) - 2; // a heading and a rule
+}
+
+QString writeTemporary(const QTemporaryDir &dir, const QByteArray &bytes, const QString &name = u"sheet.pdf"_s)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
+OrderItem item(const char *quantity, const char *name, const char *price, const char *subtotal)
+{
+    OrderItem line;
+    if (quantity)
+        line.quantity = QString::fromUtf8(quantity);
+    if (name)
+        line.name = QString::fromUtf8(name);
+    line.unitPrice = QString::fromUtf8(price);
+    line.subtotal = QString::fromUtf8(subtotal);
+    return line;
+}
+
+} // namespace
+
+class OrderSheetTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        testsupport::prepareProcess();
+        icons::loadFont();
+        theme::apply(*qApp);
+        QVERIFY(m_files.isValid());
+    }
+
+    void cleanup()
+    {
+        m_scene.reset();
+        file_dialogs::setSaveAnswerForTests({});
+        file_launcher::setForTests({});
+        order_sheet_outputs::setPrintAnswerForTests({});
+        clock_source::setForTests({});
+    }
+
+    // ---- The document ----
+
+    void placeholdersWithoutUserCustomerOrTransactions()
+    {
+        Order order;
+        order.id = 4;
+        order.totalCost = u"15000"_s;
+        const order_sheet::Content content = order_sheet::contentOf(order, std::nullopt, nullptr);
+        const QString pdf = writeTemporary(m_files, order_sheet::toPdf(content), u"empty.pdf"_s);
+        const QString text = textOf(pdf);
+        for (const QString &expected :
+             {u"Nom de Société"_s, u"Description de Société."_s, u"+xxx xx xx xx xx ..."_s, u"Ville, Pays"_s,
+              u"Commande N°: Lxx-xxxx"_s, u"Client : Mx XXX - XXXX XX XXX"_s, u"Articles de la commande :"_s, u"Qté"_s,
+              u"Désignation"_s, u"PU"_s, u"Aucun paiement enregistré pour cette commande"_s,
+              u"Total Commande : 15000.00 XOF"_s})
+            QVERIFY2(text.contains(expected), qPrintable(expected + u" not in\n"_s + text));
+        // No delivery date, no creation date: the labels followed by nothing.
+        QVERIFY(text.contains(QRegularExpression(u"Date:\\s*\\n"_s)));
+        QVERIFY(text.contains(QRegularExpression(u"Livraison prévue:\\s*\\n"_s)));
+        QVERIFY(!text.contains(u"Paiements enregistrés"_s));
+        QCOMPARE(imageCount(pdf), 0);
+
+        // One A5 landscape page, with no title, and its face embedded as a subset.
+        const QString info = poppler(u"pdfinfo"_s, {pdf});
+        QVERIFY2(info.contains(QRegularExpression(u"Pages:\\s+1\\n"_s)), qPrintable(info));
+        // The writer gives the page box in whole points: A5 landscape.
+        QVERIFY2(info.contains(QRegularExpression(u"Page size:\\s+595(\\.\\d+)? x 4(19\\.\\d+|20) pts \\(A5\\)"_s)),
+                 qPrintable(info));
+        QVERIFY(!info.contains(QRegularExpression(u"Title:[ \\t]*\\S"_s)));
+        // Both faces embedded as TrueType (pdffonts: the "emb" column); only the glyphs used, as the size shows.
+        const QStringList fonts = poppler(u"pdffonts"_s, {pdf}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+        QCOMPARE(fonts.size(), 2);
+        for (const QString &font : fonts)
+            QVERIFY2(font.contains(QRegularExpression(u"^LiberationSans(-Bold)?\\s+CID TrueType\\s+\\S+\\s+yes\\b"_s)),
+                     qPrintable(font));
+        QVERIFY(QFileInfo(pdf).size() < 60'000);
+    }
+
+    void everyPartOfAFullOrder()
+    {
+        User user;
+        Atelier workshop;
+        workshop.name = u"Atelier Élégance"_s;
+        workshop.description = u""_s; // empty text stays empty, never the placeholder
+        workshop.phone = u"+228 22 21 45 67"_s;
+        workshop.address = u"Lomé, Togo"_s;
+        user.atelier = workshop;
+
+        Order order;
+        order.id = 9;
+        order.ref = u"CMD-2026-009"_s;
+        order.createdAt = u"2026-01-10T08:30:00.000000Z"_s;
+        order.deliveryDate = u"20/01/2026"_s;
+        Customer customer;
+        customer.name = u"Akossiwa Mensah"_s;
+        customer.phone = u"+228 91 00 00 00"_s;
+        order.customer = customer;
+        order.orderItems
+            = QList<OrderItem>{item("2", "Robe pagne", "2500.00", "5000.00"), item(nullptr, nullptr, "0.00", "0.00")};
+        order.totalCost = u"beaucoup"_s;
+
+        Transaction other;
+        other.relatedType = u"Employee"_s;
+        other.relatedId = 9;
+        Transaction sale;
+        sale.relatedType = u"Order"_s;
+        sale.relatedId = 9;
+        PaymentInstallment first;
+        first.paymentDate = u"11/01/2026"_s;
+        first.amountPaid = u"3000.00"_s;
+        first.paymentMethod = u"Flooz"_s;
+        PaymentInstallment second;
+        second.amountPaid = u"500.00"_s;
+        sale.payments = QList<PaymentInstallment>{first, second};
+        Transaction later = sale; // only the first matching transaction counts
+        later.currency = u"EUR"_s;
+        const QList<Transaction> transactions{other, sale, later};
+
+        const QString text = textOf(writeTemporary(
+            m_files, order_sheet::toPdf(order_sheet::contentOf(order, user, &transactions)), u"full.pdf"_s));
+        for (const QString &expected :
+             {u"Atelier Élégance"_s, u"+228 22 21 45 67"_s, u"Lomé, Togo"_s, u"Commande N°: CMD-2026-009"_s,
+              u"Date: 10/01/2026 à 08:30"_s, u"Livraison prévue: 20/01/2026"_s,
+              u"Client : Akossiwa Mensah - +228 91 00 00 00"_s, u"Robe pagne"_s, u"2500.00 XOF"_s, u"5000.00 XOF"_s,
+              u"null"_s, u"Paiements enregistrés :"_s, u"Méthode"_s, u"11/01/2026"_s, u"3000.00 XOF"_s, u"Flooz"_s,
+              u"500.00 XOF"_s, u"Total Commande : 0.00 XOF"_s})
+            QVERIFY2(text.contains(expected), qPrintable(expected + u" not in\n"_s + text));
+        QVERIFY(!text.contains(u"Description de Société."_s));
+        QVERIFY(!text.contains(u"EUR"_s));
+        QVERIFY(!text.contains(u"Aucun paiement"_s));
+    }
+
+    void creationDate_data()
+    {
+        QTest::addColumn<QString>("iso");
+        QTest::addColumn<QString>("shown"); // "-": not a date
+        QTest::newRow("UTC stays UTC") << u"2026-01-10T23:45:10.000000Z"_s << u"10/01/2026 à 23:45"_s;
+        QTest::newRow("offset kept") << u"2026-03-05T07:05:00+01:00"_s << u"05/03/2026 à 07:05"_s;
+        QTest::newRow("blank separator") << u"2026-03-05 14:30:00"_s << u"05/03/2026 à 14:30"_s;
+        QTest::newRow("day only") << u"2026-03-05"_s << u"05/03/2026 à 00:00"_s;
+        QTest::newRow("no such day") << u"2026-02-30"_s << u"-"_s;
+        QTest::newRow("day first") << u"05/03/2026"_s << u"-"_s;
+        QTest::newRow("words") << u"hier"_s << u"-"_s;
+    }
+
+    void creationDate()
+    {
+        QFETCH(QString, iso);
+        QFETCH(QString, shown);
+        QCOMPARE(order_sheet::creationText(iso).value_or(u"-"_s), shown);
+    }
+
+    void fileName_data()
+    {
+        QTest::addColumn<QString>("ref"); // "(absent)": no order number
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << u"CMD-12"_s << u"commande_CMD-12.pdf"_s;
+        QTest::newRow("absent") << u"(absent)"_s << u"commande_null.pdf"_s;
+        QTest::newRow("climbs out") << u"../x"_s << u"commande_.._x.pdf"_s;
+        QTest::newRow("reserved and control")
+            << u"a\\b:c*d?e\"f<g>h|i\nj\u007f"_s << u"commande_a_b_c_d_e_f_g_h_i_j_.pdf"_s;
+        QTest::newRow("accents kept") << u"Élégance n°3"_s << u"commande_Élégance n°3.pdf"_s;
+    }
+
+    void fileName()
+    {
+        QFETCH(QString, ref);
+        QFETCH(QString, name);
+        QCOMPARE(order_sheet::fileNameFor(ref == u"(absent)"_s ? std::nullopt : std::optional(ref)), name);
+    }
+
+    // ---- The outputs, from the order file ----
+
+    void saveWritesTheSheetAndFetchesTheLogoWithoutAuthorisation()
+    {
+        CommandeDetailsScreen *screen = openFile(u"CMD-5"_s);
+        std::optional<file_dialogs::SaveRequest> asked;
+        const QString target = m_files.filePath(u"saved.pdf"_s);
+        file_dialogs::setSaveAnswerForTests([&](const file_dialogs::SaveRequest &request) {
+            asked = request;
+            return std::optional(target);
+        });
+        press(screen, u"savePdfToolButton"_s);
+        QVERIFY(m_scene->waitForMessage(u"PDF enregistré avec succès"_s));
+        QCOMPARE(m_scene->messages().last().textColour, colours::green);
+        QVERIFY(asked);
+        QCOMPARE(asked->title, u"Enregistrer la commande"_s);
+        QCOMPARE(QFileInfo(asked->suggestedPath).fileName(), u"commande_CMD-5.pdf"_s);
+        QVERIFY(asked->filter.contains(u"*.pdf"_s));
+
+        const QString text = textOf(target);
+        QVERIFY2(text.contains(u"Atelier Couture Élégance"_s), qPrintable(text));
+        QVERIFY(text.contains(u"Commande N°: CMD-5"_s));
+        QVERIFY(text.contains(u"Date: 10/01/2026 à 08:30"_s));
+        QVERIFY(text.contains(u"Paiements enregistrés :"_s));
+        QVERIFY(text.contains(u"4000.00 XOF"_s));
+        QCOMPARE(imageCount(target), 1);
+        const QList<fakebackend::RecordedRequest> logos = m_scene->requestsTo(logoPath, "GET");
+        QCOMPARE(logos.size(), 1);
+        QVERIFY(!logos.first().hasHeader("Authorization"));
+    }
+
+    void cancelledOrFailedSave()
+    {
+        CommandeDetailsScreen *screen = openFile(u"CMD-6"_s);
+        file_dialogs::setSaveAnswerForTests([](const file_dialogs::SaveRequest &) { return std::nullopt; });
+        press(screen, u"savePdfToolButton"_s);
+        QVERIFY(m_scene->waitForRequests(logoPath, 1, "GET"));
+        QTest::qWait(100);
+        QVERIFY(m_scene->messages().isEmpty());
+        QVERIFY(QDir(m_files.path()).entryList({u"commande_*"_s}).isEmpty());
+
+        // A folder that does not exist: nothing is reported as saved.
+        const QString nowhere = m_files.filePath(u"missing/folder/sheet.pdf"_s);
+        file_dialogs::setSaveAnswerForTests([&](const file_dialogs::SaveRequest &) { return std::optional(nowhere); });
+        press(screen, u"savePdfToolButton"_s);
+        QTRY_VERIFY(!m_scene->messages().isEmpty());
+        QVERIFY2(m_scene->messages().last().text.startsWith(u"Échec de l'enregistrement du PDF : "_s),
+                 qPrintable(m_scene->messages().last().text));
+        QCOMPARE(m_scene->messages().last().textColour, colours::red);
+        QVERIFY(!QFile::exists(nowhere));
+    }
+
+    void openWritesInTheApplicationsFolderWhateverTheRef()
+    {
+        CommandeDetailsScreen *screen = openFile(u"../x"_s);
+        QStringList opened;
+        file_launcher::setForTests([&](const QString &path) {
+            opened.append(path);
+            return std::optional<QString>();
+        });
+        press(screen, u"openPdfToolButton"_s);
+        QTRY_COMPARE(opened.size(), 1);
+        const QFileInfo file(opened.first());
+        QCOMPARE(file.fileName(), u"commande_.._x.pdf"_s);
+        QCOMPARE(file.absolutePath(), QFileInfo(order_sheet_outputs::temporaryFolder()).absoluteFilePath());
+        QVERIFY(order_sheet_outputs::temporaryFolder().startsWith(QDir::tempPath()));
+        QVERIFY(textOf(opened.first()).contains(u"Commande N°: ../x"_s));
+        QVERIFY(m_scene->messages().isEmpty());
+    }
+
+    void printKeepsTheSheetsPage()
+    {
+        CommandeDetailsScreen *screen = openFile(u"CMD-7"_s);
+        const QString target = m_files.filePath(u"printed.pdf"_s);
+        QString job;
+        order_sheet_outputs::setPrintAnswerForTests([&](QPrinter &printer) {
+            job = printer.docName();
+            // The dialog asks for another paper; the sheet keeps its own.
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            printer.setPageOrientation(QPageLayout::Portrait);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(target);
+            return true;
+        });
+        press(screen, u"printToolButton"_s);
+        QTRY_VERIFY(QFileInfo(target).size() > 0);
+        QCOMPARE(job, u"Document"_s);
+        QTRY_VERIFY(textOf(target).contains(u"Commande N°: CMD-7"_s));
+        const QString info = poppler(u"pdfinfo"_s, {target});
+        QVERIFY2(info.contains(QRegularExpression(u"Page size:\\s+595(\\.\\d+)? x 4(19\\.\\d+|20) pts \\(A5\\)"_s)),
+                 qPrintable(info));
+
+        // Refused: nothing printed.
+        QFile::remove(target);
+        order_sheet_outputs::setPrintAnswerForTests([&](QPrinter &printer) {
+            printer.setOutputFileName(target);
+            return false;
+        });
+        press(screen, u"printToolButton"_s);
+        QVERIFY(m_scene->waitForRequests(logoPath, 2, "GET"));
+        QTest::qWait(100);
+        QVERIFY(!QFile::exists(target));
+    }
+
+    void logoThatIsNotThereIsLeftOutQuietly()
+    {
+        CommandeDetailsScreen *screen = openFile(u"CMD-8"_s);
+        m_scene->server().scriptNext("GET", logoPath, ScriptedReply::jsonText(404, "{}"));
+        QTest::failOnWarning(QRegularExpression(u"Erreur logo"_s));
+        const QString target = m_files.filePath(u"no-logo.pdf"_s);
+        file_dialogs::setSaveAnswerForTests([&](const file_dialogs::SaveRequest &) { return std::optional(target); });
+        press(screen, u"savePdfToolButton"_s);
+        QVERIFY(m_scene->waitForMessage(u"PDF enregistré avec succès"_s));
+        QCOMPARE(imageCount(target), 0);
+        QVERIFY(textOf(target).contains(u"Atelier Couture Élégance"_s));
+    }
+
+private:
+    // The file of an order of workshop 1 with a sale of two payments, the user and both lists loaded.
+    CommandeDetailsScreen *openFile(const QString &ref)
+    {
+        clock_source::setForTests([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });
+        m_scene = std::make_unique<testsupport::ScreenScene>();
+        fakebackend::Store &store = m_scene->store();
+        const qint64 customer
+            = store.insert(Table::Customers, Json{{"atelier_id", 1}, {"name", "Awa"}})["id"].get<qint64>();
+        const qint64 order = store
+                                 .insert(Table::Orders,
+                                         Json{{"atelier_id", 1},
+                                              {"customer_id", customer},
+                                              {"order_number", ref.toStdString()},
+                                              {"status", "registered"},
+                                              {"total_cost", "10000.00"},
+                                              {"created_at", "2026-01-10T08:30:00.000000Z"}})["id"]
+                                 .get<qint64>();
+        const qint64 sale = store
+                                .insert(Table::Transactions,
+                                        Json{{"atelier_id", 1},
+                                             {"type", "income"},
+                                             {"related_type", "Order"},
+                                             {"related_id", order},
+                                             {"category", "sale"},
+                                             {"amount", "10000.00"},
+                                             {"discount", "0.00"},
+                                             {"currency", "XOF"},
+                                             {"is_canceled", 0}})["id"]
+                                .get<qint64>();
+        store.insert(Table::Payments,
+                     Json{{"transaction_id", sale},
+                          {"amount_paid", "4000.00"},
+                          {"payment_date", "11/01/2026"},
+                          {"payment_method", "Espèce"}});
+        testsupport::await(userProvider().fetchUser());
+        testsupport::await(transactionProvider().getAllTransactions());
+        testsupport::await(orderProvider().getAllOrders());
+        return m_scene->push(new CommandeDetailsScreen(int(order)));
+    }
+
+    void press(CommandeDetailsScreen *screen, const QString &name)
+    {
+        auto *button = screen->findChild<QToolButton *>(name);
+        QVERIFY(button);
+        QTRY_VERIFY(button->isVisible() && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    QTemporaryDir m_files;
+    std::unique_ptr<testsupport::ScreenScene> m_scene;
+};
+
+QTEST_MAIN(OrderSheetTest)
+#include "order_sheet_test.moc"
