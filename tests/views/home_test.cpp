@@ -587,7 +587,7 @@ private Q_SLOTS:
         navigator()->pop();
         // The catalogue list, loaded by the page it opened, is not one of the lists counted below.
         QTRY_VERIFY(!catalogueProvider().state().isLoading());
-        (*m_backend)->clearRequests();
+        m_scene->server().clearRequests();
         QCOMPARE(first->highlightedDrawerEntry(), 4);
         QVERIFY(first->findChild<QAbstractButton *>(u"catalogueDrawerButton"_s)->isChecked());
         QVERIFY(!first->findChild<QAbstractButton *>(u"employeesDrawerButton"_s)->isChecked());

@@ -8,6 +8,8 @@
 #include "providers/user_provider.h"
 #include "services/api_core.h"
 #include "views/auth/login.h"
+#include "views/commande/add_commande.h"
+#include "views/commande/order_sheet_document.h"
 #include "views/customer/add_customer_screen.h"
 #include "views/customer/customer_infos_screen.h"
 #include "views/employee/employee_infos_screen.h"
@@ -19,8 +21,6 @@
 #include "views/home/catalogue/catalogues.h"
 #include "views/home/catalogue/models_catalogue.h"
 #include "views/home/change_password.h"
-#include "views/commande/add_commande.h"
-#include "views/commande/order_sheet_document.h"
 #include "views/home/compte.h"
 #include "views/home/dashboard_blocks.h"
 #include "views/master_app.h"
@@ -89,8 +89,8 @@ public:
         }
         return shootDashboard() && shootCustomers() && shootCustomerEntry() && shootCustomerFile()
             && shootProfileSheet() && shootOrders() && shootOrderEntry() && writeOrderSheet() && shootProducts()
-            && shootAccount() && shootPasswordChange() && shootEmployeeFile() && shootManualEntry()
-            && shootCatalogues() && shootModels() && shootModelFile() && shootPurchaseEntry() && shootReport();
+            && shootAccount() && shootPasswordChange() && shootEmployeeFile() && shootManualEntry() && shootCatalogues()
+            && shootModels() && shootModelFile() && shootPurchaseEntry() && shootReport();
     }
 
 private:
@@ -390,241 +390,238 @@ private:
                            return card && card->isVisible();
                        })
             && shoot(u"bilan.png"_s);
-        // ---- the model catalogue: opened from the home screen's drawer
+    }
 
-        bool shootCatalogues()
-        {
-            backToHome();
-            if (!waitFor(
-                    u"le cadre de l'application"_s,
-                    [this] { return qobject_cast<MasterAppScreen *>(m_window.navigator()->currentPage()) != nullptr; })
-                || !click(u"menuToolButton"_s)
-                || !waitFor(u"le menu"_s,
-                            [this] {
-                                auto *entry = child<QAbstractButton>(u"catalogueDrawerButton"_s);
-                                return entry && entry->isVisible();
-                            })
-                || !click(u"catalogueDrawerButton"_s))
-                return false;
-            return waitFor(u"la liste des catalogues"_s,
-                           [this] {
-                               auto *screen = qobject_cast<CataloguesScreen *>(m_window.navigator()->currentPage());
-                               if (!screen)
-                                   return false;
-                               const QList<QAbstractButton *> rows
-                                   = screen->findChildren<QAbstractButton *>(u"catalogueCardButton"_s);
-                               return !rows.isEmpty() && rows.constFirst()->isVisible();
-                           })
-                && shoot(u"catalogues.png"_s);
-        }
+    // ---- the model catalogue: opened from the home screen's drawer
 
-        bool shootModels()
-        {
-            auto *screen = qobject_cast<CataloguesScreen *>(m_window.navigator()->currentPage());
-            const QList<QAbstractButton *> rows = screen->findChildren<QAbstractButton *>(u"catalogueCardButton"_s);
-            QTest::mouseClick(rows.constFirst(), Qt::LeftButton);
-            return waitFor(u"la grille des modèles et leurs images"_s,
-                           [this] {
-                               auto *models
-                                   = qobject_cast<ModelsCatalogueScreen *>(m_window.navigator()->currentPage());
-                               if (!models || !models->grid() || !models->grid()->isVisible()
-                                   || models->grid()->model()->rowCount() == 0)
-                                   return false;
-                               // The first card has its cover.
-                               const auto *grid = static_cast<const ModelGridModel *>(models->grid()->model());
-                               const CatalogueModel &first = grid->modelAt(0);
-                               if (!first.images || first.images->isEmpty())
-                                   return true;
-                               const auto address
-                                   = api::pictureAddress(first.images->constFirst().mediaUrl.value_or(QString()));
-                               return !address || PictureCache::shared().state(*address) == PictureCache::State::Ready;
-                           })
-                && shoot(u"modeles.png"_s);
-        }
-
-        bool shootModelFile()
-        {
-            auto *models = qobject_cast<ModelsCatalogueScreen *>(m_window.navigator()->currentPage());
-            QListView *grid = models->grid();
-            const QRect first = grid->visualRect(grid->model()->index(0, 0));
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, first.center());
-            return waitFor(u"la fiche du modèle"_s,
-                           [this] {
-                               auto *file
-                                   = qobject_cast<CatalogueModelDetailsScreen *>(m_window.navigator()->currentPage());
-                               if (!file || !file->carousel() || !file->carousel()->pageAt(0))
-                                   return false;
-                               auto *picture = file->carousel()->pageAt(0)->findChild<NetworkPictureView *>();
-                               return picture && picture->status() == NetworkPictureView::Status::Shown;
-                           })
-                && shoot(u"modele.png"_s);
-            bool buttonShown(const QString &name) const
-            {
-                const auto *button = child<QAbstractButton>(name);
-                return button && button->isVisible();
-            }
-
-            // Clicks the first row of the list named `listName` that `wanted` accepts, in the middle of its card.
-            bool clickRow(const QString &listName, const std::function<bool(const QModelIndex &)> &wanted)
-            {
-                auto *list = child<QListView>(listName);
-                for (int row = 0; list && row < list->model()->rowCount(); ++row) {
-                    const QModelIndex index = list->model()->index(row, 0);
-                    if (!wanted(index))
-                        continue;
-                    list->scrollTo(index);
-                    if (!waitFor(u"la ligne à toucher"_s, [&] { return list->visualRect(index).isValid(); }))
-                        return false;
-                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-                    return true;
-                }
-                say(u"aucune ligne de « %1 » ne convient."_s.arg(listName));
-                return false;
-            }
-
-            // From the dashboard's drawer to the staff list, then the file of an employee with a payment still pending.
-            bool shootEmployeeFile()
-            {
-                if (!backToHome() || !waitFor(u"le tableau de bord"_s, [this] { return dashboardShown(); })
-                    || !click(u"menuToolButton"_s)
-                    || !waitFor(u"le menu"_s, [this] { return buttonShown(u"employeesDrawerButton"_s); })
-                    || !click(u"employeesDrawerButton"_s)
-                    || !waitFor(u"la liste des employés"_s, [this] { return listShown(u"employeesListView"_s); }))
-                    return false;
-                auto *screen = qobject_cast<EmployeesScreen *>(m_window.navigator()->currentPage());
-                if (!screen || !clickRow(u"employeesListView"_s, [screen](const QModelIndex &index) {
-                        return !screen->model()->cardAt(index.row()).pending.isEmpty();
-                    }))
-                    return false;
-                return waitFor(u"la fiche de l'employé"_s,
-                               [this] {
-                                   const auto *file
-                                       = qobject_cast<EmployeeInfosScreen *>(m_window.navigator()->currentPage());
-                                   const auto *name
-                                       = file ? file->findChild<QLabel *>(u"employeeNameLabel"_s) : nullptr;
-                                   return name && name->isVisible() && name->text() != u"-"_s;
-                               })
-                    && shoot(u"fiche-employe.png"_s);
-            }
-
-            // A salary payment from the transactions tab's entry sheet, its employee picked in the staff list.
-            bool shootManualEntry()
-            {
-                if (!backToHome() || !click(u"financesTabToolButton"_s) || !click(u"addToolButton"_s)
-                    || !waitFor(u"le choix de transaction"_s,
-                                [this] { return buttonShown(u"salaryOptionPushButton"_s); })
-                    || !click(u"salaryOptionPushButton"_s))
-                    return false;
-                auto *entry = qobject_cast<AddTransactionScreen *>(m_window.navigator()->currentPage());
-                auto *employee = entry ? entry->findChild<QLineEdit *>(u"employeeLineEdit"_s) : nullptr;
-                if (!employee) {
-                    say(u"l'écran « Payer un salaire » ne s'est pas affiché."_s);
-                    return false;
-                }
-                QTest::mouseClick(employee, Qt::LeftButton);
-                if (!waitFor(u"le choix de l'employé"_s, [this] { return listShown(u"employeesListView"_s); })
-                    || !clickRow(u"employeesListView"_s, [](const QModelIndex &) { return true; }))
-                    return false;
-                return waitFor(u"l'employé choisi"_s,
-                               [entry, employee] { return entry->relatedId() != 0 && employee->isVisible(); })
-                    && shoot(u"saisie-manuelle.png"_s);
-            }
-
-            // The window as the display server shows it.
-            bool shoot(const QString &fileName)
-            {
-                // A passing message (the greeting after the sign-in) would hide the bottom of the screen.
-                if (!waitFor(u"l'écran sans message par-dessus"_s, [this] {
-                        const QList<QWidget *> messages = m_window.findChildren<QWidget *>(u"snackBar"_s);
-                        return std::none_of(messages.cbegin(), messages.cend(),
-                                            [](QWidget *m) { return m->isVisible(); });
-                    }))
-                    return false;
-                QTest::qWait(settleMilliseconds);
-                m_window.repaint();
-                QCoreApplication::processEvents();
-                QScreen *screen = m_window.screen();
-                const QPixmap picture = screen ? screen->grabWindow(m_window.winId()) : QPixmap();
-                const QImage image = picture.toImage();
-                if (image.isNull() || isPlain(image)) {
-                    say(u"la capture de « %1 » est vide."_s.arg(fileName));
-                    return false;
-                }
-                const QString path = m_folder.filePath(fileName);
-                if (!image.save(path, "PNG")) {
-                    say(u"impossible d'écrire « %1 »."_s.arg(path));
-                    return false;
-                }
-                std::printf("%s (%dx%d)\n", qPrintable(path), image.width(), image.height());
-                std::fflush(stdout);
-                return true;
-            }
-
-            // A picture of one colour only: the window was not read back.
-            static bool isPlain(const QImage &image)
-            {
-                const QRgb first = image.pixel(0, 0);
-                for (int y = 0; y < image.height(); y += 4) {
-                    for (int x = 0; x < image.width(); x += 4) {
-                        if (image.pixel(x, y) != first)
-                            return false;
-                    }
-                }
-                return true;
-            }
-
-            MyApp &m_window;
-            QDir m_folder;
-            int m_timeout;
-        };
-
-    } // namespace
-
-    int main(int argc, char *argv[])
+    bool shootCatalogues()
     {
-        // The same set-up as the application's entry point.
-        QApplication application(argc, argv);
-        MyApp::prepareApplication(application);
+        backToHome();
+        if (!waitFor(u"le cadre de l'application"_s,
+                     [this] { return qobject_cast<MasterAppScreen *>(m_window.navigator()->currentPage()) != nullptr; })
+            || !click(u"menuToolButton"_s)
+            || !waitFor(u"le menu"_s,
+                        [this] {
+                            auto *entry = child<QAbstractButton>(u"catalogueDrawerButton"_s);
+                            return entry && entry->isVisible();
+                        })
+            || !click(u"catalogueDrawerButton"_s))
+            return false;
+        return waitFor(u"la liste des catalogues"_s,
+                       [this] {
+                           auto *screen = qobject_cast<CataloguesScreen *>(m_window.navigator()->currentPage());
+                           if (!screen)
+                               return false;
+                           const QList<QAbstractButton *> rows
+                               = screen->findChildren<QAbstractButton *>(u"catalogueCardButton"_s);
+                           return !rows.isEmpty() && rows.constFirst()->isVisible();
+                       })
+            && shoot(u"catalogues.png"_s);
+    }
 
-        QCommandLineParser parser;
-        parser.setApplicationDescription(u"Captures d'écran de l'application, dans une vraie fenêtre."_s);
-        parser.addHelpOption();
-        const QCommandLineOption serverOption(u"server"_s,
-                                              u"Adresse du serveur (celle de la compilation par défaut)."_s, u"url"_s);
-        const QCommandLineOption userOption(u"username"_s, u"Nom d'utilisateur (demo par défaut)."_s, u"name"_s,
-                                            u"demo"_s);
-        const QCommandLineOption passwordOption(u"password"_s, u"Mot de passe (couture2024 par défaut)."_s, u"word"_s,
-                                                u"couture2024"_s);
-        const QCommandLineOption timeoutOption(u"timeout"_s, u"Attente maximale de chaque écran, en secondes (30)."_s,
-                                               u"s"_s, u"30"_s);
-        parser.addOptions({serverOption, userOption, passwordOption, timeoutOption});
-        parser.addPositionalArgument(u"dossier"_s, u"Dossier où écrire les fichiers PNG."_s);
-        parser.process(application);
+    bool shootModels()
+    {
+        auto *screen = qobject_cast<CataloguesScreen *>(m_window.navigator()->currentPage());
+        const QList<QAbstractButton *> rows = screen->findChildren<QAbstractButton *>(u"catalogueCardButton"_s);
+        QTest::mouseClick(rows.constFirst(), Qt::LeftButton);
+        return waitFor(u"la grille des modèles et leurs images"_s,
+                       [this] {
+                           auto *models = qobject_cast<ModelsCatalogueScreen *>(m_window.navigator()->currentPage());
+                           if (!models || !models->grid() || !models->grid()->isVisible()
+                               || models->grid()->model()->rowCount() == 0)
+                               return false;
+                           // The first card has its cover.
+                           const auto *grid = static_cast<const ModelGridModel *>(models->grid()->model());
+                           const CatalogueModel &first = grid->modelAt(0);
+                           if (!first.images || first.images->isEmpty())
+                               return true;
+                           const auto address
+                               = api::pictureAddress(first.images->constFirst().mediaUrl.value_or(QString()));
+                           return !address || PictureCache::shared().state(*address) == PictureCache::State::Ready;
+                       })
+            && shoot(u"modeles.png"_s);
+    }
 
-        bool timeoutOk = false;
-        const int timeoutSeconds = parser.value(timeoutOption).toInt(&timeoutOk);
-        if (parser.positionalArguments().size() != 1 || !timeoutOk || timeoutSeconds <= 0) {
-            std::fprintf(stderr, "%s\n", qPrintable(parser.helpText()));
+    bool shootModelFile()
+    {
+        auto *models = qobject_cast<ModelsCatalogueScreen *>(m_window.navigator()->currentPage());
+        QListView *grid = models->grid();
+        const QRect first = grid->visualRect(grid->model()->index(0, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, first.center());
+        return waitFor(u"la fiche du modèle"_s,
+                       [this] {
+                           auto *file
+                               = qobject_cast<CatalogueModelDetailsScreen *>(m_window.navigator()->currentPage());
+                           if (!file || !file->carousel() || !file->carousel()->pageAt(0))
+                               return false;
+                           auto *picture = file->carousel()->pageAt(0)->findChild<NetworkPictureView *>();
+                           return picture && picture->status() == NetworkPictureView::Status::Shown;
+                       })
+            && shoot(u"modele.png"_s);
+    }
+
+    bool buttonShown(const QString &name) const
+    {
+        const auto *button = child<QAbstractButton>(name);
+        return button && button->isVisible();
+    }
+
+    // Clicks the first row of the list named `listName` that `wanted` accepts, in the middle of its card.
+    bool clickRow(const QString &listName, const std::function<bool(const QModelIndex &)> &wanted)
+    {
+        auto *list = child<QListView>(listName);
+        for (int row = 0; list && row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            if (!wanted(index))
+                continue;
+            list->scrollTo(index);
+            if (!waitFor(u"la ligne à toucher"_s, [&] { return list->visualRect(index).isValid(); }))
+                return false;
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+            return true;
+        }
+        say(u"aucune ligne de « %1 » ne convient."_s.arg(listName));
+        return false;
+    }
+
+    // From the dashboard's drawer to the staff list, then the file of an employee with a payment still pending.
+    bool shootEmployeeFile()
+    {
+        if (!backToHome() || !waitFor(u"le tableau de bord"_s, [this] { return dashboardShown(); })
+            || !click(u"menuToolButton"_s)
+            || !waitFor(u"le menu"_s, [this] { return buttonShown(u"employeesDrawerButton"_s); })
+            || !click(u"employeesDrawerButton"_s)
+            || !waitFor(u"la liste des employés"_s, [this] { return listShown(u"employeesListView"_s); }))
+            return false;
+        auto *screen = qobject_cast<EmployeesScreen *>(m_window.navigator()->currentPage());
+        if (!screen || !clickRow(u"employeesListView"_s, [screen](const QModelIndex &index) {
+                return !screen->model()->cardAt(index.row()).pending.isEmpty();
+            }))
+            return false;
+        return waitFor(u"la fiche de l'employé"_s,
+                       [this] {
+                           const auto *file = qobject_cast<EmployeeInfosScreen *>(m_window.navigator()->currentPage());
+                           const auto *name = file ? file->findChild<QLabel *>(u"employeeNameLabel"_s) : nullptr;
+                           return name && name->isVisible() && name->text() != u"-"_s;
+                       })
+            && shoot(u"fiche-employe.png"_s);
+    }
+
+    // A salary payment from the transactions tab's entry sheet, its employee picked in the staff list.
+    bool shootManualEntry()
+    {
+        if (!backToHome() || !click(u"financesTabToolButton"_s) || !click(u"addToolButton"_s)
+            || !waitFor(u"le choix de transaction"_s, [this] { return buttonShown(u"salaryOptionPushButton"_s); })
+            || !click(u"salaryOptionPushButton"_s))
+            return false;
+        auto *entry = qobject_cast<AddTransactionScreen *>(m_window.navigator()->currentPage());
+        auto *employee = entry ? entry->findChild<QLineEdit *>(u"employeeLineEdit"_s) : nullptr;
+        if (!employee) {
+            say(u"l'écran « Payer un salaire » ne s'est pas affiché."_s);
+            return false;
+        }
+        QTest::mouseClick(employee, Qt::LeftButton);
+        if (!waitFor(u"le choix de l'employé"_s, [this] { return listShown(u"employeesListView"_s); })
+            || !clickRow(u"employeesListView"_s, [](const QModelIndex &) { return true; }))
+            return false;
+        return waitFor(u"l'employé choisi"_s,
+                       [entry, employee] { return entry->relatedId() != 0 && employee->isVisible(); })
+            && shoot(u"saisie-manuelle.png"_s);
+    }
+
+    // The window as the display server shows it.
+    bool shoot(const QString &fileName)
+    {
+        // A passing message (the greeting after the sign-in) would hide the bottom of the screen.
+        if (!waitFor(u"l'écran sans message par-dessus"_s, [this] {
+                const QList<QWidget *> messages = m_window.findChildren<QWidget *>(u"snackBar"_s);
+                return std::none_of(messages.cbegin(), messages.cend(), [](QWidget *m) { return m->isVisible(); });
+            }))
+            return false;
+        QTest::qWait(settleMilliseconds);
+        m_window.repaint();
+        QCoreApplication::processEvents();
+        QScreen *screen = m_window.screen();
+        const QPixmap picture = screen ? screen->grabWindow(m_window.winId()) : QPixmap();
+        const QImage image = picture.toImage();
+        if (image.isNull() || isPlain(image)) {
+            say(u"la capture de « %1 » est vide."_s.arg(fileName));
+            return false;
+        }
+        const QString path = m_folder.filePath(fileName);
+        if (!image.save(path, "PNG")) {
+            say(u"impossible d'écrire « %1 »."_s.arg(path));
+            return false;
+        }
+        std::printf("%s (%dx%d)\n", qPrintable(path), image.width(), image.height());
+        std::fflush(stdout);
+        return true;
+    }
+
+    // A picture of one colour only: the window was not read back.
+    static bool isPlain(const QImage &image)
+    {
+        const QRgb first = image.pixel(0, 0);
+        for (int y = 0; y < image.height(); y += 4) {
+            for (int x = 0; x < image.width(); x += 4) {
+                if (image.pixel(x, y) != first)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    MyApp &m_window;
+    QDir m_folder;
+    int m_timeout;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The same set-up as the application's entry point.
+    QApplication application(argc, argv);
+    MyApp::prepareApplication(application);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Captures d'écran de l'application, dans une vraie fenêtre."_s);
+    parser.addHelpOption();
+    const QCommandLineOption serverOption(u"server"_s, u"Adresse du serveur (celle de la compilation par défaut)."_s,
+                                          u"url"_s);
+    const QCommandLineOption userOption(u"username"_s, u"Nom d'utilisateur (demo par défaut)."_s, u"name"_s, u"demo"_s);
+    const QCommandLineOption passwordOption(u"password"_s, u"Mot de passe (couture2024 par défaut)."_s, u"word"_s,
+                                            u"couture2024"_s);
+    const QCommandLineOption timeoutOption(u"timeout"_s, u"Attente maximale de chaque écran, en secondes (30)."_s,
+                                           u"s"_s, u"30"_s);
+    parser.addOptions({serverOption, userOption, passwordOption, timeoutOption});
+    parser.addPositionalArgument(u"dossier"_s, u"Dossier où écrire les fichiers PNG."_s);
+    parser.process(application);
+
+    bool timeoutOk = false;
+    const int timeoutSeconds = parser.value(timeoutOption).toInt(&timeoutOk);
+    if (parser.positionalArguments().size() != 1 || !timeoutOk || timeoutSeconds <= 0) {
+        std::fprintf(stderr, "%s\n", qPrintable(parser.helpText()));
+        return 2;
+    }
+    if (parser.isSet(serverOption)) {
+        const QUrl server(parser.value(serverOption), QUrl::StrictMode);
+        if (!server.isValid() || server.host().isEmpty()) {
+            say(u"adresse de serveur invalide : « %1 »."_s.arg(parser.value(serverOption)));
             return 2;
         }
-        if (parser.isSet(serverOption)) {
-            const QUrl server(parser.value(serverOption), QUrl::StrictMode);
-            if (!server.isValid() || server.host().isEmpty()) {
-                say(u"adresse de serveur invalide : « %1 »."_s.arg(parser.value(serverOption)));
-                return 2;
-            }
-            api::setServerRoot(server);
-        }
-        const QDir folder(parser.positionalArguments().constFirst());
-        if (!QDir().mkpath(folder.absolutePath())) {
-            say(u"impossible de créer le dossier « %1 »."_s.arg(folder.absolutePath()));
-            return 1;
-        }
-
-        MyApp window;
-        window.resize(windowSize);
-        window.move(0, 0);
-        window.show();
-        Session session(window, folder, timeoutSeconds * 1000);
-        return session.run(parser.value(userOption), parser.value(passwordOption)) ? 0 : 1;
+        api::setServerRoot(server);
     }
+    const QDir folder(parser.positionalArguments().constFirst());
+    if (!QDir().mkpath(folder.absolutePath())) {
+        say(u"impossible de créer le dossier « %1 »."_s.arg(folder.absolutePath()));
+        return 1;
+    }
+
+    MyApp window;
+    window.resize(windowSize);
+    window.move(0, 0);
+    window.show();
+    Session session(window, folder, timeoutSeconds * 1000);
+    return session.run(parser.value(userOption), parser.value(passwordOption)) ? 0 : 1;
+}
