@@ -276,24 +276,22 @@ private Q_SLOTS:
 
     // The app-bar icon stays active during a save: a second press sends a second measurement with the same values,
     // and the screen is busy until both are answered.
-    void saveIconDuringASaveSendsAgain()
+    // While a save runs, the app-bar icon is inactive too: a press sends nothing more.
+    void saveIconDuringASaveSendsNothing()
     {
         ScriptedReply slow = ScriptedReply::jsonText(201, R"({"measurement":{"id":9}})");
         slow.delayMs = 300;
-        ScriptedReply quick = ScriptedReply::jsonText(201, R"({"measurement":{"id":10}})");
-        quick.delayMs = 50;
         m_scene->server().scriptNext("POST", measurementsPath, slow);
-        m_scene->server().scriptNext("POST", measurementsPath, quick);
         AddMeasurementScreen *screen = openScreen(measurementOf({{u"bas"_s, u"20"_s}}, u"null"_s));
         QTest::mouseClick(saveButton(screen), Qt::LeftButton);
         QTRY_VERIFY(screen->isBusy());
-        QTest::mouseClick(screen->findChild<QToolButton *>(u"saveToolButton"_s), Qt::LeftButton);
+        auto *icon = screen->findChild<QToolButton *>(u"saveToolButton"_s);
+        QVERIFY(!icon->isEnabled());
+        QTest::mouseClick(icon, Qt::LeftButton);
         QTRY_COMPARE(m_scene->messages().size(), 1);
-        QVERIFY(screen->isBusy());
-        QTRY_COMPARE(m_scene->messages().size(), 2);
         QTRY_VERIFY(!screen->isBusy());
-        QCOMPARE(posts().size(), 2);
-        QCOMPARE(posts()[0].body, posts()[1].body);
+        QVERIFY(icon->isEnabled());
+        QCOMPARE(posts().size(), 1);
     }
 
     // Leaving during a save: the answer is still reported, nothing touches the closed screen.

@@ -682,9 +682,11 @@ private Q_SLOTS:
         QTest::newRow("what remains, cash") << u"<keep>"_s << u"Espèce"_s
                                             << QStringList{u"transaction_id"_s, u"amount_paid=9000.0"_s,
                                                            u"payment_method=Espèce"_s, u"payment_date=15/01/2026"_s};
-        QTest::newRow("unreadable amount is sent as 0")
-            << u"9 000"_s << u"Virement bancaire"_s
-            << QStringList{u"transaction_id"_s, u"amount_paid=0.0"_s, u"payment_method=Virement bancaire"_s,
+        // An amount that does not read as a number is refused before anything is sent (tested with the order
+        // file's money checks); a typed one is sent in the wire's decimal form.
+        QTest::newRow("typed amount, bank transfer")
+            << u"4500.50"_s << u"Virement bancaire"_s
+            << QStringList{u"transaction_id"_s, u"amount_paid=4500.5"_s, u"payment_method=Virement bancaire"_s,
                            u"payment_date=15/01/2026"_s};
     }
 

@@ -207,7 +207,8 @@ private Q_SLOTS:
     {
         save();
         QVERIFY(m_scene->waitForMessage(u"Veuillez ajouter des produits à l'achat."_s));
-        QCOMPARE(m_scene->messages().constFirst().textColour, colours::white);
+        QCOMPARE(m_scene->messages().constLast().text, u"Veuillez ajouter des produits à l'achat."_s);
+        QCOMPARE(m_scene->messages().constLast().textColour, colours::white);
         QTest::qWait(100);
         QCOMPARE(m_scene->countRequests(purchasePath, "POST"), 0);
         QVERIFY(!m_screen->isSaving());

@@ -434,6 +434,7 @@ QWidget *ModelsCatalogueScreen::buildView(const QList<Catalogue> &catalogues)
     m_grid->setStyleSheet(u"QListView { background: transparent; }"_s);
     m_grid->setModel(m_model);
     m_delegate = new ModelCardDelegate(m_grid);
+    m_gridViewport = m_grid->viewport();
     m_grid->viewport()->installEventFilter(this);
     m_grid->setItemDelegate(m_delegate);
     page_frame::openOnTap(m_grid, this, [this](const QModelIndex &index) { openModel(index); });
@@ -505,7 +506,7 @@ void ModelsCatalogueScreen::resizeEvent(QResizeEvent *event)
 bool ModelsCatalogueScreen::eventFilter(QObject *watched, QEvent *event)
 {
     // The cells follow the grid's width: laid out again once the resize is over.
-    if (m_grid && watched == m_grid->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_gridViewport && event->type() == QEvent::Resize)
         QTimer::singleShot(0, this, [this] { layoutGrid(); });
     return QWidget::eventFilter(watched, event);
 }

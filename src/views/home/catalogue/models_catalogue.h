@@ -94,6 +94,8 @@ private:
     QPushButton *m_addModel;
     ModelGridModel *m_model;
     QPointer<QListView> m_grid;
+    // Compared only, never followed: the event filter also sees the viewport while it is being destroyed.
+    const QObject *m_gridViewport = nullptr;
     QPointer<ModelCardDelegate> m_delegate;
     QPointer<QStackedWidget> m_modelArea;
     QPointer<QLabel> m_emptyLabel;
