@@ -3,6 +3,7 @@
 #include "services/base_service.h"
 #include "services/signal_awaiter.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
@@ -10,6 +11,7 @@
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 
@@ -117,13 +119,15 @@ std::optional<QUrl> pictureAddress(const QString &path)
 
 QNetworkAccessManager &network()
 {
-    static QNetworkAccessManager *manager = [] {
-        auto *created = new QNetworkAccessManager();
-        created->setCookieJar(new NoCookieJar(created));
-        created->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
-        created->setAutoDeleteReplies(false);
-        return created;
-    }();
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager) {
+        // Owned by the application: it stops its network thread when the application ends, before the TLS library
+        // is torn down at exit (a connection still open then would otherwise run into freed TLS state).
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+        manager->setCookieJar(new NoCookieJar(manager));
+        manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+        manager->setAutoDeleteReplies(false);
+    }
     return *manager;
 }
 

@@ -151,7 +151,8 @@ private Q_SLOTS:
         QFETCH(bool, toFrame);
         if (!storedToken.isNull())
             testsupport::await(base_service::saveToken(storedToken));
-        SplashScreen::setDelay(300ms);
+        // Long enough that a loaded machine still finds the splash after the pause below.
+        SplashScreen::setDelay(1000ms);
 
         startApp();
         QVERIFY(qobject_cast<SplashScreen *>(navigator()->currentPage()));
