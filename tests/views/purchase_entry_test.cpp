@@ -8,6 +8,7 @@
 #include "support/clock.h"
 #include "views/finance/add_purchase.h"
 #include "views/icons.h"
+#include "views/product/add_product.h"
 #include "views/theme.h"
 #include "views/widgets/navigator.h"
 
@@ -247,6 +248,23 @@ private Q_SLOTS:
         search->click();
         QVERIFY(!query->isVisible());
         QCOMPARE(grid()->model()->rowCount(), 3);
+    }
+
+    // A tile fills its cell of the grid, where its disc and frame are painted (an icon view sizes an item to its
+    // hint, which for a bare name is one line of text).
+    void tilesFillTheirCells()
+    {
+        QListView *view = grid();
+        QTRY_VERIFY(view->gridSize().isValid());
+        QVERIFY(view->gridSize().height() > 60);
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            QCOMPARE(view->visualRect(view->model()->index(row, 0)).size(), view->gridSize());
+    }
+
+    void productButtonOpensTheProductEntry()
+    {
+        m_screen->findChild<QPushButton *>(u"addProductPushButton"_s)->click();
+        QTRY_VERIFY(qobject_cast<AddProduitServiceScreen *>(m_scene->navigator()->currentPage()));
     }
 
     // A price typed on a line counts from then on; letters count 0.
