@@ -122,6 +122,8 @@ AddPurchaseScreen::AddPurchaseScreen(QWidget *parent)
 
     auto *linesScroll = page_frame::scrollArea(u"purchaseLinesScrollArea"_s, u"purchaseLinesContent"_s, lower);
     linesScroll->setMaximumHeight(220);
+    // At least one whole line (its quantity row and its price row) however tall the grid above wants to be.
+    linesScroll->setMinimumHeight(110);
     linesScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_lineColumn = new QVBoxLayout(linesScroll->widget());
     m_lineColumn->setContentsMargins(0, 0, 0, 0);
