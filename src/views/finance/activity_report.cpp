@@ -118,7 +118,7 @@ ActivityReportView::ActivityReportView(QWidget *parent) : QWidget(parent)
     bar->addBackButton();
     bar->titleLabel()->setTextFormat(Qt::RichText);
     bar->setTitle(u"<div style='font-weight:700; font-size:17px; color:#111827;'>Bilan d'activité</div>"
-                  u"<div style='font-size:12px; color:#6B7280;'>Export Excel de la boutique</div>"_s);
+                  u"<div style='font-weight:400; font-size:12px; color:#6B7280;'>Export Excel de la boutique</div>"_s);
     bar->titleLabel()->setAccessibleName(u"Bilan d'activité"_s);
     auto *column = static_cast<QVBoxLayout *>(layout());
     auto *line = new QWidget(this);
