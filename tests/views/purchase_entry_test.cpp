@@ -188,6 +188,7 @@ private Q_SLOTS:
         QCOMPARE(textOf(body, "amount"), u"8000.0"_s);
         QCOMPARE(textOf(body, "discount"), discount);
         QCOMPARE(textOf(body, "paid_amount"), paid);
+        awaitOutcome();
     }
 
     // The switch turned off and on again pays what "T. à Payé" says.
@@ -202,6 +203,7 @@ private Q_SLOTS:
         const Json body = Json::parse(m_scene->requestsTo(purchasePath, "POST").constFirst().body.toStdString());
         QCOMPARE(textOf(body, "paid_amount"), u"1000.0"_s);
         QCOMPARE(textOf(body, "discount"), u"500.0"_s);
+        awaitOutcome();
     }
 
     void emptyPurchaseSendsNothing()
@@ -371,6 +373,9 @@ private:
     }
 
     void save() { m_screen->findChild<QPushButton *>(u"savePurchasePushButton"_s)->click(); }
+
+    // The reply of a purchase sent is told in the window it was sent from, not in the next test's.
+    void awaitOutcome() const { QTRY_VERIFY(!m_scene->messages().isEmpty()); }
 
     std::unique_ptr<testsupport::ScreenScene> m_scene;
     AddPurchaseScreen *m_screen = nullptr;
