@@ -1,5 +1,6 @@
 // The transactions tab's recomputation (listing, totals, to collect, the list's rows) over 50,000 transactions
-// with 2 instalments each, for a one-day period and for all periods (target: 4 ms each).
+// with 2 instalments each, for a one-day period and for all periods (target: 4 ms each), and the reading of the
+// list when it arrives.
 
 #include "views/finance/transaction_figures.h"
 #include "views/finance/transaction_list_model.h"
@@ -7,6 +8,9 @@
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 namespace figures = transaction_figures;
@@ -52,17 +56,32 @@ const QList<Transaction> &held()
     return list;
 }
 
+const std::shared_ptr<const figures::Ledger> &ledger()
+{
+    static const auto read = std::make_shared<const figures::Ledger>(held());
+    return read;
+}
+
+// A change of period or filter: the list, its totals and the model's rows, plus the tiles of a screenful (what a
+// view then asks for).
 void recompute(benchmark::State &state, const figures::Period &period)
 {
     TransactionListModel model;
     for (auto _ : state) {
-        const QList<Transaction> listed = figures::listed(held(), figures::allFilter, period);
-        const figures::Totals totals = figures::totals(listed, period);
-        model.setTransactions(listed, period);
-        benchmark::DoNotOptimize(totals);
-        benchmark::DoNotOptimize(model.rowCount());
+        figures::Listing listing = figures::listed(*ledger(), figures::allFilter, period);
+        benchmark::DoNotOptimize(listing.totals);
+        model.setListing(ledger(), std::move(listing.rows), period);
+        for (int row = 0; row < std::min(model.rowCount(), 10); ++row)
+            benchmark::DoNotOptimize(model.tileAt(row));
     }
-    state.counters["listed"] = double(figures::listed(held(), figures::allFilter, period).size());
+    state.counters["listed"] = double(model.rowCount());
+}
+
+// The list's arrival: the days and amounts read once.
+void load(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(figures::Ledger(held()));
 }
 
 void oneDay(benchmark::State &state)
@@ -86,6 +105,7 @@ void allPeriods(benchmark::State &state)
 
 BENCHMARK(oneDay)->Name("transactions_tab/one_day")->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(allPeriods)->Name("transactions_tab/all_periods")->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(load)->Name("transactions_tab/load")->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char **argv)
 {

@@ -303,6 +303,17 @@ private Q_SLOTS:
         QCOMPARE(textOf(u"errorTextLabel"_s), u"Délai d'attente dépassé. Vérifiez votre connexion."_s);
     }
 
+    // The bar's title shows its two lines; it reads as the first.
+    void title()
+    {
+        ActivityReportView *view = open();
+        const auto *title = view->findChild<QLabel *>(u"appBarTitleLabel"_s);
+        QTRY_VERIFY(title->isVisible());
+        QVERIFY(title->text().contains(u"Bilan d'activité"_s));
+        QVERIFY(title->text().contains(u"Export Excel de la boutique"_s));
+        QCOMPARE(title->accessibleName(), u"Bilan d'activité"_s);
+    }
+
     void periodLine_data()
     {
         QTest::addColumn<QDateTime>("now");

@@ -8,6 +8,7 @@
 #include "support/clock.h"
 #include "views/finance/add_purchase.h"
 #include "views/icons.h"
+#include "views/product/add_product.h"
 #include "views/theme.h"
 #include "views/widgets/navigator.h"
 
@@ -187,6 +188,7 @@ private Q_SLOTS:
         QCOMPARE(textOf(body, "amount"), u"8000.0"_s);
         QCOMPARE(textOf(body, "discount"), discount);
         QCOMPARE(textOf(body, "paid_amount"), paid);
+        awaitOutcome();
     }
 
     // The switch turned off and on again pays what "T. à Payé" says.
@@ -201,6 +203,7 @@ private Q_SLOTS:
         const Json body = Json::parse(m_scene->requestsTo(purchasePath, "POST").constFirst().body.toStdString());
         QCOMPARE(textOf(body, "paid_amount"), u"1000.0"_s);
         QCOMPARE(textOf(body, "discount"), u"500.0"_s);
+        awaitOutcome();
     }
 
     void emptyPurchaseSendsNothing()
@@ -248,6 +251,23 @@ private Q_SLOTS:
         search->click();
         QVERIFY(!query->isVisible());
         QCOMPARE(grid()->model()->rowCount(), 3);
+    }
+
+    // A tile fills its cell of the grid, where its disc and frame are painted (an icon view sizes an item to its
+    // hint, which for a bare name is one line of text).
+    void tilesFillTheirCells()
+    {
+        QListView *view = grid();
+        QTRY_VERIFY(view->gridSize().isValid());
+        QVERIFY(view->gridSize().height() > 60);
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            QCOMPARE(view->visualRect(view->model()->index(row, 0)).size(), view->gridSize());
+    }
+
+    void productButtonOpensTheProductEntry()
+    {
+        m_screen->findChild<QPushButton *>(u"addProductPushButton"_s)->click();
+        QTRY_VERIFY(qobject_cast<AddProduitServiceScreen *>(m_scene->navigator()->currentPage()));
     }
 
     // A price typed on a line counts from then on; letters count 0.
@@ -354,6 +374,9 @@ private:
     }
 
     void save() { m_screen->findChild<QPushButton *>(u"savePurchasePushButton"_s)->click(); }
+
+    // The reply of a purchase sent is told in the window it was sent from, not in the next test's.
+    void awaitOutcome() const { QTRY_VERIFY(!m_scene->messages().isEmpty()); }
 
     std::unique_ptr<testsupport::ScreenScene> m_scene;
     AddPurchaseScreen *m_screen = nullptr;

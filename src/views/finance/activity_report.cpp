@@ -117,8 +117,8 @@ ActivityReportView::ActivityReportView(QWidget *parent) : QWidget(parent)
     AppBar *bar = finance_page::build(this, QString(), QFont::Bold, colours::black);
     bar->addBackButton();
     bar->titleLabel()->setTextFormat(Qt::RichText);
-    bar->titleLabel()->setText(u"<div style='font-weight:700; font-size:17px; color:#111827;'>Bilan d'activité</div>"
-                               u"<div style='font-size:12px; color:#6B7280;'>Export Excel de la boutique</div>"_s);
+    bar->setTitle(u"<div style='font-weight:700; font-size:17px; color:#111827;'>Bilan d'activité</div>"
+                  u"<div style='font-weight:400; font-size:12px; color:#6B7280;'>Export Excel de la boutique</div>"_s);
     bar->titleLabel()->setAccessibleName(u"Bilan d'activité"_s);
     auto *column = static_cast<QVBoxLayout *>(layout());
     auto *line = new QWidget(this);

@@ -9,7 +9,7 @@
 #include "views/finance/finance_page.h"
 #include "views/finance/product_tile_model.h"
 #include "views/icons.h"
-#include "views/placeholder_screen.h"
+#include "views/product/add_product.h"
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/async_value_view.h"
@@ -100,7 +100,7 @@ AddPurchaseScreen::AddPurchaseScreen(QWidget *parent)
         u"QPushButton { color: %1; border: none; padding: 6px 10px; font-weight: 600; }"_s.arg(colours::indigo.name()));
     connect(product, &QPushButton::clicked, this, [this] {
         if (Navigator *navigator = Navigator::of(this))
-            navigator->push(new PlaceholderScreen(u"Ajouter Produit/Service"_s));
+            navigator->push(new AddProduitServiceScreen());
     });
     bar->addActionWidget(product);
     stopSearch();
@@ -122,6 +122,8 @@ AddPurchaseScreen::AddPurchaseScreen(QWidget *parent)
 
     auto *linesScroll = page_frame::scrollArea(u"purchaseLinesScrollArea"_s, u"purchaseLinesContent"_s, lower);
     linesScroll->setMaximumHeight(220);
+    // At least one whole line (its quantity row and its price row) however tall the grid above wants to be.
+    linesScroll->setMinimumHeight(110);
     linesScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_lineColumn = new QVBoxLayout(linesScroll->widget());
     m_lineColumn->setContentsMargins(0, 0, 0, 0);

@@ -130,7 +130,7 @@ QDate FinancesScreen::today() const
 
 QWidget *FinancesScreen::buildContent(const QList<Transaction> &transactions)
 {
-    m_transactions = transactions;
+    m_ledger = std::make_shared<const figures::Ledger>(transactions);
     auto *content = new QWidget();
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -300,8 +300,9 @@ void FinancesScreen::rebuild()
     if (!m_shown)
         return;
     const QDate now = today();
-    const QList<Transaction> listed = figures::listed(m_transactions, m_filter, m_period);
-    const figures::Totals totals = figures::totals(listed, m_period);
+    figures::Listing listing = figures::listed(*m_ledger, m_filter, m_period);
+    const figures::Totals &totals = listing.totals;
+    const bool nothingListed = listing.rows.empty();
 
     const QString label = m_period.label(now);
     m_periodButton->setText(label);
@@ -334,8 +335,8 @@ void FinancesScreen::rebuild()
     m_chips->setSelected(m_filter);
     m_todayButton->setVisible(!m_period.all && !m_period.isToday(now));
 
-    m_model->setTransactions(listed, m_period);
-    if (listed.isEmpty()) {
+    m_model->setListing(m_ledger, std::move(listing.rows), m_period);
+    if (nothingListed) {
         m_emptySubtitle->setText(m_period.all ? u"Aucune transaction enregistrée"_s
                                               : u"Aucune transaction ni versement sur cette période"_s);
         m_showAllTransactions->setVisible(!m_period.all);

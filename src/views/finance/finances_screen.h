@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class AsyncValueView;
 class QLabel;
 class QListView;
@@ -53,7 +55,7 @@ private:
 
     QString m_filter;
     transaction_figures::Period m_period;
-    QList<Transaction> m_transactions;
+    std::shared_ptr<const transaction_figures::Ledger> m_ledger;
     TransactionListModel *m_model;
     AsyncValueView *m_body;
     QPointer<BottomSheet> m_sheet;

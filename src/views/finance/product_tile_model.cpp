@@ -95,6 +95,13 @@ void ProductTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->restore();
 }
 
+QSize ProductTileDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (const auto *grid = qobject_cast<const QListView *>(option.widget); grid && grid->gridSize().isValid())
+        return grid->gridSize();
+    return QStyledItemDelegate::sizeHint(option, index);
+}
+
 ProductGrid::ProductGrid(QWidget *parent) : QListView(parent)
 {
     setViewMode(QListView::IconMode);

@@ -39,6 +39,8 @@ class ProductTileDelegate final : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // A tile fills its cell of the grid: an icon view sizes its items by their hint, not by the grid.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
 
 // The grid of tiles: as many columns as tiles at most 250 wide fit, each tile 1.7 times as wide as it is high.

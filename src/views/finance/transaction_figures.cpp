@@ -41,14 +41,6 @@ QString orDash(const std::optional<QString> &text)
 
 } // namespace
 
-bool Period::contains(const std::optional<QString> &dateText) const
-{
-    if (!dateText)
-        return false;
-    const std::optional<QDate> day = dates::readLenient(*dateText);
-    return day && day->isValid() && *day >= start && *day <= end;
-}
-
 bool Period::isToday(QDate today) const
 {
     return !all && start == today && end == today;
@@ -85,74 +77,77 @@ bool isExpense(const Transaction &transaction)
     return transaction.type == u"expense"_s;
 }
 
-bool matchesPeriod(const Transaction &transaction, const Period &period)
+Ledger::Ledger(const QList<Transaction> &transactions) : m_transactions(transactions)
 {
-    if (period.all || period.contains(transaction.transactionDate))
+    const auto dayOf = [](const std::optional<QString> &text) {
+        return text ? dates::readLenient(*text).value_or(QDate()) : QDate();
+    };
+    m_entries.reserve(std::size_t(transactions.size()));
+    for (const Transaction &transaction : m_transactions) {
+        Entry entry;
+        entry.day = dayOf(transaction.transactionDate);
+        entry.total = totalAmount(transaction);
+        entry.paid = paidAmount(transaction);
+        entry.income = isIncome(transaction);
+        entry.expense = isExpense(transaction);
+        entry.firstPayment = qsizetype(m_payments.size());
+        if (transaction.payments) {
+            entry.paymentCount = transaction.payments->size();
+            for (const PaymentInstallment &payment : *transaction.payments)
+                m_payments.push_back({dayOf(payment.paymentDate), readAmount(payment.amountPaid)});
+        }
+        m_entries.push_back(entry);
+    }
+}
+
+bool matchesPeriod(const Ledger &ledger, const Ledger::Entry &entry, const Period &period)
+{
+    if (period.all || period.contains(entry.day))
         return true;
-    for (const PaymentInstallment &payment : transaction.payments.value_or(QList<PaymentInstallment>())) {
-        if (period.contains(payment.paymentDate))
+    for (qsizetype k = 0; k < entry.paymentCount; ++k) {
+        if (period.contains(ledger.payment(entry, k).day))
             return true;
     }
     return false;
 }
 
-double paidInPeriod(const Transaction &transaction, const Period &period)
+double paidInPeriod(const Ledger &ledger, const Ledger::Entry &entry, const Period &period)
 {
     if (period.all)
-        return paidAmount(transaction);
-    const QList<PaymentInstallment> payments = transaction.payments.value_or(QList<PaymentInstallment>());
-    if (!payments.isEmpty()) {
+        return entry.paid;
+    if (entry.paymentCount > 0) {
         double sum = 0;
-        for (const PaymentInstallment &payment : payments) {
-            if (period.contains(payment.paymentDate))
-                sum += readAmount(payment.amountPaid);
+        for (qsizetype k = 0; k < entry.paymentCount; ++k) {
+            const Ledger::Payment &payment = ledger.payment(entry, k);
+            if (period.contains(payment.day))
+                sum += payment.amount;
         }
         return sum;
     }
-    return period.contains(transaction.transactionDate) ? paidAmount(transaction) : 0.0;
+    return period.contains(entry.day) ? entry.paid : 0.0;
 }
 
-QList<PaymentInstallment> instalmentsShown(const Transaction &transaction, const Period &period)
+Listing listed(const Ledger &ledger, const QString &filter, const Period &period)
 {
-    const QList<PaymentInstallment> payments = transaction.payments.value_or(QList<PaymentInstallment>());
-    if (period.all)
-        return payments;
-    QList<PaymentInstallment> shown;
-    for (const PaymentInstallment &payment : payments) {
-        if (period.contains(payment.paymentDate))
-            shown.append(payment);
-    }
-    return shown;
-}
-
-QList<Transaction> listed(const QList<Transaction> &transactions, const QString &filter, const Period &period)
-{
-    QList<Transaction> kept;
-    for (const Transaction &transaction : transactions) {
-        if (filter == incomeFilter && !isIncome(transaction))
+    const bool incomesOnly = filter == incomeFilter;
+    const bool expensesOnly = filter == expenseFilter;
+    Listing listing;
+    for (qsizetype i = 0; i < ledger.size(); ++i) {
+        const Ledger::Entry &entry = ledger.entry(i);
+        if ((incomesOnly && !entry.income) || (expensesOnly && !entry.expense) || !matchesPeriod(ledger, entry, period))
             continue;
-        if (filter == expenseFilter && !isExpense(transaction))
-            continue;
-        if (matchesPeriod(transaction, period))
-            kept.append(transaction);
-    }
-    return kept;
-}
-
-Totals totals(const QList<Transaction> &listedTransactions, const Period &period)
-{
-    Totals sums;
-    for (const Transaction &transaction : listedTransactions) {
-        if (isIncome(transaction)) {
-            sums.received += paidInPeriod(transaction, period);
-            const double due = totalAmount(transaction) - paidAmount(transaction);
+        listing.rows.push_back(i);
+        Totals &sums = listing.totals;
+        if (entry.income) {
+            sums.received += paidInPeriod(ledger, entry, period);
+            const double due = entry.total - entry.paid;
             if (due > 0)
                 sums.toCollect += due;
-        } else if (isExpense(transaction)) {
-            sums.spent += paidInPeriod(transaction, period);
+        } else if (entry.expense) {
+            sums.spent += paidInPeriod(ledger, entry, period);
         }
     }
-    return sums;
+    return listing;
 }
 
 QString tileTitle(const Transaction &transaction)

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // The French label of a transaction category code: "sale" → "Prestation de service", ...; any other code is its
 // own label ("" for an absent category).
@@ -24,8 +25,8 @@ struct Period
     QDate start;
     QDate end;
 
-    // The day read from a date text (any of the lenient forms) lies within the period. No date is never in.
-    bool contains(const std::optional<QString> &dateText) const;
+    // The day lies within the period; an invalid day (no date, or one that could not be read) never does.
+    bool contains(QDate day) const { return day.isValid() && day >= start && day <= end; }
     // Not in all-periods mode, and both ends are `today`.
     bool isToday(QDate today) const;
     // "Toutes les périodes", "Aujourd'hui, 15/03/2024", "15/03/2024" or "01/03 → 15/03/2024".
@@ -42,16 +43,54 @@ double paidAmount(const Transaction &transaction);
 bool isIncome(const Transaction &transaction);
 bool isExpense(const Transaction &transaction);
 
+// The transactions of the tab with what a period or a filter looks at (the days in any of the lenient forms, the
+// amounts, the direction) read once when the list arrives, so that changing the period or the filter only compares.
+class Ledger
+{
+public:
+    struct Payment
+    {
+        QDate day; // invalid when absent or unreadable
+        double amount = 0;
+    };
+    struct Entry
+    {
+        QDate day; // the transaction's own date, invalid when absent or unreadable
+        double total = 0;
+        double paid = 0;
+        bool income = false;
+        bool expense = false;
+        qsizetype firstPayment = 0; // into payments(), in the transaction's order
+        qsizetype paymentCount = 0;
+    };
+
+    Ledger() = default;
+    explicit Ledger(const QList<Transaction> &transactions);
+
+    qsizetype size() const { return m_transactions.size(); }
+    const Transaction &transaction(qsizetype i) const { return m_transactions.at(i); }
+    const Entry &entry(qsizetype i) const { return m_entries[std::size_t(i)]; }
+    const Payment &payment(const Entry &entry, qsizetype k) const
+    {
+        return m_payments[std::size_t(entry.firstPayment + k)];
+    }
+
+private:
+    QList<Transaction> m_transactions;
+    std::vector<Entry> m_entries;
+    std::vector<Payment> m_payments;
+};
+
 // The transaction's own date or one of its instalments' dates lies in the period (always, with no period).
-bool matchesPeriod(const Transaction &transaction, const Period &period);
+bool matchesPeriod(const Ledger &ledger, const Ledger::Entry &entry, const Period &period);
 // What was paid within the period: with no period the paid amount; else the instalments paid within it when there
 // are any, else the paid amount when the transaction's own date is in the period.
-double paidInPeriod(const Transaction &transaction, const Period &period);
-// The instalments to show on a tile: all of them with no period, else those paid within it.
-QList<PaymentInstallment> instalmentsShown(const Transaction &transaction, const Period &period);
-
-// The transactions of the direction filter and the period, in their order.
-QList<Transaction> listed(const QList<Transaction> &transactions, const QString &filter, const Period &period);
+double paidInPeriod(const Ledger &ledger, const Ledger::Entry &entry, const Period &period);
+// The instalment is shown on a tile: all of them with no period, else those paid within it.
+inline bool instalmentShown(const Ledger::Payment &payment, const Period &period)
+{
+    return period.all || period.contains(payment.day);
+}
 
 struct Totals
 {
@@ -60,7 +99,15 @@ struct Totals
     double toCollect = 0; // what the listed incomes still owe, whatever the period
     double balance() const { return received - spent; }
 };
-Totals totals(const QList<Transaction> &listedTransactions, const Period &period);
+
+// What the tab lists for a direction filter and a period: the ledger's indices of the transactions kept, in their
+// order, and their totals.
+struct Listing
+{
+    std::vector<qsizetype> rows;
+    Totals totals;
+};
+Listing listed(const Ledger &ledger, const QString &filter, const Period &period);
 
 // The tile's title: the category label, with the employee for a salary and the order and customer for a sale.
 QString tileTitle(const Transaction &transaction);

@@ -1,6 +1,5 @@
 #include "views/finance/transaction_list_model.h"
 
-#include "support/decimal.h"
 #include "support/money_text.h"
 #include "views/icons.h"
 #include "views/theme.h"
@@ -8,20 +7,22 @@
 using namespace Qt::StringLiterals;
 namespace figures = transaction_figures;
 
-TransactionTile TransactionTile::of(const Transaction &transaction, const figures::Period &period)
+TransactionTile TransactionTile::of(const figures::Ledger &ledger, qsizetype i, const figures::Period &period)
 {
+    const Transaction &transaction = ledger.transaction(i);
+    const figures::Ledger::Entry &entry = ledger.entry(i);
     TransactionTile tile;
     tile.id = transaction.id.value_or(0);
-    tile.income = figures::isIncome(transaction);
+    tile.income = entry.income;
     tile.colour = tile.income ? colours::green : colours::red;
     tile.arrow = tile.income ? icons::arrowDownward : icons::arrowUpward;
     tile.title = figures::tileTitle(transaction);
     tile.date = transaction.transactionDate.value_or(u"-"_s);
     tile.status = figures::tileStatus(transaction.status);
 
-    const double total = figures::totalAmount(transaction);
-    const double paid = figures::paidAmount(transaction);
-    const double inPeriod = figures::paidInPeriod(transaction, period);
+    const double total = entry.total;
+    const double paid = entry.paid;
+    const double inPeriod = figures::paidInPeriod(ledger, entry, period);
     tile.amount = (tile.income ? u"+"_s : u"-"_s) + money_text::wholeFcfa(inPeriod);
     QStringList detail;
     if (!period.all && inPeriod != paid)
@@ -30,14 +31,17 @@ TransactionTile TransactionTile::of(const Transaction &transaction, const figure
         detail.append(u"/ "_s + money_text::wholeUnits(total));
     tile.detail = detail.join(u' ');
 
-    const QList<PaymentInstallment> shown = figures::instalmentsShown(transaction, period);
-    if (transaction.payments.value_or(QList<PaymentInstallment>()).size() > 1 && !shown.isEmpty()) {
+    const TileShape shape = TileShape::of(ledger, i, period);
+    if (shape.instalmentLines) {
         tile.instalmentsHeading = (period.all ? u"Versements ("_s : u"Versements sur la période ("_s)
-            + QString::number(shown.size()) + u")"_s;
-        for (const PaymentInstallment &payment : shown) {
+            + QString::number(*shape.instalmentLines) + u")"_s;
+        for (qsizetype k = 0; k < entry.paymentCount; ++k) {
+            const figures::Ledger::Payment &payment = ledger.payment(entry, k);
+            if (!figures::instalmentShown(payment, period))
+                continue;
+            const PaymentInstallment &shown = transaction.payments->at(k);
             tile.instalments.append(
-                {payment.paymentDate.value_or(u"-"_s), payment.paymentMethod,
-                 money_text::wholeFcfa(decimal::readOrZero(payment.amountPaid.value_or(QString())))});
+                {shown.paymentDate.value_or(u"-"_s), shown.paymentMethod, money_text::wholeFcfa(payment.amount)});
         }
     }
 
@@ -49,6 +53,21 @@ TransactionTile TransactionTile::of(const Transaction &transaction, const figure
              colours::orange});
     }
     return tile;
+}
+
+TileShape TileShape::of(const figures::Ledger &ledger, qsizetype i, const figures::Period &period)
+{
+    const figures::Ledger::Entry &entry = ledger.entry(i);
+    TileShape shape;
+    if (entry.paymentCount > 1) {
+        int shown = 0;
+        for (qsizetype k = 0; k < entry.paymentCount; ++k)
+            shown += figures::instalmentShown(ledger.payment(entry, k), period) ? 1 : 0;
+        if (shown > 0)
+            shape.instalmentLines = shown;
+    }
+    shape.warnings = (entry.paid == 0 && entry.income ? 1 : 0) + (entry.paid > 0 && entry.paid < entry.total ? 1 : 0);
+    return shape;
 }
 
 QString TransactionTile::accessibleText() const
@@ -73,31 +92,44 @@ QString TransactionTile::accessibleText() const
     return parts.join(u", "_s);
 }
 
-void TransactionListModel::setTransactions(const QList<Transaction> &listed, const figures::Period &period)
+void TransactionListModel::setListing(std::shared_ptr<const figures::Ledger> ledger, std::vector<qsizetype> rows,
+                                      const figures::Period &period)
 {
     beginResetModel();
+    m_ledger = std::move(ledger);
+    m_rows = std::move(rows);
+    m_period = period;
     m_tiles.clear();
-    m_tiles.reserve(listed.size());
-    for (const Transaction &transaction : listed)
-        m_tiles.append(TransactionTile::of(transaction, period));
     endResetModel();
 }
 
 int TransactionListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_tiles.size());
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+const TransactionTile &TransactionListModel::tileAt(int row) const
+{
+    auto found = m_tiles.find(row);
+    if (found == m_tiles.end())
+        found = m_tiles.emplace(row, TransactionTile::of(*m_ledger, m_rows.at(std::size_t(row)), m_period)).first;
+    return found->second;
+}
+
+TileShape TransactionListModel::shapeAt(int row) const
+{
+    return TileShape::of(*m_ledger, m_rows.at(std::size_t(row)), m_period);
 }
 
 QVariant TransactionListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() < 0 || index.row() >= m_tiles.size())
+    if (!index.isValid() || index.row() < 0 || std::size_t(index.row()) >= m_rows.size())
         return {};
-    const TransactionTile &tile = m_tiles.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return tile.title;
+        return tileAt(index.row()).title;
     case Qt::AccessibleTextRole:
-        return tile.accessibleText();
+        return tileAt(index.row()).accessibleText();
     default:
         return {};
     }

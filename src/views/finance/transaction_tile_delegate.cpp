@@ -26,11 +26,9 @@ constexpr int boxLine = 22;
 constexpr int warningGap = 6;
 constexpr int warningHeight = 22;
 
-int boxHeight(const TransactionTile &tile)
+int boxHeight(const std::optional<int> &instalmentLines)
 {
-    if (tile.instalmentsHeading.isEmpty())
-        return 0;
-    return boxGap + 2 * boxPadding + boxHeading + int(tile.instalments.size()) * boxLine;
+    return instalmentLines ? boxGap + 2 * boxPadding + boxHeading + *instalmentLines * boxLine : 0;
 }
 
 ChipStyle warningStyle(const QColor &colour)
@@ -44,10 +42,10 @@ ChipStyle warningStyle(const QColor &colour)
 
 } // namespace
 
-int TransactionTileDelegate::rowHeight(const TransactionTile &tile)
+int TransactionTileDelegate::rowHeight(const TileShape &shape)
 {
-    return 2 * marginY + 2 * padding + headerHeight + boxHeight(tile)
-        + int(tile.warnings.size()) * (warningGap + warningHeight);
+    return 2 * marginY + 2 * padding + headerHeight + boxHeight(shape.instalmentLines)
+        + shape.warnings * (warningGap + warningHeight);
 }
 
 QSize TransactionTileDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
@@ -55,7 +53,7 @@ QSize TransactionTileDelegate::sizeHint(const QStyleOptionViewItem &, const QMod
     const auto *model = qobject_cast<const TransactionListModel *>(index.model());
     if (!model)
         return QSize(0, 0);
-    return QSize(2 * marginX + 2 * padding + badgeSide, rowHeight(model->tileAt(index.row())));
+    return QSize(2 * marginX + 2 * padding + badgeSide, rowHeight(model->shapeAt(index.row())));
 }
 
 void TransactionTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -115,7 +113,7 @@ void TransactionTileDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     // The instalments box.
     if (!tile.instalmentsHeading.isEmpty()) {
         y += boxGap;
-        const QRect box(left, y, right - left + 1, boxHeight(tile) - boxGap);
+        const QRect box(left, y, right - left + 1, boxHeight(int(tile.instalments.size())) - boxGap);
         painter->setPen(Qt::NoPen);
         painter->setBrush(shades::withOpacity(tile.colour, 0.05));
         painter->drawRoundedRect(box, 8, 8);

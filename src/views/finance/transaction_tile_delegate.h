@@ -2,7 +2,7 @@
 
 #include <QStyledItemDelegate>
 
-struct TransactionTile;
+struct TileShape;
 
 // Paints the rows of a TransactionListModel as transaction tiles: direction, title, date and status, the amount of
 // the period, the instalments box and the warning chips.
@@ -15,5 +15,5 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
-    static int rowHeight(const TransactionTile &tile);
+    static int rowHeight(const TileShape &shape);
 };
