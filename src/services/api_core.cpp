@@ -3,7 +3,6 @@
 #include "services/base_service.h"
 #include "services/signal_awaiter.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
@@ -11,7 +10,6 @@
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 
@@ -119,15 +117,13 @@ std::optional<QUrl> pictureAddress(const QString &path)
 
 QNetworkAccessManager &network()
 {
-    static QPointer<QNetworkAccessManager> manager;
-    if (!manager) {
-        // Owned by the application: it stops its network thread when the application ends, before the TLS library
-        // is torn down at exit (a connection still open then would otherwise run into freed TLS state).
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
-        manager->setCookieJar(new NoCookieJar(manager));
-        manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
-        manager->setAutoDeleteReplies(false);
-    }
+    static QNetworkAccessManager *manager = [] {
+        auto *created = new QNetworkAccessManager();
+        created->setCookieJar(new NoCookieJar(created));
+        created->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+        created->setAutoDeleteReplies(false);
+        return created;
+    }();
     return *manager;
 }
 

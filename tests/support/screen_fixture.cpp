@@ -1,5 +1,7 @@
 #include "screen_fixture.h"
 
+#include "services/api_core.h"
+
 #include "views/icons.h"
 #include "views/my_app.h"
 #include "views/theme.h"
@@ -15,7 +17,10 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
+#include <QNetworkReply>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -79,6 +84,15 @@ ScreenScene::~ScreenScene()
 {
     m_window.reset();
     m_application.reset();
+    QTest::qWait(0);
+    // Requests still on their way (a reload after a late answer) end while the back-end still answers, so that no
+    // connection is left being made when the test process ends.
+    waitUntil(
+        [] {
+            const QList<QNetworkReply *> replies = api::network().findChildren<QNetworkReply *>();
+            return std::none_of(replies.begin(), replies.end(), [](const QNetworkReply *r) { return r->isRunning(); });
+        },
+        std::chrono::seconds(5));
     QTest::qWait(0);
     m_backend.reset();
 }
