@@ -3,8 +3,6 @@
 #include "views/customer/customer_list_model.h"
 #include "views/icons.h"
 #include "views/theme.h"
-#include "views/widgets/avatar.h"
-#include "views/widgets/card.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/list_row_painting.h"
 #include "views/widgets/shades.h"
@@ -15,29 +13,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Space around the card inside its row, and inside the card.
-constexpr int marginX = 16;
-constexpr int marginY = 5;
-constexpr int padding = 14;
-constexpr int avatarRadius = 24;
-constexpr int avatarGap = 14;
-constexpr int arrowSize = 16;
-constexpr int arrowGap = 8;
 // Lines of the middle column.
 constexpr int nameHeight = 22;
 constexpr int detailGap = 4;
 constexpr int detailHeight = 18;
 constexpr int statsGap = 8;
 constexpr int statsHeight = 16;
-
-CardStyle cardStyle()
-{
-    CardStyle style;
-    style.radius = 14;
-    style.border = shades::grey200;
-    style.shadow = CardStyle::Shadow::Faint;
-    return style;
-}
 
 ChipStyle profileTagStyle()
 {
@@ -68,7 +49,7 @@ int columnHeight(const CustomerCard &card)
 
 int CustomerCardDelegate::rowHeight(const CustomerCard &card)
 {
-    return 2 * marginY + 2 * padding + qMax(2 * avatarRadius, columnHeight(card));
+    return row_painting::personCardHeight(columnHeight(card));
 }
 
 QSize CustomerCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
@@ -76,8 +57,7 @@ QSize CustomerCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelI
     const auto *model = qobject_cast<const CustomerListModel *>(index.model());
     if (!model)
         return QSize(0, 0);
-    // The row is as wide as the view; only the height matters here.
-    return QSize(2 * marginX + 2 * padding + 2 * avatarRadius, rowHeight(model->cardAt(index.row())));
+    return QSize(row_painting::personCardWidth(), rowHeight(model->cardAt(index.row())));
 }
 
 void CustomerCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -89,36 +69,13 @@ void CustomerCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->save();
     painter->setRenderHint(QPainter::TextAntialiasing);
 
-    const CardStyle style = cardStyle();
-    const QRect shape = option.rect.adjusted(marginX, marginY, -marginX, -marginY);
-    card::paint(*painter, shape, style);
-    if (option.state & QStyle::State_HasFocus)
-        row_painting::focusRing(*painter, shape, style.radius, colours::indigo);
-
-    const QRect inner = shape.adjusted(padding, padding, -padding, -padding);
     const QFont base = option.font;
-
-    // The avatar, centred on the card's height.
-    AvatarStyle avatarStyle;
-    avatarStyle.radius = avatarRadius;
-    avatarStyle.fill = shades::withOpacity(colours::indigo, 0.12);
-    avatarStyle.letter = colours::indigo;
-    avatarStyle.pixelSize = 18;
-    avatarStyle.weight = QFont::Bold;
-    const QRect avatarRect(inner.left(), inner.center().y() - avatarRadius, 2 * avatarRadius, 2 * avatarRadius);
-    avatar::paint(*painter, avatarRect, card.letter, avatarStyle);
-
-    // The forward arrow.
-    const QRect arrowRect(inner.right() - arrowSize + 1, inner.center().y() - arrowSize / 2, arrowSize, arrowSize);
-    painter->setFont(icons::font(arrowSize));
-    painter->setPen(shades::grey400);
-    painter->drawText(arrowRect, Qt::AlignCenter, icons::glyph(icons::arrowForwardIos));
-
-    // The middle column, centred on the card's height when the avatar is the taller.
-    const int left = avatarRect.right() + 1 + avatarGap;
-    const int right = arrowRect.left() - arrowGap;
-    const int width = qMax(0, right - left);
-    int y = inner.top() + qMax(0, (inner.height() - columnHeight(card)) / 2);
+    const row_painting::PersonColumn column
+        = row_painting::personCard(*painter, option, card.letter, colours::indigo, 0.12, columnHeight(card));
+    const int left = column.left;
+    const int right = column.right;
+    const int width = column.width();
+    int y = column.top;
 
     // The name and the profile tag on one line.
     const QFont nameFont = row_painting::font(base, 15, QFont::Bold);

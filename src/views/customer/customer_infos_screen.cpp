@@ -205,17 +205,9 @@ CustomerInfosScreen::Figures CustomerInfosScreen::figuresOf(const QList<Transact
 void CustomerInfosScreen::render()
 {
     // A redraw keeps the place the user scrolled to.
-    int scrolled = 0;
-    if (auto *old = qobject_cast<QScrollArea *>(m_body->content()))
-        scrolled = old->verticalScrollBar()->value();
+    const int scrolled = page_frame::scrolledOf(m_body->content());
     m_body->render(m_holder->state(), [this](const Customer &customer) { return buildFile(customer); });
-    if (auto *fresh = qobject_cast<QScrollArea *>(m_body->content()); fresh && scrolled > 0) {
-        QPointer<QScrollArea> target(fresh);
-        QTimer::singleShot(0, fresh, [target, scrolled] {
-            if (target)
-                target->verticalScrollBar()->setValue(scrolled);
-        });
-    }
+    page_frame::restoreScroll(m_body->content(), scrolled);
 }
 
 QWidget *CustomerInfosScreen::buildFile(const Customer &customer)

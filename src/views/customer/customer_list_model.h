@@ -1,13 +1,12 @@
 #pragma once
 
 #include "models/customer.h"
+#include "views/widgets/filtered_card_list.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QString>
 
 #include <optional>
-#include <vector>
 
 // What one customer's card shows, as text.
 struct CustomerCard
@@ -24,28 +23,16 @@ struct CustomerCard
     QString accessibleText() const;
 };
 
-// The customers held by the customer list, in the order the server delivered them, filtered by a search query:
-// a customer stays when its lower-cased name, phone or company contains the query. Rows expose the card's visible
-// text in Qt::AccessibleTextRole and the name in Qt::DisplayRole.
-class CustomerListModel final : public QAbstractListModel
+// The customers held by the customer list, filtered by a search query on the name, phone or company.
+class CustomerListModel final : public FilteredCardList<Customer, CustomerCard>
 {
     Q_OBJECT
 public:
     explicit CustomerListModel(QObject *parent = nullptr);
 
-    void setCustomers(const QList<Customer> &customers);
-    // `query` is compared as given (the screen lower-cases what is typed); empty keeps everybody.
-    void setQuery(const QString &query);
-    QString query() const { return m_query; }
-
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-
-    // The customer and its card at a shown row.
-    const Customer &customerAt(int row) const;
-    const CustomerCard &cardAt(int row) const;
-    // How many customers are held, whatever the query.
-    int customerCount() const { return int(m_customers.size()); }
+    void setCustomers(const QList<Customer> &customers) { setRecords(customers); }
+    const Customer &customerAt(int row) const { return recordAt(row); }
+    int customerCount() const { return recordCount(); }
 
     // True when the customer has at least one measurement profile.
     static bool hasMeasurements(const Customer &customer);
@@ -54,20 +41,4 @@ public:
     // The sum of the paid amounts of all the customer's transactions; an unreadable amount counts 0.
     static double totalPaid(const Customer &customer);
     static CustomerCard cardOf(const Customer &customer);
-
-private:
-    struct SearchKeys
-    {
-        QString name;
-        QString phone;
-        QString company;
-    };
-
-    void applyQuery();
-
-    QList<Customer> m_customers;
-    std::vector<SearchKeys> m_keys; // lower-cased, one per customer
-    std::vector<int> m_shown; // indexes into m_customers
-    mutable std::vector<std::optional<CustomerCard>> m_cards; // made when first asked for
-    QString m_query;
 };

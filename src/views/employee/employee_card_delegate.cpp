@@ -3,8 +3,6 @@
 #include "views/employee/employee_list_model.h"
 #include "views/icons.h"
 #include "views/theme.h"
-#include "views/widgets/avatar.h"
-#include "views/widgets/card.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/list_row_painting.h"
 #include "views/widgets/shades.h"
@@ -15,28 +13,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int marginX = 16;
-constexpr int marginY = 5;
-constexpr int padding = 14;
-constexpr int avatarRadius = 24;
 constexpr int dotSize = 12;
-constexpr int avatarGap = 14;
-constexpr int arrowSize = 16;
-constexpr int arrowGap = 8;
 constexpr int nameHeight = 22;
 constexpr int detailGap = 3;
 constexpr int detailHeight = 18;
 constexpr int statGap = 6;
 constexpr int statHeight = 18;
-
-CardStyle cardStyle()
-{
-    CardStyle style;
-    style.radius = 14;
-    style.border = shades::grey200;
-    style.shadow = CardStyle::Shadow::Faint;
-    return style;
-}
 
 int columnHeight(const EmployeeCard &card)
 {
@@ -52,7 +34,7 @@ int columnHeight(const EmployeeCard &card)
 
 int EmployeeCardDelegate::rowHeight(const EmployeeCard &card)
 {
-    return 2 * marginY + 2 * padding + qMax(2 * avatarRadius, columnHeight(card));
+    return row_painting::personCardHeight(columnHeight(card));
 }
 
 QSize EmployeeCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
@@ -60,7 +42,7 @@ QSize EmployeeCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelI
     const auto *model = qobject_cast<const EmployeeListModel *>(index.model());
     if (!model)
         return QSize(0, 0);
-    return QSize(2 * marginX + 2 * padding + 2 * avatarRadius, rowHeight(model->cardAt(index.row())));
+    return QSize(row_painting::personCardWidth(), rowHeight(model->cardAt(index.row())));
 }
 
 void EmployeeCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -73,38 +55,20 @@ void EmployeeCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::TextAntialiasing);
 
-    const CardStyle style = cardStyle();
-    const QRect shape = option.rect.adjusted(marginX, marginY, -marginX, -marginY);
-    card::paint(*painter, shape, style);
-    if (option.state & QStyle::State_HasFocus)
-        row_painting::focusRing(*painter, shape, style.radius, colours::indigo);
-
-    const QRect inner = shape.adjusted(padding, padding, -padding, -padding);
     const QFont base = option.font;
-
     // The avatar in the type's colour, with the activity dot at its lower right.
-    AvatarStyle avatarStyle;
-    avatarStyle.radius = avatarRadius;
-    avatarStyle.fill = shades::withOpacity(card.typeColour, 0.15);
-    avatarStyle.letter = card.typeColour;
-    avatarStyle.pixelSize = 18;
-    avatarStyle.weight = QFont::Bold;
-    const QRect avatarRect(inner.left(), inner.center().y() - avatarRadius, 2 * avatarRadius, 2 * avatarRadius);
-    avatar::paint(*painter, avatarRect, card.letter, avatarStyle);
+    const row_painting::PersonColumn column
+        = row_painting::personCard(*painter, option, card.letter, card.typeColour, 0.15, columnHeight(card));
+    const QRect &avatarRect = column.avatar;
     const QRectF dot(avatarRect.right() - dotSize + 2, avatarRect.bottom() - dotSize + 2, dotSize, dotSize);
     painter->setPen(QPen(colours::white, 2));
     painter->setBrush(card.active ? colours::green : colours::grey);
     painter->drawEllipse(dot);
 
-    const QRect arrowRect(inner.right() - arrowSize + 1, inner.center().y() - arrowSize / 2, arrowSize, arrowSize);
-    painter->setFont(icons::font(arrowSize));
-    painter->setPen(shades::grey400);
-    painter->drawText(arrowRect, Qt::AlignCenter, icons::glyph(icons::arrowForwardIos));
-
-    const int left = avatarRect.right() + 1 + avatarGap;
-    const int right = arrowRect.left() - arrowGap;
-    const int width = qMax(0, right - left);
-    int y = inner.top() + qMax(0, (inner.height() - columnHeight(card)) / 2);
+    const int left = column.left;
+    const int right = column.right;
+    const int width = column.width();
+    int y = column.top;
 
     // The name, and the type pill at the right end of its line.
     ChipStyle pill = ChipStyle::tinted(card.typeColour);

@@ -166,17 +166,9 @@ EmployeeInfosScreen::~EmployeeInfosScreen() = default;
 void EmployeeInfosScreen::render()
 {
     // A redraw keeps the place the user scrolled to.
-    int scrolled = 0;
-    if (auto *old = qobject_cast<QScrollArea *>(m_body->content()))
-        scrolled = old->verticalScrollBar()->value();
+    const int scrolled = page_frame::scrolledOf(m_body->content());
     m_body->render(m_holder->state(), [this](const Employee &employee) { return buildFile(employee); });
-    if (auto *fresh = qobject_cast<QScrollArea *>(m_body->content()); fresh && scrolled > 0) {
-        QPointer<QScrollArea> target(fresh);
-        QTimer::singleShot(0, fresh, [target, scrolled] {
-            if (target)
-                target->verticalScrollBar()->setValue(scrolled);
-        });
-    }
+    page_frame::restoreScroll(m_body->content(), scrolled);
 }
 
 QWidget *EmployeeInfosScreen::buildFile(const Employee &employee)

@@ -8,6 +8,15 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+QStringList searchKeysOf(const Employee &employee)
+{
+    return {employee.name.value_or(QString()), employee.phone.value_or(QString()), employee.role.value_or(QString())};
+}
+
+} // namespace
+
 QString EmployeeCard::accessibleText() const
 {
     QStringList parts{name};
@@ -19,7 +28,10 @@ QString EmployeeCard::accessibleText() const
     return parts.join(u", "_s);
 }
 
-EmployeeListModel::EmployeeListModel(QObject *parent) : QAbstractListModel(parent) { }
+EmployeeListModel::EmployeeListModel(QObject *parent)
+    : FilteredCardList(&EmployeeListModel::cardOf, &searchKeysOf, parent)
+{
+}
 
 EmployeeCard EmployeeListModel::cardOf(const Employee &employee)
 {
@@ -37,74 +49,4 @@ EmployeeCard EmployeeListModel::cardOf(const Employee &employee)
     card.rate = employee_figures::cardRate(employee.salaryRate);
     card.active = employee.isActive == 1;
     return card;
-}
-
-void EmployeeListModel::setEmployees(const QList<Employee> &employees)
-{
-    beginResetModel();
-    m_employees = employees;
-    m_keys.clear();
-    m_keys.reserve(std::size_t(m_employees.size()));
-    for (const Employee &employee : std::as_const(m_employees)) {
-        m_keys.push_back({employee.name.value_or(QString()).toLower(), employee.phone.value_or(QString()).toLower(),
-                          employee.role.value_or(QString()).toLower()});
-    }
-    m_cards.assign(std::size_t(m_employees.size()), std::nullopt);
-    applyQuery();
-    endResetModel();
-}
-
-void EmployeeListModel::setQuery(const QString &query)
-{
-    if (query == m_query)
-        return;
-    beginResetModel();
-    m_query = query;
-    applyQuery();
-    endResetModel();
-}
-
-void EmployeeListModel::applyQuery()
-{
-    m_shown.clear();
-    m_shown.reserve(m_keys.size());
-    for (std::size_t i = 0; i < m_keys.size(); ++i) {
-        const SearchKeys &keys = m_keys[i];
-        if (m_query.isEmpty() || keys.name.contains(m_query) || keys.phone.contains(m_query)
-            || keys.role.contains(m_query))
-            m_shown.push_back(int(i));
-    }
-}
-
-int EmployeeListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_shown.size());
-}
-
-QVariant EmployeeListModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount())
-        return {};
-    switch (role) {
-    case Qt::DisplayRole:
-        return cardAt(index.row()).name;
-    case Qt::AccessibleTextRole:
-        return cardAt(index.row()).accessibleText();
-    default:
-        return {};
-    }
-}
-
-const Employee &EmployeeListModel::employeeAt(int row) const
-{
-    return m_employees.at(m_shown.at(std::size_t(row)));
-}
-
-const EmployeeCard &EmployeeListModel::cardAt(int row) const
-{
-    const std::size_t source = std::size_t(m_shown.at(std::size_t(row)));
-    std::optional<EmployeeCard> &card = m_cards[source];
-    if (!card)
-        card = cardOf(m_employees.at(qsizetype(source)));
-    return *card;
 }

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "models/employee.h"
+#include "views/widgets/filtered_card_list.h"
 
-#include <QAbstractListModel>
 #include <QColor>
 #include <QList>
 #include <QString>
 
 #include <optional>
-#include <vector>
 
 // What one employee's card shows, as text.
 struct EmployeeCard
@@ -28,41 +27,15 @@ struct EmployeeCard
     QString accessibleText() const;
 };
 
-// The employees held by the employee list, in the order the server delivered them, filtered by a search query: an
-// employee stays when its lower-cased name, phone or role contains the query. Rows expose the card's visible text in
-// Qt::AccessibleTextRole and the name in Qt::DisplayRole.
-class EmployeeListModel final : public QAbstractListModel
+// The employees held by the employee list, filtered by a search query on the name, phone or role.
+class EmployeeListModel final : public FilteredCardList<Employee, EmployeeCard>
 {
     Q_OBJECT
 public:
     explicit EmployeeListModel(QObject *parent = nullptr);
 
-    void setEmployees(const QList<Employee> &employees);
-    // `query` is compared as given (the screen lower-cases what is typed); empty keeps everybody.
-    void setQuery(const QString &query);
-    QString query() const { return m_query; }
-
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-
-    const Employee &employeeAt(int row) const;
-    const EmployeeCard &cardAt(int row) const;
+    void setEmployees(const QList<Employee> &employees) { setRecords(employees); }
+    const Employee &employeeAt(int row) const { return recordAt(row); }
 
     static EmployeeCard cardOf(const Employee &employee);
-
-private:
-    struct SearchKeys
-    {
-        QString name;
-        QString phone;
-        QString role;
-    };
-
-    void applyQuery();
-
-    QList<Employee> m_employees;
-    std::vector<SearchKeys> m_keys; // lower-cased, one per employee
-    std::vector<int> m_shown; // indexes into m_employees
-    mutable std::vector<std::optional<EmployeeCard>> m_cards; // made when first asked for
-    QString m_query;
 };

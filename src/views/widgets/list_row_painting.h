@@ -6,6 +6,7 @@
 #include <QString>
 
 class QPainter;
+class QStyleOptionViewItem;
 
 // Small painting routines shared by the list delegates that paint cards row by row.
 namespace row_painting {
@@ -30,5 +31,24 @@ void text(QPainter &painter, const QRect &rect, const QString &text, const QFont
 
 // The keyboard focus ring around a rounded card shape.
 void focusRing(QPainter &painter, const QRectF &shape, qreal radius, const QColor &colour);
+
+// Where a person card's middle column goes, between its avatar and its forward arrow.
+struct PersonColumn
+{
+    QRect avatar;
+    int left = 0;
+    int right = 0; // the column's right end, before the arrow
+    int top = 0; // the column's first line, centred on the card when the avatar is the taller
+    int width() const { return qMax(0, right - left); }
+};
+
+// A person card's row height and width hint for a middle column `columnHeight` high.
+int personCardHeight(int columnHeight);
+int personCardWidth();
+
+// Paints a person card in `option.rect`: the card shape (with the focus ring when the row has focus), the avatar
+// with `letter` in `colour` on a fill of that colour at `fillOpacity`, and the forward arrow at the right end.
+PersonColumn personCard(QPainter &painter, const QStyleOptionViewItem &option, const QString &letter,
+                        const QColor &colour, qreal fillOpacity, int columnHeight);
 
 } // namespace row_painting

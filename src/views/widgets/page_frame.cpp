@@ -7,8 +7,11 @@
 
 #include <QLabel>
 #include <QListView>
+#include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -130,6 +133,24 @@ QScrollArea *scrollArea(const QString &objectName, const QString &contentName, Q
     content->setObjectName(contentName);
     scroll->setWidget(content);
     return scroll;
+}
+
+int scrolledOf(QWidget *content)
+{
+    const auto *scroll = qobject_cast<QScrollArea *>(content);
+    return scroll ? scroll->verticalScrollBar()->value() : 0;
+}
+
+void restoreScroll(QWidget *content, int scrolled)
+{
+    auto *scroll = qobject_cast<QScrollArea *>(content);
+    if (!scroll || scrolled <= 0)
+        return;
+    QPointer<QScrollArea> target(scroll);
+    QTimer::singleShot(0, scroll, [target, scrolled] {
+        if (target)
+            target->verticalScrollBar()->setValue(scrolled);
+    });
 }
 
 } // namespace page_frame

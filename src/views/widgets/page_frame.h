@@ -68,4 +68,9 @@ void openOnTap(QListView *list, QObject *context, std::function<void(const QMode
 // `contentName`.
 QScrollArea *scrollArea(const QString &objectName, const QString &contentName, QWidget *parent = nullptr);
 
+// How far `content`, when it is a scroll area, is scrolled down; 0 otherwise.
+int scrolledOf(QWidget *content);
+// Scrolls `content`, when it is a scroll area, back down to `scrolled` once its layout is done.
+void restoreScroll(QWidget *content, int scrolled);
+
 } // namespace page_frame
