@@ -39,20 +39,20 @@ qint64 addCatalogue(fakebackend::Store &store, std::optional<QString> name, std:
     return store.insert(Table::Catalogues, std::move(row))["id"].get<qint64>();
 }
 
-qint64 addModel(fakebackend::Store &store, qint64 catalogueId, const ModelSpec &spec)
+qint64 addModel(fakebackend::Store &store, qint64 catalogueId, const ModelFields &fields)
 {
     Json row = Json::object();
     row["catalogue_id"] = catalogueId;
-    row["name"] = text(spec.name);
+    row["name"] = text(fields.name);
     row["slug"] = "modele";
-    row["description"] = text(spec.description);
-    row["base_price"] = text(spec.basePrice);
-    row["couture_price"] = text(spec.couturePrice);
-    row["difficulty_level"] = text(spec.difficulty);
-    row["tags"] = text(spec.tags);
-    row["is_public"] = spec.isPublic ? Json(*spec.isPublic) : Json();
+    row["description"] = text(fields.description);
+    row["base_price"] = text(fields.basePrice);
+    row["couture_price"] = text(fields.couturePrice);
+    row["difficulty_level"] = text(fields.difficulty);
+    row["tags"] = text(fields.tags);
+    row["is_public"] = fields.isPublic ? Json(*fields.isPublic) : Json();
     Json ids = Json::array();
-    for (qint64 id : spec.categoryIds)
+    for (qint64 id : fields.categoryIds)
         ids.push_back(id);
     row["category_ids"] = std::move(ids);
     const qint64 modelId = store.insert(Table::CatalogueModels, std::move(row))["id"].get<qint64>();
@@ -66,9 +66,9 @@ qint64 addModel(fakebackend::Store &store, qint64 catalogueId, const ModelSpec &
         if (stored)
             store.putFile(path, {"image/png", fakebackend::pngPicture(8, 8, 0x3F51B5)});
     };
-    for (int p = 0; p < spec.pictures; ++p)
+    for (int p = 0; p < fields.pictures; ++p)
         addImage(u"/storage/catalogues/models/%1/%2.png"_s.arg(modelId).arg(p), true);
-    for (const QString &path : spec.picturePaths)
+    for (const QString &path : fields.picturePaths)
         addImage(path, false);
     return modelId;
 }

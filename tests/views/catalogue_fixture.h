@@ -12,7 +12,7 @@
 
 namespace catalogue_fixture {
 
-struct ModelSpec
+struct ModelFields
 {
     std::optional<QString> name = QStringLiteral("Robe");
     QList<qint64> categoryIds;
@@ -26,10 +26,10 @@ struct ModelSpec
     QList<QString> picturePaths; // pictures whose path is given as is (no file stored)
 };
 
-// A model spec with the defaults above, changed by `change`.
-inline ModelSpec spec(const std::function<void(ModelSpec &)> &change)
+// The fields of a model, with the defaults above, changed by `change`.
+inline ModelFields modelFields(const std::function<void(ModelFields &)> &change)
 {
-    ModelSpec result;
+    ModelFields result;
     change(result);
     return result;
 }
@@ -37,6 +37,6 @@ inline ModelSpec spec(const std::function<void(ModelSpec &)> &change)
 qint64 addCategory(fakebackend::Store &store, const QString &name, std::optional<QString> description = {});
 qint64 addCatalogue(fakebackend::Store &store, std::optional<QString> name, std::optional<QString> description = {},
                     std::optional<qint64> id = {});
-qint64 addModel(fakebackend::Store &store, qint64 catalogueId, const ModelSpec &spec);
+qint64 addModel(fakebackend::Store &store, qint64 catalogueId, const ModelFields &fields);
 
 } // namespace catalogue_fixture

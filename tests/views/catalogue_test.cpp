@@ -36,7 +36,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-using catalogue_fixture::ModelSpec;
+using catalogue_fixture::ModelFields;
 using fakebackend::ScriptedReply;
 using testsupport::ScreenScene;
 using testsupport::textOf;
@@ -272,14 +272,14 @@ private Q_SLOTS:
         QHash<QString, qint64> ids;
         int number = 0;
         for (const QStringList &names : modelCategories) {
-            ModelSpec spec;
-            spec.name = u"Modèle %1"_s.arg(++number);
+            ModelFields fields;
+            fields.name = u"Modèle %1"_s.arg(++number);
             for (const QString &name : names) {
                 if (!ids.contains(name))
                     ids.insert(name, catalogue_fixture::addCategory(store(), name));
-                spec.categoryIds.append(ids.value(name));
+                fields.categoryIds.append(ids.value(name));
             }
-            catalogue_fixture::addModel(store(), catalogue, spec);
+            catalogue_fixture::addModel(store(), catalogue, fields);
         }
         auto *screen = m_scene->push(new ModelsCatalogueScreen(int(catalogue)));
         QTRY_COMPARE(chipTexts(screen), labels);
@@ -302,7 +302,7 @@ private Q_SLOTS:
         const qint64 catalogue = catalogue_fixture::addCatalogue(store(), u"Wax"_s);
         const qint64 jupe = catalogue_fixture::addCategory(store(), u"Jupe"_s);
         const qint64 model = catalogue_fixture::addModel(
-            store(), catalogue, catalogue_fixture::spec([&](ModelSpec &s) { s.categoryIds = {jupe}; }));
+            store(), catalogue, catalogue_fixture::modelFields([&](ModelFields &s) { s.categoryIds = {jupe}; }));
         auto *screen = m_scene->push(new ModelsCatalogueScreen(int(catalogue)));
         QTRY_COMPARE(chipTexts(screen).size(), 2);
         visibleButtons(screen, u"filterChipPushButton"_s)[1]->click();
@@ -433,7 +433,7 @@ private Q_SLOTS:
         start(QSize(1200, 900));
         const qint64 catalogue = catalogue_fixture::addCatalogue(store(), u"Grand catalogue"_s);
         for (int i = 0; i < 1000; ++i)
-            catalogue_fixture::addModel(store(), catalogue, catalogue_fixture::spec([&](ModelSpec &s) {
+            catalogue_fixture::addModel(store(), catalogue, catalogue_fixture::modelFields([&](ModelFields &s) {
                                             s.name = u"Modèle %1"_s.arg(i + 1);
                                             s.pictures = 1;
                                         }));

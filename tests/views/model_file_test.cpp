@@ -45,7 +45,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-using catalogue_fixture::ModelSpec;
+using catalogue_fixture::ModelFields;
 using fakebackend::ScriptedReply;
 using testsupport::ScreenScene;
 using testsupport::textOf;
@@ -219,8 +219,8 @@ private Q_SLOTS:
     void carousel()
     {
         const qint64 catalogue = catalogue_fixture::addCatalogue(store(), u"Wax"_s);
-        const qint64 id = catalogue_fixture::addModel(store(), catalogue,
-                                                      catalogue_fixture::spec([&](ModelSpec &s) { s.pictures = 3; }));
+        const qint64 id = catalogue_fixture::addModel(
+            store(), catalogue, catalogue_fixture::modelFields([&](ModelFields &s) { s.pictures = 3; }));
         const CatalogueModel model = loadedModel(id);
         auto *screen = m_scene->push(new CatalogueModelDetailsScreen(model, int(id)));
         PageCarousel *carousel = screen->carousel();
@@ -243,8 +243,8 @@ private Q_SLOTS:
     void onePictureNoDots()
     {
         const qint64 catalogue = catalogue_fixture::addCatalogue(store(), u"Wax"_s);
-        const qint64 id = catalogue_fixture::addModel(store(), catalogue,
-                                                      catalogue_fixture::spec([&](ModelSpec &s) { s.pictures = 1; }));
+        const qint64 id = catalogue_fixture::addModel(
+            store(), catalogue, catalogue_fixture::modelFields([&](ModelFields &s) { s.pictures = 1; }));
         auto *screen = m_scene->push(new CatalogueModelDetailsScreen(loadedModel(id), int(id)));
         QCOMPARE(screen->carousel()->counterLabel()->text(), u"1 / 1"_s);
         QVERIFY(!screen->carousel()->findChild<QWidget *>(u"carouselDots"_s)->isVisible());
@@ -263,7 +263,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         const qint64 catalogue = catalogue_fixture::addCatalogue(store(), u"Wax"_s);
         const qint64 id = catalogue_fixture::addModel(
-            store(), catalogue, catalogue_fixture::spec([&](ModelSpec &s) { s.picturePaths = {path}; }));
+            store(), catalogue, catalogue_fixture::modelFields([&](ModelFields &s) { s.picturePaths = {path}; }));
         const CatalogueModel model = loadedModel(id);
         server().clearRequests();
         auto *screen = m_scene->push(new CatalogueModelDetailsScreen(model, int(id)));
@@ -279,8 +279,8 @@ private Q_SLOTS:
     void picturesComeFromTheDiskCache()
     {
         const qint64 catalogue = catalogue_fixture::addCatalogue(store(), u"Wax"_s);
-        const qint64 id = catalogue_fixture::addModel(store(), catalogue,
-                                                      catalogue_fixture::spec([&](ModelSpec &s) { s.pictures = 2; }));
+        const qint64 id = catalogue_fixture::addModel(
+            store(), catalogue, catalogue_fixture::modelFields([&](ModelFields &s) { s.pictures = 2; }));
         const CatalogueModel model = loadedModel(id);
         const auto openAndShowAll = [&] {
             auto *screen = m_scene->push(new CatalogueModelDetailsScreen(model, int(id)));
@@ -316,9 +316,10 @@ private Q_SLOTS:
         const qint64 robe = catalogue_fixture::addCategory(store(), u"Robe"_s);
         const qint64 boubou = catalogue_fixture::addCategory(store(), u"Boubou"_s);
         const qint64 jupe = catalogue_fixture::addCategory(store(), u"Jupe"_s);
-        const qint64 id = catalogue_fixture::addModel(store(), catalogue, catalogue_fixture::spec([&](ModelSpec &s) {
-                                                          s.categoryIds = {robe, boubou};
-                                                      }));
+        const qint64 id
+            = catalogue_fixture::addModel(store(), catalogue, catalogue_fixture::modelFields([&](ModelFields &s) {
+                                              s.categoryIds = {robe, boubou};
+                                          }));
         auto *screen = m_scene->push(new CatalogueModelDetailsScreen(loadedModel(id), int(id)));
         QCOMPARE(textOf(screen, u"editCategoriesPushButton"_s), u"Modifier catégories"_s);
         QCOMPARE(textsOf(screen, u"categoryTagChip"_s), (QStringList{u"Robe"_s, u"Boubou"_s}));
@@ -368,7 +369,7 @@ private Q_SLOTS:
         const qint64 catalogue = catalogue_fixture::addCatalogue(store(), u"Wax"_s);
         const qint64 robe = catalogue_fixture::addCategory(store(), u"Robe"_s);
         const qint64 id = catalogue_fixture::addModel(
-            store(), catalogue, catalogue_fixture::spec([&](ModelSpec &s) { s.categoryIds = {robe}; }));
+            store(), catalogue, catalogue_fixture::modelFields([&](ModelFields &s) { s.categoryIds = {robe}; }));
         auto *screen = m_scene->push(new CatalogueModelDetailsScreen(loadedModel(id), int(id)));
         QTest::mouseClick(screen->findChild<QPushButton *>(u"editCategoriesPushButton"_s), Qt::LeftButton);
         QPointer<BottomSheet> sheet = BottomSheet::current();
@@ -398,8 +399,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, picture);
         const qint64 catalogue = catalogue_fixture::addCatalogue(store(), u"Wax"_s);
-        const qint64 id = catalogue_fixture::addModel(store(), catalogue,
-                                                      catalogue_fixture::spec([&](ModelSpec &s) { s.pictures = 1; }));
+        const qint64 id = catalogue_fixture::addModel(
+            store(), catalogue, catalogue_fixture::modelFields([&](ModelFields &s) { s.pictures = 1; }));
         const CatalogueModel model = loadedModel(id);
         auto *screen = m_scene->push(new CatalogueModelDetailsScreen(model, int(id)));
         const QPointer<QWidget> alive(screen);
@@ -553,11 +554,12 @@ private Q_SLOTS:
         QFETCH(QString, shownLevel);
         QFETCH(QString, sent);
         const qint64 catalogue = catalogue_fixture::addCatalogue(store(), u"Wax"_s);
-        const qint64 id = catalogue_fixture::addModel(store(), catalogue, catalogue_fixture::spec([&](ModelSpec &s) {
-                                                          s.name = u"Boubou"_s;
-                                                          s.basePrice = u"0.00"_s;
-                                                          s.difficulty = held;
-                                                      }));
+        const qint64 id
+            = catalogue_fixture::addModel(store(), catalogue, catalogue_fixture::modelFields([&](ModelFields &s) {
+                                              s.name = u"Boubou"_s;
+                                              s.basePrice = u"0.00"_s;
+                                              s.difficulty = held;
+                                          }));
         auto *screen = m_scene->push(new AddModelScreen(std::nullopt, loadedModel(id)));
         QCOMPARE(screen->findChild<QLineEdit *>(u"priceLineEdit"_s)->text(), u"0.00"_s);
         QCOMPARE(screen->findChild<QComboBox *>(u"difficultyComboBox"_s)->currentText(), shownLevel);
