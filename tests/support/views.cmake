@@ -1,6 +1,5 @@
 # Helpers for screen tests: typing text with key events and the shared screen scene. Kept apart from
 # ourlette_test_support, which the core's tests link without any GUI.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets)
 add_library(ourlette_view_test_support STATIC
     ${CMAKE_CURRENT_LIST_DIR}/typing.cpp ${CMAKE_CURRENT_LIST_DIR}/typing.h
     ${CMAKE_CURRENT_LIST_DIR}/screen_fixture.cpp ${CMAKE_CURRENT_LIST_DIR}/screen_fixture.h)
