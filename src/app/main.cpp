@@ -1,3 +1,4 @@
+#include "smoke_run.h"
 #include "views/my_app.h"
 
 #include <QApplication>
@@ -8,5 +9,6 @@ int main(int argc, char *argv[])
     MyApp::prepareApplication(application);
     MyApp window;
     window.show();
+    smoke_run::startIfAsked(window);
     return application.exec();
 }
