@@ -9,7 +9,6 @@
 #include "services/base_service.h"
 #include "views/home/catalogue/catalogues.h"
 #include "views/home/catalogue/models_catalogue.h"
-#include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/bottom_sheet.h"
@@ -102,12 +101,7 @@ class CatalogueTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        testsupport::prepareProcess();
-        icons::loadFont();
-        theme::apply(*qApp);
-    }
+    void initTestCase() { testsupport::prepareScreenProcess(); }
 
     void init()
     {

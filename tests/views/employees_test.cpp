@@ -12,7 +12,6 @@
 #include "views/employee/employee_infos_screen.h"
 #include "views/employee/employee_list_model.h"
 #include "views/employee/employees_screen.h"
-#include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/avatar.h"
@@ -63,12 +62,7 @@ class EmployeesTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        testsupport::prepareProcess();
-        icons::loadFont();
-        theme::apply(*qApp);
-    }
+    void initTestCase() { testsupport::prepareScreenProcess(); }
 
     void init() { m_scene = std::make_unique<testsupport::ScreenScene>(); }
 

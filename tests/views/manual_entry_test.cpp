@@ -11,7 +11,6 @@
 #include "views/commande/commandes.h"
 #include "views/employee/employees_screen.h"
 #include "views/finance/add_transaction_screen.h"
-#include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/day_picker.h"
@@ -56,12 +55,7 @@ class ManualEntryTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        testsupport::prepareProcess();
-        icons::loadFont();
-        theme::apply(*qApp);
-    }
+    void initTestCase() { testsupport::prepareScreenProcess(); }
 
     void init()
     {

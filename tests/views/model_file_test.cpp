@@ -16,8 +16,6 @@
 #include "views/home/catalogue/add_model.h"
 #include "views/home/catalogue/catalogue_model_details.h"
 #include "views/home/catalogue/model_categories.h"
-#include "views/icons.h"
-#include "views/theme.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/confirmation_dialog.h"
@@ -140,12 +138,7 @@ class ModelFileTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        testsupport::prepareProcess();
-        icons::loadFont();
-        theme::apply(*qApp);
-    }
+    void initTestCase() { testsupport::prepareScreenProcess(); }
 
     void init()
     {

@@ -7,7 +7,6 @@
 #include "support/clock.h"
 #include "views/commande/add_commande.h"
 #include "views/customer/customers_screen.h"
-#include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/bottom_sheet.h"
@@ -66,12 +65,7 @@ class OrderEntryTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        testsupport::prepareProcess();
-        icons::loadFont();
-        theme::apply(*qApp);
-    }
+    void initTestCase() { testsupport::prepareScreenProcess(); }
 
     void init()
     {

@@ -8,7 +8,6 @@
 #include "providers/order_provider.h"
 #include "support/clock.h"
 #include "views/commande/commande_details.h"
-#include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/navigator.h"
@@ -40,12 +39,7 @@ class OrderFileMendsTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        testsupport::prepareProcess();
-        icons::loadFont();
-        theme::apply(*qApp);
-    }
+    void initTestCase() { testsupport::prepareScreenProcess(); }
 
     void init()
     {

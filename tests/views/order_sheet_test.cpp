@@ -13,7 +13,6 @@
 #include "views/commande/commande_details.h"
 #include "views/commande/order_sheet_document.h"
 #include "views/commande/order_sheet_outputs.h"
-#include "views/icons.h"
 #include "views/theme.h"
 
 #include <QApplication>
@@ -89,9 +88,7 @@ class OrderSheetTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        testsupport::prepareProcess();
-        icons::loadFont();
-        theme::apply(*qApp);
+        testsupport::prepareScreenProcess();
         QVERIFY(m_files.isValid());
     }
 

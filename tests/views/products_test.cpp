@@ -9,7 +9,6 @@
 #include "providers/product_provider.h"
 #include "services/base_service.h"
 #include "views/auth/login.h"
-#include "views/icons.h"
 #include "views/product/add_product.h"
 #include "views/product/product_categorie.h"
 #include "views/product/products.h"
@@ -97,12 +96,7 @@ class ProductsTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        testsupport::prepareProcess();
-        icons::loadFont();
-        theme::apply(*qApp);
-    }
+    void initTestCase() { testsupport::prepareScreenProcess(); }
 
     void init()
     {
