@@ -15,7 +15,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <typename T> T *shown(QWidget &root, const QString &name)
+template<typename T>
+T *shown(QWidget &root, const QString &name)
 {
     T *widget = root.findChild<T *>(name);
     return widget && widget->isVisible() ? widget : nullptr;
