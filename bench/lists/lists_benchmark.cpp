@@ -1,6 +1,7 @@
-// The customer search and the order list's status chips over 10,000 records (target: 4 ms for one keystroke and
-// for one chip change, the filter and the model's update). Each case runs against the list model with its painting
-// delegate and a shown QListView attached, laid out in batches as on the screens:
+// The customer search and the order list's status chips over 10,000 records. What the user waits for is a key or a
+// chip to the list painted again: 1 ms, measured in the real screen below ("customerSearchTyped"). The first cases
+// run the list model with its painting delegate and a shown QListView attached, laid out in batches as on the
+// screens:
 //  - "laidOut:0": the filter and the model's reset, with the view's own reaction to it;
 //  - "laidOut:1": the same, then the event loop run until the view has laid out its first batch of rows, those it
 //    shows (the rest follows in later turns of the event loop).
