@@ -126,7 +126,8 @@ void tabPressed(benchmark::State &state)
     const int index = int(state.range(0));
     const int from = index == 2 ? 1 : 2;
     for (auto _ : state) {
-        press(from);
+        if (scene->frame->currentIndex() != from) // a press on the tab shown keeps its page
+            press(from);
         benchsupport::runFor(std::chrono::milliseconds(30)); // what the previous page left behind
         state.SetIterationTime(press(index));
         benchsupport::runFor(std::chrono::milliseconds(30));
