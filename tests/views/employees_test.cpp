@@ -30,9 +30,12 @@
 #include <QListView>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <memory>
 #include <optional>
@@ -403,6 +406,44 @@ private Q_SLOTS:
         QCOMPARE(read.first(),
                  u"05/03/2024, 4000 FCFA / 10000, Partielle, 01/03/2024 Espèce 3000 FCFA, 01/03/2024 1000 FCFA"_s);
         QCOMPARE(read.at(2), u"12/01/2024, Paie de janvier, 10000 FCFA, Payée"_s);
+    }
+
+    // A long history scrolls with the page: the wheel over the rows and moving through them from the keyboard both
+    // bring later rows into view, and the list is as high as all its rows.
+    void longHistoryScrollsWithThePage()
+    {
+        std::vector<Pay> pay;
+        for (int i = 0; i < 40; ++i)
+            pay.push_back({"5000", "5000", "paid", u"%1/01/2024"_s.arg(i % 28 + 1, 2, 10, QChar(u'0')).toStdString()});
+        const qint64 id = stafftest::addEmployee(m_scene->store(), Json{{"name", "Ama"}}, pay);
+        EmployeeInfosScreen *file = m_scene->push(new EmployeeInfosScreen(int(id)));
+        QTRY_COMPARE(testsupport::textOf(file, u"employeeNameLabel"_s), u"Ama"_s);
+        auto *list = const_cast<PayHistoryList *>(historyList(file));
+        QVERIFY(list);
+        QTRY_VERIFY(list->height() > 0);
+        QCOMPARE(list->height(), list->sizeHint().height());
+        const QRect last = list->visualRect(list->model()->index(39, 0));
+        QVERIFY(last.isValid());
+        QCOMPARE(last.bottom() + 1, list->height());
+        // The file's content is its scrolling page.
+        auto *page = qobject_cast<QScrollArea *>(const_cast<QWidget *>(testsupport::shownContent(file)));
+        QVERIFY(page);
+        QScrollBar *bar = page->verticalScrollBar();
+        QCOMPARE(bar->value(), 0);
+
+        const QPoint inside = list->viewport()->mapFrom(page->viewport(), page->viewport()->rect().center());
+        QWheelEvent wheel(inside, list->viewport()->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list->viewport(), &wheel);
+        QTRY_VERIFY(bar->value() > 0);
+
+        bar->setValue(0);
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(39, 0));
+        QTRY_VERIFY(bar->value() > 0);
+        const QRect shown = QRect(list->viewport()->mapTo(page->widget(), last.topLeft()), last.size());
+        QVERIFY(shown.top() >= bar->value());
+        QVERIFY(shown.bottom() <= bar->value() + page->viewport()->height());
     }
 
     void summaryTilesAndNotice_data()

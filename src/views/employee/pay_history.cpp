@@ -11,9 +11,11 @@
 #include "views/widgets/list_row_painting.h"
 #include "views/widgets/shades.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -349,19 +351,32 @@ QSize PayHistoryList::minimumSizeHint() const
     return QSize(0, sizeHint().height());
 }
 
+QScrollArea *PayHistoryList::page() const
+{
+    for (QWidget *above = parentWidget(); above; above = above->parentWidget()) {
+        if (auto *page = qobject_cast<QScrollArea *>(above); page && page->widget())
+            return page;
+    }
+    return nullptr;
+}
+
+void PayHistoryList::wheelEvent(QWheelEvent *event)
+{
+    if (QScrollArea *around = page()) {
+        QCoreApplication::sendEvent(around->verticalScrollBar(), event);
+        return;
+    }
+    QListView::wheelEvent(event);
+}
+
 void PayHistoryList::scrollTo(const QModelIndex &index, ScrollHint hint)
 {
     QListView::scrollTo(index, hint);
     // The page around the list brings the row into view.
-    for (QWidget *above = parentWidget(); above; above = above->parentWidget()) {
-        auto *page = qobject_cast<QScrollArea *>(above);
-        if (!page || !page->widget())
-            continue;
-        const QRect shown = visualRect(index);
-        if (shown.isValid()) {
-            const QPoint centre = viewport()->mapTo(page->widget(), shown.center());
-            page->ensureVisible(centre.x(), centre.y(), 0, shown.height() / 2 + rowGap);
-        }
+    QScrollArea *around = page();
+    const QRect shown = visualRect(index);
+    if (!around || !shown.isValid())
         return;
-    }
+    const QPoint centre = viewport()->mapTo(around->widget(), shown.center());
+    around->ensureVisible(centre.x(), centre.y(), 0, shown.height() / 2 + rowGap);
 }

@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+class QScrollArea;
+
 // The employee file's pay history: one painted row per transaction, newest first, so that an employee paid
 // thousands of times costs what the rows on screen cost, not one set of widgets per transaction: a row's texts
 // are made when it is first painted or read, and its height needs none of them.
@@ -114,7 +116,12 @@ public:
     QSize minimumSizeHint() const override;
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
+protected:
+    // The wheel scrolls the page, not the list.
+    void wheelEvent(QWheelEvent *event) override;
+
 private:
+    QScrollArea *page() const; // the page the list lies in
     PayHistoryModel *m_model;
     PayHistoryDelegate *m_delegate;
 };
