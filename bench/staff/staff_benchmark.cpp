@@ -1,24 +1,41 @@
-// The employee search and the employee file's figures (target: 4 ms each).
+// The employee search and the employee file, in the real screens:
 //  - "employeeSearchKeystroke": 2,000 employees with 20 transactions each, in the list model with its painting
-//    delegate and a shown card list; "laidOut:1" also runs the event loop until the view has laid out its first
-//    batch of rows.
-//  - "employeeFileFigures": the paid and due totals, the pending count and the order of the pay history, newest first,
-//  for
-//    one employee with 5,000 transactions.
+//    delegate and a shown card list (target: 4 ms); "laidOut:1" also runs the event loop until the view has laid
+//    out its first batch of rows.
+//  - "employeeFileOpened": the employee file of an employee paid 20, 500 or 5,000 times, from the press that opens
+//    it in a shown window to its pay history painted, the employee list loaded from the fake back-end over HTTPS
+//    (target: 50 ms for 5,000, and the same whatever the count). Counters: the widgets the open file holds, and
+//    the growth of resident memory at the first opening (target: 30 MiB for 5,000).
+//  - "employeeFileScrolled": one page down through the pay history, to the next frame painted.
+// Run it offscreen (QT_QPA_PLATFORM=offscreen is the default here).
 
+#include "backend_thread.h"
+#include "process_memory.h"
+#include "providers/employee_provider.h"
+#include "screen_answers.h"
 #include "views/employee/employee_card_delegate.h"
-#include "views/employee/employee_figures.h"
+#include "views/employee/employee_infos_screen.h"
 #include "views/employee/employee_list_model.h"
 #include "views/icons.h"
 #include "views/theme.h"
+#include "views/widgets/message_area.h"
+#include "views/widgets/navigator.h"
 #include "views/widgets/page_frame.h"
 
 #include <QApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QListView>
+#include <QMainWindow>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWindow>
+
+#include <malloc.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -103,21 +120,177 @@ void employeeSearchKeystroke(benchmark::State &state)
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
 }
 
-void employeeFileFigures(benchmark::State &state)
+// The application's window with its page stack, signed in to a back-end that holds employees paid 20, 500 and
+// 5,000 times (ids 1, 2, 3).
+struct StaffScene
 {
-    const QList<Transaction> transactions = payOf(5'000, 1);
-    for (auto _ : state) {
-        const employee_figures::Figures figures = employee_figures::figuresOf(transactions);
-        const std::vector<qsizetype> history = employee_figures::historyOrder(transactions);
-        benchmark::DoNotOptimize(figures.paid);
-        benchmark::DoNotOptimize(history.data());
+    StaffScene()
+    {
+        session.backend().scriptJson("GET", u"/api/employees/1"_s,
+                                     QByteArray::fromStdString(benchdata::employeesAnswer({20, 500, 5'000})));
+        window.setWindowTitle(u"Ourlette"_s);
+        window.resize(1100, 760);
+        navigator = new Navigator(&window);
+        window.setCentralWidget(navigator);
+        MessageArea::setRootWindow(&window);
+        navigator->push(new QWidget());
+        window.show();
+        if (!benchsupport::runUntil(
+                [this] { return window.windowHandle()->isExposed() && employeeProvider().state().hasData(); },
+                std::chrono::seconds(60)))
+            qFatal("the employee list never came");
+        if (employeeProvider().state().value()->size() != 3)
+            qFatal("the employee list is not the answer's");
     }
+
+    static int idFor(int payCount) { return payCount == 20 ? 1 : payCount == 500 ? 2 : 3; }
+
+    benchsupport::SignedInSession session;
+    QMainWindow window;
+    Navigator *navigator = nullptr;
+};
+
+StaffScene *scene = nullptr;
+
+// Sets a flag when the widget it watches paints.
+class PaintWatch final : public QObject
+{
+public:
+    explicit PaintWatch(QWidget *watched) : m_watched(watched) { watched->installEventFilter(this); }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (object == m_watched && event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+
+private:
+    QWidget *m_watched;
+};
+
+// The file pushed on the page stack, shown until its pay history has painted. Returns the screen.
+EmployeeInfosScreen *openFile(int id)
+{
+    auto *file = new EmployeeInfosScreen(id);
+    auto *history = file->findChild<QListView *>(u"payHistoryListView"_s);
+    if (!history)
+        qFatal("the file shows no pay history");
+    PaintWatch watch(history->viewport());
+    scene->navigator->push(file);
+    if (!benchsupport::runUntil([&] { return watch.painted; }, std::chrono::seconds(120)))
+        qFatal("the pay history never painted");
+    return file;
+}
+
+void closeFile()
+{
+    scene->navigator->pop();
+    benchsupport::runUntil([] { return false; }, std::chrono::milliseconds(20)); // the page goes later
+}
+
+void employeeFileOpened(benchmark::State &state)
+{
+    const int payCount = int(state.range(0));
+    const int id = StaffScene::idFor(payCount);
+    double widgets = 0;
+    for (auto _ : state) {
+        const int before = int(QApplication::allWidgets().size());
+        QElapsedTimer clock;
+        clock.start();
+        openFile(id);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        widgets = double(QApplication::allWidgets().size() - before);
+        closeFile();
+    }
+    state.counters["widgets"] = widgets;
+}
+
+// Resident memory that the first opening of a file adds, once every page of its history has been painted.
+void employeeFileMemory(benchmark::State &state)
+{
+    const int payCount = int(state.range(0));
+    const int id = StaffScene::idFor(payCount);
+    double growth = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const double before = statusMiB("VmRSS:");
+        QElapsedTimer clock;
+        clock.start();
+        EmployeeInfosScreen *file = openFile(id);
+        auto *page = file->findChild<QScrollArea *>(u"employeeInfosScrollArea"_s);
+        auto *history = file->findChild<QListView *>(u"payHistoryListView"_s);
+        PaintWatch watch(history->viewport());
+        for (QScrollBar *bar = page->verticalScrollBar(); bar->value() < bar->maximum();) {
+            watch.painted = false;
+            bar->setValue(bar->value() + bar->pageStep());
+            benchsupport::runUntil([&] { return watch.painted; }, std::chrono::seconds(10));
+        }
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        growth = statusMiB("VmRSS:") - before;
+        closeFile();
+    }
+    state.counters["rssGrowthMiB"] = growth;
+}
+
+// One page down the history, to the frame that shows it; back to the top when the end is reached.
+void employeeFileScrolled(benchmark::State &state)
+{
+    const int payCount = int(state.range(0));
+    EmployeeInfosScreen *file = openFile(StaffScene::idFor(payCount));
+    QScrollBar *bar = file->findChild<QScrollArea *>(u"employeeInfosScrollArea"_s)->verticalScrollBar();
+    PaintWatch watch(file->findChild<QListView *>(u"payHistoryListView"_s)->viewport());
+    for (auto _ : state) {
+        watch.painted = false;
+        QElapsedTimer clock;
+        clock.start();
+        bar->setValue(bar->value() + bar->pageStep() >= bar->maximum() ? 0 : bar->value() + bar->pageStep());
+        if (!benchsupport::runUntil([&] { return watch.painted; }, std::chrono::seconds(10)))
+            qFatal("the history never painted");
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    }
+    closeFile();
+}
+
+double worst(const std::vector<double> &values)
+{
+    return *std::max_element(values.begin(), values.end());
 }
 
 } // namespace
 
 BENCHMARK(employeeSearchKeystroke)->ArgName("laidOut")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(employeeFileFigures)->Unit(benchmark::kMillisecond);
+// First, so that it measures the first opening of the file, its rows made and painted down to the last.
+BENCHMARK(employeeFileMemory)
+    ->ArgName("transactions")
+    ->Arg(5'000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+// Each opening is one run: the median and the worst of 20.
+BENCHMARK(employeeFileOpened)
+    ->ArgName("transactions")
+    ->Arg(20)
+    ->Arg(500)
+    ->Arg(5'000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(20)
+    ->ComputeStatistics("max", worst)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(employeeFileScrolled)
+    ->ArgName("transactions")
+    ->Arg(20)
+    ->Arg(5'000)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Repetitions(10)
+    ->ComputeStatistics("max", worst)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 // The widgets need the application object, made before the benchmarks run and gone after them.
 int main(int argc, char **argv)
@@ -130,7 +303,12 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    {
+        StaffScene staff;
+        scene = &staff;
+        benchmark::RunSpecifiedBenchmarks();
+        scene = nullptr;
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -8,14 +8,12 @@
 // holders_stall_benchmark is the same measure without the window: the two list holders reloaded alone.
 
 #include "answer_generator.h"
-#include "fake_backend.h"
+#include "backend_thread.h"
 #include "models/json_reading.h"
 #include "models/order.h"
 #include "models/transaction.h"
 #include "providers/order_provider.h"
 #include "providers/transaction_provider.h"
-#include "services/api_core.h"
-#include "services/base_service.h"
 #if OURLETTE_STALL_WINDOW
 #include "views/master_app.h"
 #include "views/theme.h"
@@ -32,20 +30,12 @@ using Application = QApplication;
 using Application = QCoreApplication;
 #endif
 
-#include <QCoroTask>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QSettings>
-#include <QSslConfiguration>
-#include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -55,71 +45,8 @@ namespace {
 
 constexpr double targetMs = 100.0;
 
-// Runs the event loop until `done` holds; false after `timeout`.
-bool runUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout)
-{
-    QDeadlineTimer deadline(timeout);
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done() || deadline.hasExpired())
-            loop.quit();
-    });
-    poll.start(2);
-    if (!done())
-        loop.exec();
-    return done();
-}
-
-void runFor(std::chrono::milliseconds time)
-{
-    QDeadlineTimer deadline(time);
-    runUntil([&] { return deadline.hasExpired(); }, time + std::chrono::seconds(1));
-}
-
-// The fake back-end, living on a thread of its own.
-class ServerThread
-{
-public:
-    ServerThread()
-    {
-        m_thread.start();
-        m_context.moveToThread(&m_thread);
-        onServer([this] {
-            m_server = std::make_unique<fakebackend::FakeBackend>();
-            if (!m_server->listen())
-                qFatal("the fake back-end cannot listen");
-            m_server->addAccount(u"amina"_s, u"secret1"_s);
-            m_token = m_server->issueToken(u"amina"_s);
-            m_root = m_server->rootUrl();
-        });
-    }
-    ~ServerThread()
-    {
-        QThread *mainThread = QThread::currentThread();
-        onServer([this, mainThread] {
-            m_server.reset();
-            m_context.moveToThread(mainThread);
-        });
-        m_thread.quit();
-        m_thread.wait();
-    }
-
-    void onServer(const std::function<void()> &work)
-    {
-        QMetaObject::invokeMethod(&m_context, work, Qt::BlockingQueuedConnection);
-    }
-    fakebackend::FakeBackend &server() { return *m_server; }
-    QString token() const { return m_token; }
-    QUrl root() const { return m_root; }
-
-private:
-    QThread m_thread;
-    QObject m_context;
-    std::unique_ptr<fakebackend::FakeBackend> m_server;
-    QString m_token;
-    QUrl m_root;
-};
+using benchsupport::runFor;
+using benchsupport::runUntil;
 
 struct Reload
 {
@@ -173,12 +100,6 @@ int main(int argc, char **argv)
     Application application(argc, argv);
     const int reloads = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
-    QTemporaryDir preferences;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferences.path());
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.addCaCertificates(fakebackend::FakeBackend::caCertificates());
-    QSslConfiguration::setDefaultConfiguration(configuration);
-
 #if OURLETTE_STALL_WINDOW
     std::printf("the frame of a signed-in user in a window, platform %s\n",
                 qPrintable(QGuiApplication::platformName()));
@@ -191,16 +112,10 @@ int main(int argc, char **argv)
     std::printf("answers: %.1f MB of orders (10000), %.1f MB of transactions (50000)\n", double(orders.size()) / 1e6,
                 double(transactions.size()) / 1e6);
 
-    ServerThread server;
-    api::setServerRoot(server.root());
-    QCoro::waitFor(base_service::saveToken(server.token()));
-    base_service::saveValue(base_service::atelierIdKey, 1);
+    benchsupport::SignedInSession session;
     const auto scriptAnswers = [&] {
-        server.onServer([&] {
-            server.server().scriptNext("GET", u"/api/orders/1"_s, fakebackend::ScriptedReply::jsonText(200, orders));
-            server.server().scriptNext("GET", u"/api/transactions/1"_s,
-                                       fakebackend::ScriptedReply::jsonText(200, transactions));
-        });
+        session.backend().scriptJson("GET", u"/api/orders/1"_s, orders);
+        session.backend().scriptJson("GET", u"/api/transactions/1"_s, transactions);
     };
 
     OrderNotifier *orderList = nullptr;

@@ -7,6 +7,7 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -82,12 +83,20 @@ DashboardFigures compute(const QList<Order> &orders, const QList<Transaction> &t
     figures.today = now.date();
     DayCounter counter(figures.today);
 
+    // The three most urgent open orders, as a stable sort by delivery day (undated last, no tie-break) would put
+    // them first, found in one pass.
     struct Open
     {
-        const Order *order;
+        const Order *order = nullptr;
         std::optional<QDate> day;
     };
-    QList<Open> open;
+    const auto before = [](const Open &a, const Open &b) {
+        if (!a.day || !b.day)
+            return a.day.has_value() && !b.day.has_value();
+        return *a.day < *b.day;
+    };
+    std::array<Open, 3> urgent;
+    std::size_t urgentCount = 0;
     for (const Order &order : orders) {
         const std::optional<QDate> day = deliveryDay(order);
         figures.registered += hasStatus(order.status, u"registered");
@@ -104,22 +113,26 @@ DashboardFigures compute(const QList<Order> &orders, const QList<Transaction> &t
             else if (days >= 1 && days <= 3)
                 figures.dueSoon.append(&order);
         }
-        if (!isClosed(order))
-            open.append({&order, day});
+        if (isClosed(order))
+            continue;
+        // After every earlier order that is not later than it.
+        const Open candidate{&order, day};
+        std::size_t place = urgentCount;
+        while (place > 0 && before(candidate, urgent[place - 1]))
+            --place;
+        if (place >= urgent.size())
+            continue;
+        for (std::size_t i = std::min(urgentCount, urgent.size() - 1); i > place; --i)
+            urgent[i] = urgent[i - 1];
+        urgent[place] = candidate;
+        urgentCount = std::min(urgentCount + 1, urgent.size());
     }
+    for (std::size_t i = 0; i < urgentCount; ++i)
+        figures.urgent.append(urgent[i].order);
     figures.orderCount = int(orders.size());
     figures.rate = orders.isEmpty()
         ? u"0"_s
         : QString::number(std::round(double(figures.inProgress) / double(orders.size()) * 100.0), 'f', 0);
-
-    // Undated orders last; no tie-break between equal days.
-    std::stable_sort(open.begin(), open.end(), [](const Open &a, const Open &b) {
-        if (!a.day || !b.day)
-            return a.day.has_value() && !b.day.has_value();
-        return *a.day < *b.day;
-    });
-    for (qsizetype i = 0; i < std::min<qsizetype>(3, open.size()); ++i)
-        figures.urgent.append(open[i].order);
 
     for (const Transaction &transaction : transactions) {
         if (hasStatus(transaction.type, u"income")) {

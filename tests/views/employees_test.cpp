@@ -12,12 +12,12 @@
 #include "views/employee/employee_infos_screen.h"
 #include "views/employee/employee_list_model.h"
 #include "views/employee/employees_screen.h"
+#include "views/employee/pay_history.h"
 #include "views/theme.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/avatar.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/empty_view.h"
-#include "views/widgets/linear_progress.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/section_card.h"
 
@@ -29,11 +29,15 @@
 #include <QListView>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using fakebackend::Json;
@@ -53,6 +57,34 @@ void chooseItem(QComboBox *combo, const QString &text)
     const int index = combo->findText(text);
     combo->setCurrentIndex(index);
     Q_EMIT combo->activated(index);
+}
+
+// The pay history of the file shown, and its rows, newest first.
+const PayHistoryList *historyList(const QWidget *file)
+{
+    return testsupport::shownContent(file)->findChild<PayHistoryList *>(u"payHistoryListView"_s);
+}
+
+QList<PayRow> historyRows(const QWidget *file)
+{
+    QList<PayRow> rows;
+    if (const PayHistoryList *list = historyList(file)) {
+        for (int row = 0; row < list->payModel()->rowCount(); ++row)
+            rows.append(list->payModel()->rowAt(row));
+    }
+    return rows;
+}
+
+// What each row shows of one of its texts, for the rows that show it.
+template<typename Text>
+QStringList column(const QList<PayRow> &rows, Text textOf)
+{
+    QStringList texts;
+    for (const PayRow &row : rows) {
+        if (const std::optional<QString> text = textOf(row))
+            texts.append(*text);
+    }
+    return texts;
 }
 
 } // namespace
@@ -331,21 +363,81 @@ private Q_SLOTS:
 
         QCOMPARE(file->findChild<SectionCard *>(u"historySectionCard"_s)->titleLabel()->text(),
                  u"Historique des paiements (5)"_s);
-        QCOMPARE(testsupport::textsOf(file, u"transactionDateLabel"_s),
+        const QList<PayRow> rows = historyRows(file);
+        QCOMPARE(column(rows, [](const PayRow &row) { return std::optional(row.date); }),
                  (QStringList{u"05/03/2024"_s, u"2024-02-10"_s, u"12/01/2024"_s, u"-"_s, u"31/02/2024"_s}));
-        QCOMPARE(testsupport::textsOf(file, u"transactionPaidLabel"_s),
+        QCOMPARE(column(rows, [](const PayRow &row) { return std::optional(row.paid); }),
                  (QStringList{u"4000 FCFA"_s, u"0 FCFA"_s, u"10000 FCFA"_s, u"500 FCFA"_s, u"2501 FCFA"_s}));
-        QCOMPARE(testsupport::textsOf(file, u"transactionAmountLabel"_s),
+        QCOMPARE(column(rows, [](const PayRow &row) { return row.amount; }),
                  (QStringList{u"/ 10000"_s, u"/ 0"_s, u"/ 2500"_s}));
-        QCOMPARE(testsupport::textsOf(file, u"transactionStatusChip"_s),
+        QCOMPARE(column(rows, [](const PayRow &row) { return std::optional(row.statusLabel); }),
                  (QStringList{u"Partielle"_s, u"-"_s, u"Payée"_s, u"En attente"_s, u"Payée"_s}));
-        QCOMPARE(testsupport::textsOf(file, u"transactionNotesLabel"_s), QStringList{u"Paie de janvier"_s});
-        const QList<LinearProgressBar *> bars = file->findChildren<LinearProgressBar *>(u"paymentLinearProgressBar"_s);
-        QCOMPARE(bars.size(), 1);
-        QCOMPARE(bars.first()->fraction(), 0.4);
+        QCOMPARE(
+            column(rows,
+                   [](const PayRow &row) { return row.notes.isEmpty() ? std::nullopt : std::optional(row.notes); }),
+            QStringList{u"Paie de janvier"_s});
+        QList<double> bars;
+        for (const PayRow &row : rows) {
+            if (row.fraction)
+                bars.append(*row.fraction);
+        }
+        QCOMPARE(bars, QList<double>{0.4});
         // Only the transaction with two instalments lists them.
-        QCOMPARE(testsupport::textsOf(file, u"instalmentAmountLabel"_s), (QStringList{u"3000 FCFA"_s, u"1000 FCFA"_s}));
-        QCOMPARE(testsupport::textsOf(file, u"instalmentMethodChip"_s), QStringList{u"Espèce"_s});
+        QStringList amounts;
+        QStringList methods;
+        for (const PayRow &row : rows) {
+            for (const PayRow::Instalment &instalment : row.instalments) {
+                amounts.append(instalment.amount);
+                if (instalment.method)
+                    methods.append(*instalment.method);
+            }
+        }
+        QCOMPARE(amounts, (QStringList{u"3000 FCFA"_s, u"1000 FCFA"_s}));
+        QCOMPARE(methods, QStringList{u"Espèce"_s});
+        // Assistive technologies read each row as it shows.
+        const QStringList read = testsupport::rowTexts(historyList(file));
+        QCOMPARE(read.size(), 5);
+        QCOMPARE(read.first(),
+                 u"05/03/2024, 4000 FCFA / 10000, Partielle, 01/03/2024 Espèce 3000 FCFA, 01/03/2024 1000 FCFA"_s);
+        QCOMPARE(read.at(2), u"12/01/2024, Paie de janvier, 10000 FCFA, Payée"_s);
+    }
+
+    // A long history scrolls with the page: the wheel over the rows and moving through them from the keyboard both
+    // bring later rows into view, and the list is as high as all its rows.
+    void longHistoryScrollsWithThePage()
+    {
+        std::vector<Pay> pay;
+        for (int i = 0; i < 40; ++i)
+            pay.push_back({"5000", "5000", "paid", u"%1/01/2024"_s.arg(i % 28 + 1, 2, 10, QChar(u'0')).toStdString()});
+        const qint64 id = stafftest::addEmployee(m_scene->store(), Json{{"name", "Ama"}}, pay);
+        EmployeeInfosScreen *file = m_scene->push(new EmployeeInfosScreen(int(id)));
+        QTRY_COMPARE(testsupport::textOf(file, u"employeeNameLabel"_s), u"Ama"_s);
+        auto *list = const_cast<PayHistoryList *>(historyList(file));
+        QVERIFY(list);
+        QTRY_VERIFY(list->height() > 0);
+        QCOMPARE(list->height(), list->sizeHint().height());
+        const QRect last = list->visualRect(list->model()->index(39, 0));
+        QVERIFY(last.isValid());
+        QCOMPARE(last.bottom() + 1, list->height());
+        // The file's content is its scrolling page.
+        auto *page = qobject_cast<QScrollArea *>(const_cast<QWidget *>(testsupport::shownContent(file)));
+        QVERIFY(page);
+        QScrollBar *bar = page->verticalScrollBar();
+        QCOMPARE(bar->value(), 0);
+
+        const QPoint inside = list->viewport()->mapFrom(page->viewport(), page->viewport()->rect().center());
+        QWheelEvent wheel(inside, list->viewport()->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list->viewport(), &wheel);
+        QTRY_VERIFY(bar->value() > 0);
+
+        bar->setValue(0);
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(39, 0));
+        QTRY_VERIFY(bar->value() > 0);
+        const QRect shown = QRect(list->viewport()->mapTo(page->widget(), last.topLeft()), last.size());
+        QVERIFY(shown.top() >= bar->value());
+        QVERIFY(shown.bottom() <= bar->value() + page->viewport()->height());
     }
 
     void summaryTilesAndNotice_data()

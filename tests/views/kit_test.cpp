@@ -7,17 +7,22 @@
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/async_value_view.h"
+#include "views/widgets/card.h"
 #include "views/widgets/confirmation_dialog.h"
 #include "views/widgets/message_area.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/progress_spinner.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -326,6 +331,73 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<testsupport::ScreenScene> m_scene;
+
+    // A card drawn from its style's template matches the card painted shape by shape, shadow, corners, border and
+    // translucent fill included, at the smallest size drawn that way and at the sizes of list cards and of a long
+    // file section.
+    void cardFromTemplateMatchesItsShapes_data()
+    {
+        QTest::addColumn<int>("shadow");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<QColor>("border");
+        QTest::addColumn<qreal>("radius");
+        QTest::addColumn<QSize>("size");
+
+        const int faint = int(CardStyle::Shadow::Faint);
+        const int light = int(CardStyle::Shadow::Light);
+        const int none = int(CardStyle::Shadow::None);
+        QTest::newRow("list card, faint shadow, border")
+            << faint << QColor(Qt::white) << QColor(0xEE, 0xEE, 0xEE) << qreal(14) << QSize(448, 120);
+        QTest::newRow("order card, light shadow")
+            << light << QColor(Qt::white) << QColor() << qreal(14) << QSize(448, 170);
+        QTest::newRow("smallest drawn from the template")
+            << faint << QColor(Qt::white) << QColor(Qt::gray) << qreal(14) << QSize(39, 39);
+        QTest::newRow("long section") << faint << QColor(Qt::white) << QColor() << qreal(14) << QSize(300, 3000);
+        QTest::newRow("translucent box without shadow")
+            << none << QColor(63, 81, 181, 20) << QColor(0xEE, 0xEE, 0xEE) << qreal(10) << QSize(200, 60);
+    }
+
+    void cardFromTemplateMatchesItsShapes()
+    {
+        QFETCH(int, shadow);
+        QFETCH(QColor, background);
+        QFETCH(QColor, border);
+        QFETCH(qreal, radius);
+        QFETCH(QSize, size);
+        CardStyle style;
+        style.shadow = CardStyle::Shadow(shadow);
+        style.background = background;
+        style.border = border;
+        style.radius = radius;
+        const QRect shape(QPoint(13, 11), size);
+        const auto painted = [&](bool fromTemplate) {
+            QImage image(size + QSize(40, 40), QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(0xF5, 0xF6, 0xFA));
+            QPainter painter(&image);
+            if (fromTemplate)
+                card::paint(painter, shape, style);
+            else
+                card::paintShapes(painter, shape, style);
+            return image;
+        };
+        const QImage drawn = painted(true);
+        const QImage reference = painted(false);
+        int worst = 0;
+        QPoint where;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb a = drawn.pixel(x, y);
+                const QRgb b = reference.pixel(x, y);
+                const int difference = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                                 std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                if (difference > worst) {
+                    worst = difference;
+                    where = QPoint(x, y);
+                }
+            }
+        }
+        QVERIFY2(worst <= 2, qPrintable(u"off by %1 at %2, %3"_s.arg(worst).arg(where.x()).arg(where.y())));
+    }
 };
 
 QTEST_MAIN(KitTest)

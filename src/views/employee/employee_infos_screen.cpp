@@ -7,7 +7,7 @@
 #include "views/employee/employee_figures.h"
 #include "views/employee/employee_form.h"
 #include "views/employee/employee_sheet.h"
-#include "views/finance/transaction_figures.h"
+#include "views/employee/pay_history.h"
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"
@@ -16,7 +16,6 @@
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/labels.h"
-#include "views/widgets/linear_progress.h"
 #include "views/widgets/page_frame.h"
 #include "views/widgets/section_card.h"
 #include "views/widgets/shades.h"
@@ -26,8 +25,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -315,86 +312,10 @@ QWidget *EmployeeInfosScreen::buildTransactionsHistory(const QList<Transaction> 
     auto *card = new SectionCard(u"Historique des paiements ("_s + QString::number(transactions.size()) + u")"_s,
                                  icons::history, colours::indigo);
     card->setObjectName(u"historySectionCard"_s);
-    for (const qsizetype position : employee_figures::historyOrder(transactions))
-        card->body()->addWidget(buildTransactionRow(transactions[position], card));
+    auto *rows = new PayHistoryList(card);
+    rows->setTransactions(transactions);
+    card->body()->addWidget(rows);
     return card;
-}
-
-QWidget *EmployeeInfosScreen::buildTransactionRow(const Transaction &transaction, QWidget *parent)
-{
-    const double amount = employee_figures::amountOf(transaction.amount);
-    const double paid = employee_figures::amountOf(transaction.paidAmount);
-    QWidget *row = roundedBox(shades::grey50, shades::grey200, 10, u"transactionRow"_s, parent);
-    auto *column = new QVBoxLayout(row);
-    column->setContentsMargins(12, 10, 12, 10);
-    column->setSpacing(8);
-
-    auto *line = new QHBoxLayout();
-    line->setSpacing(10);
-    line->addWidget(
-        new IconBadge(icons::payments, 18, colours::green, shades::withOpacity(colours::green, 0.10), 34, 8, row), 0,
-        Qt::AlignTop);
-    auto *texts = new QVBoxLayout();
-    texts->setSpacing(2);
-    texts->addWidget(labels::text(transaction.transactionDate.value_or(u"-"_s), 14, QFont::Bold, shades::black87, row,
-                                  u"transactionDateLabel"_s));
-    if (transaction.notes && !transaction.notes->isEmpty())
-        texts->addWidget(
-            labels::wrapped(*transaction.notes, 12, QFont::Normal, shades::grey600, row, u"transactionNotesLabel"_s));
-    texts->addStretch(1);
-    line->addLayout(texts, 1);
-
-    auto *figures = new QVBoxLayout();
-    figures->setSpacing(2);
-    QLabel *paidLabel
-        = labels::text(money_text::wholeFcfa(paid), 14, QFont::Bold, colours::green, row, u"transactionPaidLabel"_s);
-    paidLabel->setAlignment(Qt::AlignRight);
-    figures->addWidget(paidLabel, 0, Qt::AlignRight);
-    if (paid != amount) {
-        QLabel *of = labels::text(u"/ "_s + money_text::wholeUnits(amount), 12, QFont::Normal, shades::grey600, row,
-                                  u"transactionAmountLabel"_s);
-        figures->addWidget(of, 0, Qt::AlignRight);
-    }
-    transaction_figures::StatusLook status = transaction_figures::tileStatus(transaction.status);
-    if (!transaction.status)
-        status.label = u"-"_s;
-    figures->addWidget(badge(status.label, status.colour, u"transactionStatusChip"_s, row), 0, Qt::AlignRight);
-    line->addLayout(figures);
-    column->addLayout(line);
-
-    if (amount > 0 && paid < amount) {
-        LinearProgressStyle style;
-        style.height = 5;
-        style.radius = 3;
-        style.fill = colours::orange;
-        auto *bar = new LinearProgressBar(style, row);
-        bar->setObjectName(u"paymentLinearProgressBar"_s);
-        bar->setAccessibleName(u"Paiement"_s);
-        bar->setFraction(paid / amount);
-        column->addWidget(bar);
-    }
-
-    const QList<PaymentInstallment> payments = transaction.payments.value_or(QList<PaymentInstallment>());
-    if (payments.size() >= 2) {
-        for (const PaymentInstallment &payment : payments) {
-            auto *instalment = new QHBoxLayout();
-            instalment->setSpacing(6);
-            instalment->addWidget(icons::iconLabel(icons::chevronRight, shades::grey500, 14, row));
-            instalment->addWidget(labels::text(payment.paymentDate.value_or(u"-"_s), 12, QFont::Normal, shades::grey600,
-                                               row, u"instalmentDateLabel"_s));
-            if (payment.paymentMethod) {
-                Chip *method
-                    = new Chip(*payment.paymentMethod, ChipStyle::solid(shades::grey700, shades::grey200), row);
-                method->setObjectName(u"instalmentMethodChip"_s);
-                instalment->addWidget(method);
-            }
-            instalment->addStretch(1);
-            instalment->addWidget(labels::text(money_text::wholeFcfa(employee_figures::amountOf(payment.amountPaid)),
-                                               12, QFont::DemiBold, shades::grey800, row, u"instalmentAmountLabel"_s));
-            column->addLayout(instalment);
-        }
-    }
-    return row;
 }
 
 void EmployeeInfosScreen::openEditBottomSheet()

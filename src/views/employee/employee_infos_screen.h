@@ -33,7 +33,6 @@ private:
     QWidget *buildProfileCard(const Employee &employee);
     QWidget *buildFinancialSummary(const QList<Transaction> &transactions);
     QWidget *buildTransactionsHistory(const QList<Transaction> &transactions);
-    QWidget *buildTransactionRow(const Transaction &transaction, QWidget *parent);
     QCoro::Task<void> updateEmployee(int employeeId);
 
     int m_employeeId;

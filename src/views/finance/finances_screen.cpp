@@ -130,7 +130,7 @@ QDate FinancesScreen::today() const
 
 QWidget *FinancesScreen::buildContent(const QList<Transaction> &transactions)
 {
-    m_ledger = std::make_shared<const figures::Ledger>(transactions);
+    m_ledger = figures::Ledger::of(transactions);
     auto *content = new QWidget();
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);

@@ -83,7 +83,8 @@ Ledger::Ledger(const QList<Transaction> &transactions) : m_transactions(transact
         return text ? dates::readLenient(*text).value_or(QDate()) : QDate();
     };
     m_entries.reserve(std::size_t(transactions.size()));
-    for (const Transaction &transaction : m_transactions) {
+    // Read through the shared list: a loop over the member itself would copy every record.
+    for (const Transaction &transaction : std::as_const(m_transactions)) {
         Entry entry;
         entry.day = dayOf(transaction.transactionDate);
         entry.total = totalAmount(transaction);
@@ -98,6 +99,16 @@ Ledger::Ledger(const QList<Transaction> &transactions) : m_transactions(transact
         }
         m_entries.push_back(entry);
     }
+}
+
+std::shared_ptr<const Ledger> Ledger::of(const QList<Transaction> &transactions)
+{
+    // The ledger keeps the list it was made of alive, so another list is never found at its address.
+    static std::shared_ptr<const Ledger> last;
+    if (!last || last->m_transactions.constData() != transactions.constData()
+        || last->m_transactions.size() != transactions.size())
+        last = std::make_shared<const Ledger>(transactions);
+    return last;
 }
 
 bool matchesPeriod(const Ledger &ledger, const Ledger::Entry &entry, const Period &period)

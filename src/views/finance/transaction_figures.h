@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -66,6 +67,9 @@ public:
 
     Ledger() = default;
     explicit Ledger(const QList<Transaction> &transactions);
+    // The ledger of the list a holder keeps: the one made last serves again for as long as that very list is
+    // shown (every screen shares it, none copies it); a new list gets a new ledger.
+    static std::shared_ptr<const Ledger> of(const QList<Transaction> &transactions);
 
     qsizetype size() const { return m_transactions.size(); }
     const Transaction &transaction(qsizetype i) const { return m_transactions.at(i); }

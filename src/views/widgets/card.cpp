@@ -5,6 +5,10 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <utility>
+#include <vector>
+
 namespace card {
 namespace {
 
@@ -39,7 +43,7 @@ QMargins shadowMargins(const CardStyle &style)
     return QMargins(shadow.blur, qMax(0, shadow.blur - shadow.offsetY), shadow.blur, shadow.blur + shadow.offsetY);
 }
 
-void paint(QPainter &painter, const QRectF &shape, const CardStyle &style)
+void paintShapes(QPainter &painter, const QRectF &shape, const CardStyle &style)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -67,6 +71,103 @@ void paint(QPainter &painter, const QRectF &shape, const CardStyle &style)
         painter.drawRoundedRect(shape, style.radius, style.radius);
     }
     painter.restore();
+}
+
+namespace {
+
+// A card of a style painted once, small, with its shadow: every card of that style is the same but for the
+// length of its straight sides, so it is drawn from the template's corners, a slice of each side stretched along
+// it, and the colour of the middle. The corners (the slice on each side) hold all the curves of the shape and of
+// its shadow.
+struct SlicedCard
+{
+    QImage image;
+    int slice = 0;
+    QColor middle;
+};
+
+bool sameStyle(const CardStyle &a, const CardStyle &b)
+{
+    return a.background == b.background && a.radius == b.radius && a.border == b.border
+        && a.borderWidth == b.borderWidth && a.shadow == b.shadow && a.shadowColour == b.shadowColour;
+}
+
+const SlicedCard &slicedCard(const CardStyle &style)
+{
+    static std::vector<std::pair<CardStyle, SlicedCard>> made;
+    for (const auto &[madeStyle, sliced] : made) {
+        if (sameStyle(madeStyle, style))
+            return sliced;
+    }
+    const ShadowShape shadow = shapeOf(style.shadow);
+    const QMargins margins = shadowMargins(style);
+    SlicedCard sliced;
+    sliced.slice = shadow.blur + int(std::ceil(style.radius + style.borderWidth)) + 2;
+    const int side = 2 * sliced.slice + 1;
+    sliced.image = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+    sliced.image.fill(Qt::transparent);
+    {
+        QPainter painter(&sliced.image);
+        paintShapes(painter,
+                    QRectF(margins.left(), margins.top(), side - margins.left() - margins.right(),
+                           side - margins.top() - margins.bottom()),
+                    style);
+    }
+    sliced.middle = sliced.image.pixelColor(sliced.slice, sliced.slice);
+    made.emplace_back(style, std::move(sliced));
+    return made.back().second;
+}
+
+bool isWhole(qreal value)
+{
+    return value == std::floor(value);
+}
+
+// Draws the card from its template when the painter works on whole pixels at a ratio of 1; false otherwise.
+bool paintSliced(QPainter &painter, const QRectF &shape, const CardStyle &style)
+{
+    const QTransform &transform = painter.transform();
+    if (transform.type() > QTransform::TxTranslate || !isWhole(transform.dx()) || !isWhole(transform.dy())
+        || !painter.device() || painter.device()->devicePixelRatioF() != 1.0 || !isWhole(shape.x())
+        || !isWhole(shape.y()) || !isWhole(shape.width()) || !isWhole(shape.height())
+        || style.radius * 2 > std::min(shape.width(), shape.height()) || style.radius < 0)
+        return false;
+    const SlicedCard &sliced = slicedCard(style);
+    const QRect outer = shape.toRect().marginsAdded(shadowMargins(style));
+    const int s = sliced.slice;
+    if (outer.width() < 2 * s + 1 || outer.height() < 2 * s + 1)
+        return false;
+    const QImage &image = sliced.image;
+    const int side = image.width();
+    const int middleWidth = outer.width() - 2 * s;
+    const int middleHeight = outer.height() - 2 * s;
+    const int left = outer.left();
+    const int top = outer.top();
+    const int right = outer.right() + 1 - s;
+    const int bottom = outer.bottom() + 1 - s;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // Corners.
+    painter.drawImage(QPoint(left, top), image, QRect(0, 0, s, s));
+    painter.drawImage(QPoint(right, top), image, QRect(side - s, 0, s, s));
+    painter.drawImage(QPoint(left, bottom), image, QRect(0, side - s, s, s));
+    painter.drawImage(QPoint(right, bottom), image, QRect(side - s, side - s, s, s));
+    // Sides, each the template's middle line stretched.
+    painter.drawImage(QRect(left + s, top, middleWidth, s), image, QRect(s, 0, 1, s));
+    painter.drawImage(QRect(left + s, bottom, middleWidth, s), image, QRect(s, side - s, 1, s));
+    painter.drawImage(QRect(left, top + s, s, middleHeight), image, QRect(0, s, s, 1));
+    painter.drawImage(QRect(right, top + s, s, middleHeight), image, QRect(side - s, s, s, 1));
+    painter.fillRect(QRect(left + s, top + s, middleWidth, middleHeight), sliced.middle);
+    painter.restore();
+    return true;
+}
+
+} // namespace
+
+void paint(QPainter &painter, const QRectF &shape, const CardStyle &style)
+{
+    if (!paintSliced(painter, shape, style))
+        paintShapes(painter, shape, style);
 }
 
 } // namespace card

@@ -34,7 +34,11 @@ QMargins shadowMargins(const CardStyle &style);
 
 // Paints the shadow around `shape` and the card itself (fill, then border) inside `shape`. For delegates: give
 // the row's rectangle less shadowMargins(style) as `shape`.
+// Cards on whole pixels at a pixel ratio of 1 are drawn from a template of their style painted once, as fast as
+// copying them; others are painted shape by shape, as paintShapes() does.
 void paint(QPainter &painter, const QRectF &shape, const CardStyle &style);
+// The same painted with the painter's shapes, at any place, transformation and pixel ratio.
+void paintShapes(QPainter &painter, const QRectF &shape, const CardStyle &style);
 
 } // namespace card
 

@@ -1,0 +1,173 @@
+// A press on each tab of the frame of a signed-in user, to the new page painted, with 10,000 orders, 10,000
+// customers and 50,000 transactions loaded from the fake back-end over HTTPS (target: 16 ms, one frame, for each).
+// The frame is shown in a real window (QT_QPA_PLATFORM=offscreen is the default here); each press is one run, from
+// another tab, and the time runs until the event loop has painted the page and has nothing left to do.
+
+#include "answer_generator.h"
+#include "backend_thread.h"
+#include "providers/customer_provider.h"
+#include "providers/order_provider.h"
+#include "providers/transaction_provider.h"
+#include "screen_answers.h"
+#include "views/icons.h"
+#include "views/master_app.h"
+#include "views/theme.h"
+#include "views/widgets/message_area.h"
+#include "views/widgets/navigator.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QToolButton>
+#include <QWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const std::array<QString, 5> tabButtons{u"homeTabToolButton"_s, u"ordersTabToolButton"_s, u"newOrderTabToolButton"_s,
+                                        u"customersTabToolButton"_s, u"financesTabToolButton"_s};
+
+struct FrameScene
+{
+    FrameScene()
+    {
+        scriptAnswers();
+        window.setWindowTitle(u"Ourlette"_s);
+        window.resize(1100, 760);
+        auto *navigator = new Navigator(&window);
+        window.setCentralWidget(navigator);
+        MessageArea::setRootWindow(&window);
+        frame = new MasterAppScreen();
+        navigator->push(frame);
+        window.show();
+        // The home page loads orders and transactions; the customers are loaded as the list tab does.
+        customerProvider();
+        if (!benchsupport::runUntil(
+                [this] {
+                    return window.windowHandle()->isExposed() && orderProvider().state().hasData()
+                        && transactionProvider().state().hasData() && customerProvider().state().hasData();
+                },
+                std::chrono::seconds(120)))
+            qFatal("the lists never came");
+        if (orderProvider().state().value()->size() != 10'000 || customerProvider().state().value()->size() != 10'000
+            || transactionProvider().state().value()->size() != 50'000)
+            qFatal("the lists are not the answers'");
+    }
+
+    void scriptAnswers()
+    {
+        benchsupport::BackendThread &backend = session.backend();
+        backend.scriptJson("GET", u"/api/orders/1"_s, QByteArray::fromStdString(benchdata::ordersAnswer(10'000)));
+        backend.scriptJson("GET", u"/api/transactions/1"_s,
+                           QByteArray::fromStdString(benchdata::transactionsAnswer(50'000)));
+        backend.scriptJson("GET", u"/api/customers/1"_s, QByteArray::fromStdString(benchdata::customersAnswer(10'000)));
+    }
+
+    QToolButton *tab(int index) const { return frame->findChild<QToolButton *>(tabButtons[std::size_t(index)]); }
+
+    benchsupport::SignedInSession session;
+    QMainWindow window;
+    MasterAppScreen *frame = nullptr;
+};
+
+FrameScene *scene = nullptr;
+
+// Sets a flag when the widget it watches or one inside it paints (a page covered by its children paints only
+// through them).
+class PaintWatch final : public QObject
+{
+public:
+    explicit PaintWatch(QWidget *watched) : m_watched(watched) { qApp->installEventFilter(this); }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && object->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(object);
+            if (widget == m_watched || m_watched->isAncestorOf(widget))
+                painted = true;
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_watched;
+};
+
+// Presses the tab and runs the event loop, without waiting, until the new page has painted and the events then
+// pending are done. Returns the time taken.
+double press(int index)
+{
+    QToolButton *button = scene->tab(index);
+    QElapsedTimer clock;
+    clock.start();
+    button->click();
+    QWidget *page = scene->frame->currentPage();
+    PaintWatch watch(page);
+    while (!watch.painted && clock.elapsed() < 10'000)
+        QCoreApplication::processEvents();
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    if (!watch.painted)
+        qFatal("the page never painted");
+    return seconds;
+}
+
+void tabPressed(benchmark::State &state)
+{
+    const int index = int(state.range(0));
+    const int from = index == 2 ? 1 : 2;
+    for (auto _ : state) {
+        if (scene->frame->currentIndex() != from) // a press on the tab shown keeps its page
+            press(from);
+        benchsupport::runFor(std::chrono::milliseconds(30)); // what the previous page left behind
+        state.SetIterationTime(press(index));
+        benchsupport::runFor(std::chrono::milliseconds(30));
+    }
+    state.SetLabel(scene->tab(index)->text().toStdString());
+}
+
+double worst(const std::vector<double> &values)
+{
+    return *std::max_element(values.begin(), values.end());
+}
+
+} // namespace
+
+BENCHMARK(tabPressed)
+    ->ArgName("tab")
+    ->DenseRange(0, 4)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(20)
+    ->ComputeStatistics("max", worst)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    icons::loadFont();
+    theme::apply(app);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    {
+        FrameScene frame;
+        scene = &frame;
+        benchmark::RunSpecifiedBenchmarks();
+        scene = nullptr;
+    }
+    benchmark::Shutdown();
+    return 0;
+}
