@@ -5,6 +5,7 @@
 
 #include "models/api_response.h"
 #include "models/json_reading.h"
+#include "services/http_exchange.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -21,8 +22,6 @@
 #include <optional>
 #include <variant>
 
-class QHttpMultiPart;
-
 namespace api {
 
 // The server's root address (the build setting, unless a test points the core elsewhere).
@@ -36,7 +35,9 @@ QUrl address(const QString &pathBelowApi);
 // path is empty or when the joined address leaves the root's scheme, host or port ("@other.host/x.jpg").
 std::optional<QUrl> pictureAddress(const QString &path);
 
-// The application-wide network access manager: no cookie store, no cache, redirects only within one origin.
+// The application-wide network access manager, for pictures: no cookie store, no cache, redirects only within one
+// origin. Requests to the REST interface and the report go through HttpExchange instead: Qt's HTTP layer sends a
+// request again, unasked, when a connection drops before the answer, and a creation would then be made twice.
 QNetworkAccessManager &network();
 
 // The header sets.
@@ -57,7 +58,8 @@ struct JsonBody
 };
 struct MultipartBody
 {
-    std::shared_ptr<QHttpMultiPart> parts;
+    QByteArray boundary;
+    BodyPieces pieces; // the bytes on the wire, the files streamed from disk
 };
 using Body = std::variant<std::monostate, FormBody, JsonBody, MultipartBody>;
 
