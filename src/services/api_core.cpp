@@ -104,9 +104,11 @@ std::optional<QUrl> pictureAddress(const QString &path)
     if (path.isEmpty())
         return std::nullopt;
     const QUrl root = serverRoot();
-    const QUrl joined(serverRootText() + path, QUrl::StrictMode);
+    // The path as held: a blank, an accent or a lone "%" is sent percent-encoded, an escape already there is kept.
+    const QUrl joined(serverRootText() + path, QUrl::TolerantMode);
+    const int defaultPort = root.scheme() == u"https"_s ? 443 : 80;
     if (!joined.isValid() || joined.scheme() != root.scheme() || joined.host() != root.host()
-        || joined.port() != root.port() || !joined.userInfo().isEmpty())
+        || joined.port(defaultPort) != root.port(defaultPort) || !joined.userInfo().isEmpty())
         return std::nullopt;
     return joined;
 }

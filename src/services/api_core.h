@@ -31,8 +31,9 @@ void setServerRoot(const QUrl &root);
 QString serverRootText();
 // The address of a REST path below "/api", for example address(u"/customers/3").
 QUrl address(const QString &pathBelowApi);
-// The address of a picture or logo: the root address followed directly by the record's path. Nothing when the
-// path is empty or when the joined address leaves the root's scheme, host or port ("@other.host/x.jpg").
+// The address of a picture or logo: the root address followed directly by the record's path, whatever characters
+// the path holds. Nothing when the path is empty or when the joined address leaves the root's scheme, host or port
+// ("@other.host/x.jpg", ":8080/x.jpg").
 std::optional<QUrl> pictureAddress(const QString &path);
 
 // The application-wide network access manager, for pictures: no cookie store, no cache, redirects only within one

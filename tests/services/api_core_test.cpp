@@ -291,6 +291,49 @@ private Q_SLOTS:
         QCOMPARE(connections, 1);
     }
 
+    // A picture's address is the root followed by the path as held; any path that stays on the server is fetched
+    // (and arrives as held), only a change of scheme, host or port is refused.
+    void pictureAddresses_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("address"); // after the root; empty: refused
+        QTest::addColumn<QString>("received"); // the path and query as the server reads them
+        QTest::newRow("plain") << u"/storage/a.png"_s << u"/storage/a.png"_s << u"/storage/a.png"_s;
+        QTest::newRow("a blank") << u"/storage/robe ete.png"_s << u"/storage/robe%20ete.png"_s
+                                 << u"/storage/robe ete.png"_s;
+        QTest::newRow("a lone percent") << u"/storage/100%.png"_s << u"/storage/100%25.png"_s << u"/storage/100%.png"_s;
+        QTest::newRow("an escape already there")
+            << u"/storage/robe%20ete.png"_s << u"/storage/robe%20ete.png"_s << u"/storage/robe ete.png"_s;
+        QTest::newRow("accents") << u"/storage/modèle.jpg"_s << u"/storage/mod%C3%A8le.jpg"_s
+                                 << u"/storage/modèle.jpg"_s;
+        QTest::newRow("a query") << u"/storage/a.png?v=2"_s << u"/storage/a.png?v=2"_s << u"/storage/a.png?v=2"_s;
+        QTest::newRow("a blank in the query")
+            << u"/storage/a.png?n=robe ete"_s << u"/storage/a.png?n=robe%20ete"_s << u"/storage/a.png?n=robe%20ete"_s;
+        QTest::newRow("empty") << QString() << QString() << QString();
+        QTest::newRow("another host") << u"@evil.example/x.jpg"_s << QString() << QString();
+        QTest::newRow("user info, same host") << u"@127.0.0.1/x.jpg"_s << QString() << QString();
+        QTest::newRow("another port") << u":8080/x.jpg"_s << QString() << QString();
+        QTest::newRow("no leading slash") << u"storage/a.png"_s << QString() << QString();
+    }
+    void pictureAddresses()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, address);
+        QFETCH(QString, received);
+        testsupport::Backend backend;
+        const std::optional<QUrl> url = api::pictureAddress(path);
+        QCOMPARE(url.has_value(), !address.isEmpty());
+        if (!url)
+            return;
+        QCOMPARE(url->toString(QUrl::FullyEncoded), backend->rootUrl().toString() + address);
+
+        std::unique_ptr<QNetworkReply> reply(api::network().get(QNetworkRequest(*url)));
+        QTRY_VERIFY(reply->isFinished());
+        QCOMPARE(backend->requests().size(), 1);
+        const fakebackend::RecordedRequest request = backend->requests().constFirst();
+        QCOMPARE(request.path + (request.query.isEmpty() ? QString() : u"?"_s + request.query), received);
+    }
+
     void redirectToAnotherOriginIsNotFollowed()
     {
         testsupport::Backend backend;
