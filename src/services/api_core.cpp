@@ -5,10 +5,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHttpMultiPart>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRandomGenerator>
 #include <QStringDecoder>
@@ -34,8 +32,6 @@ QUrl &rootStorage()
     static QUrl root(QStringLiteral(OURLETTE_SERVER_URL));
     return root;
 }
-
-constexpr qint64 readBufferSize = qint64(1) << 20;
 
 // Room set aside at once for an answer whose length is announced; a longer one grows as it arrives.
 constexpr qint64 maxReservedBody = qint64(256) << 20;
@@ -108,9 +104,11 @@ std::optional<QUrl> pictureAddress(const QString &path)
     if (path.isEmpty())
         return std::nullopt;
     const QUrl root = serverRoot();
-    const QUrl joined(serverRootText() + path, QUrl::StrictMode);
+    // The path as held: a blank, an accent or a lone "%" is sent percent-encoded, an escape already there is kept.
+    const QUrl joined(serverRootText() + path, QUrl::TolerantMode);
+    const int defaultPort = root.scheme() == u"https"_s ? 443 : 80;
     if (!joined.isValid() || joined.scheme() != root.scheme() || joined.host() != root.host()
-        || joined.port() != root.port() || !joined.userInfo().isEmpty())
+        || joined.port(defaultPort) != root.port(defaultPort) || !joined.userInfo().isEmpty())
         return std::nullopt;
     return joined;
 }
@@ -179,42 +177,41 @@ QByteArray quotedFileName(const QString &fileName)
 MultipartBody multipartBody(const QList<std::pair<QString, QString>> &fields,
                             const QList<std::pair<QString, QString>> &textParts, const QList<FilePart> &files)
 {
-    // Freed on the event loop, after the reply that streamed it is gone.
-    std::shared_ptr<QHttpMultiPart> parts(new QHttpMultiPart(QHttpMultiPart::FormDataType),
-                                          [](QHttpMultiPart *multipart) { multipart->deleteLater(); });
+    MultipartBody body;
     // Letters and digits only, so that the Content-Type parameter never needs quoting.
     std::array<quint32, 6> random{};
     QRandomGenerator::system()->fillRange(random.data(), random.size());
-    parts->setBoundary("ourlette-"_ba
-                       + QByteArray(reinterpret_cast<const char *>(random.data()), qsizetype(sizeof(random))).toHex());
+    body.boundary
+        = "ourlette-"_ba + QByteArray(reinterpret_cast<const char *>(random.data()), qsizetype(sizeof(random))).toHex();
 
-    auto disposition = [](const QString &name) { return "form-data; name=\""_ba + quotedFileName(name) + '"'; };
+    QByteArray pending; // the bytes written since the last file
+    auto openPart = [&](const QString &name, const QByteArray &more) {
+        pending
+            += "--" + body.boundary + "\r\nContent-Disposition: form-data; name=\"" + quotedFileName(name) + '"' + more;
+    };
     for (const auto &[name, value] : fields) {
-        QHttpPart part;
-        part.setRawHeader("Content-Disposition"_ba, disposition(name));
-        part.setBody(value.toUtf8());
-        parts->append(part);
+        openPart(name, "\r\n\r\n");
+        pending += value.toUtf8() + "\r\n";
     }
     for (const auto &[name, value] : textParts) {
-        QHttpPart part;
-        part.setRawHeader("Content-Disposition"_ba, disposition(name));
-        part.setRawHeader("Content-Type"_ba, "text/plain; charset=utf-8"_ba);
-        part.setBody(value.toUtf8());
-        parts->append(part);
+        openPart(name, "\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n");
+        pending += value.toUtf8() + "\r\n";
     }
     for (const FilePart &file : files) {
         const QFileInfo info(file.path);
-        auto *device = new QFile(file.path, parts.get());
+        auto device = std::make_shared<QFile>(file.path);
         if (!info.isFile() || !device->open(QIODevice::ReadOnly))
             throw ExchangeError("the file cannot be read");
-        QHttpPart part;
-        part.setRawHeader("Content-Disposition"_ba,
-                          disposition(file.name) + "; filename=\""_ba + quotedFileName(info.fileName()) + '"');
-        part.setRawHeader("Content-Type"_ba, "application/octet-stream"_ba);
-        part.setBodyDevice(device);
-        parts->append(part);
+        openPart(file.name,
+                 "; filename=\"" + quotedFileName(info.fileName())
+                     + "\"\r\nContent-Type: application/octet-stream\r\n\r\n");
+        body.pieces.append(BodyPiece{std::exchange(pending, {}), {}, 0});
+        body.pieces.append(BodyPiece{{}, device, device->size()});
+        pending = "\r\n";
     }
-    return MultipartBody{std::move(parts)};
+    pending += "--" + body.boundary + "--\r\n";
+    body.pieces.append(BodyPiece{pending, {}, 0});
+    return body;
 }
 
 QCoro::Task<Answer> exchange(Needs needs, std::function<Request(const Session &)> build)
@@ -228,61 +225,50 @@ QCoro::Task<Answer> exchange(Needs needs, std::function<Request(const Session &)
     if (!request.url.isValid())
         throw ExchangeError("invalid address");
 
-    QNetworkRequest networkRequest(request.url);
-    networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    HeaderList headers;
     for (const auto &[name, value] : request.headers) {
         // A JSON body goes out as UTF-8, and says so.
         if (std::holds_alternative<JsonBody>(request.body) && name.compare("Content-Type", Qt::CaseInsensitive) == 0
             && value == "application/json")
-            networkRequest.setRawHeader(name, "application/json; charset=utf-8"_ba);
+            headers.append({name, "application/json; charset=utf-8"_ba});
+        else if (std::holds_alternative<MultipartBody>(request.body)
+                 && name.compare("Content-Type", Qt::CaseInsensitive) == 0)
+            continue; // set below, with the boundary
         else
-            networkRequest.setRawHeader(name, value);
+            headers.append({name, value});
     }
-
-    QNetworkReply *reply = nullptr;
+    BodyPieces pieces;
     if (const auto *form = std::get_if<FormBody>(&request.body)) {
-        networkRequest.setRawHeader("Content-Type"_ba, "application/x-www-form-urlencoded; charset=utf-8"_ba);
-        reply = network().sendCustomRequest(networkRequest, request.verb, encodeForm(*form));
+        headers.append({"Content-Type"_ba, "application/x-www-form-urlencoded; charset=utf-8"_ba});
+        pieces.append(BodyPiece{encodeForm(*form), {}, 0});
     } else if (const auto *jsonBody = std::get_if<JsonBody>(&request.body)) {
-        const std::string text = jsonBody->object.dump();
-        reply = network().sendCustomRequest(networkRequest, request.verb, QByteArray::fromStdString(text));
+        pieces.append(BodyPiece{QByteArray::fromStdString(jsonBody->object.dump()), {}, 0});
     } else if (const auto *multipart = std::get_if<MultipartBody>(&request.body)) {
-        networkRequest.setRawHeader("Content-Type"_ba,
-                                    "multipart/form-data; boundary="_ba + multipart->parts->boundary());
-        reply = network().sendCustomRequest(networkRequest, request.verb, multipart->parts.get());
-    } else {
-        reply = network().sendCustomRequest(networkRequest, request.verb);
+        headers.append({"Content-Type"_ba, "multipart/form-data; boundary="_ba + multipart->boundary});
+        pieces = multipart->pieces;
     }
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(reply, [](QNetworkReply *r) { r->deleteLater(); });
-    // At most this much of the answer waits in the reply at a time: the network thread pauses until it is taken, so
-    // that one turn of the event loop never has a long stretch of the answer to copy.
-    reply->setReadBufferSize(readBufferSize);
-    // The multipart body must live until the exchange is over.
-    const Body keepBody = request.body;
 
+    std::unique_ptr<HttpExchange, void (*)(HttpExchange *)> http(
+        new HttpExchange(request.verb, request.url, std::move(headers), std::move(pieces)),
+        [](HttpExchange *done) { done->deleteLater(); });
     // The body is taken as it arrives, so that a long answer is copied (and its memory first touched) a little at a
     // time between other events rather than all at once at the end.
     QByteArray body;
-    const QMetaObject::Connection arriving = QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, &body] {
-        if (body.isEmpty()) {
-            const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-            if (announced > 0 && announced <= maxReservedBody)
-                body.reserve(qsizetype(announced));
-        }
-        body += reply->readAll();
-    });
-    co_await nextEmission(reply, &QNetworkReply::finished, reply->isFinished());
-    QObject::disconnect(arriving);
+    QObject::connect(http.get(), &HttpExchange::bodyReceived, http.get(),
+                     [&body, exchange = http.get()](const QByteArray &piece) {
+                         const qint64 announced = exchange->announcedLength();
+                         if (body.isEmpty() && announced > 0 && announced <= maxReservedBody)
+                             body.reserve(qsizetype(announced));
+                         body += piece;
+                     });
+    http->start(); // every outcome is reported from the event loop, after the wait below is set up
+    co_await nextEmission(http.get(), &HttpExchange::finished);
+    if (http->failure() != HttpExchange::Failure::None)
+        throw ExchangeError(http->errorString().toStdString());
 
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        throw ExchangeError("no answer");
     Answer answer;
-    answer.status = status.toInt();
-    answer.contentType = reply->rawHeader("Content-Type"_ba);
-    body += reply->readAll();
+    answer.status = http->status();
+    answer.contentType = http->header("Content-Type");
     answer.body = std::move(body);
     answer.answerInUtf8 = request.answerInUtf8;
     co_return answer;

@@ -5,6 +5,7 @@
 
 #include "models/api_response.h"
 #include "models/json_reading.h"
+#include "services/http_exchange.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -21,8 +22,6 @@
 #include <optional>
 #include <variant>
 
-class QHttpMultiPart;
-
 namespace api {
 
 // The server's root address (the build setting, unless a test points the core elsewhere).
@@ -32,11 +31,14 @@ void setServerRoot(const QUrl &root);
 QString serverRootText();
 // The address of a REST path below "/api", for example address(u"/customers/3").
 QUrl address(const QString &pathBelowApi);
-// The address of a picture or logo: the root address followed directly by the record's path. Nothing when the
-// path is empty or when the joined address leaves the root's scheme, host or port ("@other.host/x.jpg").
+// The address of a picture or logo: the root address followed directly by the record's path, whatever characters
+// the path holds. Nothing when the path is empty or when the joined address leaves the root's scheme, host or port
+// ("@other.host/x.jpg", ":8080/x.jpg").
 std::optional<QUrl> pictureAddress(const QString &path);
 
-// The application-wide network access manager: no cookie store, no cache, redirects only within one origin.
+// The application-wide network access manager, for pictures: no cookie store, no cache, redirects only within one
+// origin. Requests to the REST interface and the report go through HttpExchange instead: Qt's HTTP layer sends a
+// request again, unasked, when a connection drops before the answer, and a creation would then be made twice.
 QNetworkAccessManager &network();
 
 // The header sets.
@@ -57,7 +59,8 @@ struct JsonBody
 };
 struct MultipartBody
 {
-    std::shared_ptr<QHttpMultiPart> parts;
+    QByteArray boundary;
+    BodyPieces pieces; // the bytes on the wire, the files streamed from disk
 };
 using Body = std::variant<std::monostate, FormBody, JsonBody, MultipartBody>;
 

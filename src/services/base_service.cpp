@@ -60,8 +60,9 @@ void setSecretStore(std::unique_ptr<SecretStore> store)
 
 QCoro::Task<QString> getToken()
 {
+    // A copy: QCoro 0.8 moves from an lvalue given to co_return, which would empty the kept token after one read.
     if (state().tokenInMemory)
-        co_return *state().tokenInMemory;
+        co_return QString(*state().tokenInMemory);
     const SecretStore::ReadResult stored = co_await state().secrets->read(tokenKey);
     if (stored.outcome == SecretStore::Outcome::Done)
         co_return stored.value;

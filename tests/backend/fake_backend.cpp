@@ -45,7 +45,10 @@ ScriptedReply ScriptedReply::jsonText(int status, const QByteArray &text)
 
 Answer ScriptedReply::answer() const
 {
-    return Answer{status, headers, body, withoutContentLength};
+    Answer answer{status, headers, body, withoutContentLength};
+    answer.dropConnection = dropConnection;
+    answer.cutBodyAfter = cutBodyAfter;
+    return answer;
 }
 
 FakeBackend::FakeBackend(Transport transport, QObject *parent)

@@ -158,6 +158,10 @@ void ReplyChannel::send(const Answer &answer) const
 {
     if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
         return;
+    if (answer.dropConnection) {
+        m_socket->disconnectFromHost();
+        return;
+    }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n";
     bool hasLength = false;
     for (const auto &[name, value] : answer.headers) {
@@ -172,6 +176,11 @@ void ReplyChannel::send(const Answer &answer) const
             + QByteArray::number(answer.generatedBytes > 0 ? answer.generatedBytes : answer.body.size()) + "\r\n";
     head += "\r\n";
     m_socket->write(head);
+    if (answer.cutBodyAfter >= 0) {
+        m_socket->write(answer.body.left(answer.cutBodyAfter));
+        m_socket->disconnectFromHost(); // written bytes are flushed first
+        return;
+    }
     if (answer.chunkBytes > 0 || answer.generatedBytes > 0) {
         new BodyWriter(m_socket, answer);
         return;

@@ -3,6 +3,9 @@
 #include "fake_backend.h"
 #include "services/api_core.h"
 #include "services/base_service.h"
+#include "services/catalogue/catalogue_service.h"
+#include "services/catalogue/model_image_service.h"
+#include "services/customer/customer_service.h"
 #include "services/order/order_service.h"
 #include "services/user/auth_service.h"
 #include "services/user/user_service.h"
@@ -10,12 +13,18 @@
 #include "test_support.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <charconv>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -27,6 +36,42 @@ namespace {
 ScriptedReply jsonAnswer(const QByteArray &body)
 {
     return {200, {{"Content-Type", "application/json"}}, body};
+}
+
+// One operation of each verb and body kind, with the request it sends; it gives the envelope's error.
+struct Operation
+{
+    QByteArray method;
+    QString path;
+    std::function<QCoro::Task<std::optional<QString>>(const QString &picture)> run;
+};
+
+template<typename T>
+QCoro::Task<std::optional<QString>> errorOf(QCoro::Task<ApiResponse<T>> task)
+{
+    const ApiResponse<T> response = co_await std::move(task);
+    co_return response.error;
+}
+
+const QList<Operation> &operations()
+{
+    static const QList<Operation> list = {
+        {"GET", u"/api/user"_s, [](const QString &) { return errorOf(user_service::getUserDetails()); }},
+        {"POST", u"/api/login"_s, [](const QString &) { return errorOf(auth_service::login(u"u"_s, u"p"_s)); }},
+        {"POST", u"/api/customers"_s,
+         [](const QString &) {
+             return errorOf(customer_service::addCustomer(u"Awa"_s, u"77"_s, u""_s, u""_s, u""_s));
+         }},
+        {"PUT", u"/api/customers/3"_s,
+         [](const QString &) {
+             return errorOf(customer_service::updateCustomer(3, u"Awa"_s, u"77"_s, u""_s, u""_s, u""_s));
+         }},
+        {"DELETE", u"/api/catalogues/4/delete"_s,
+         [](const QString &) { return errorOf(catalogue_service::deleteCatalogue(4)); }},
+        {"POST", u"/api/catalogues/model-image"_s,
+         [](const QString &picture) { return errorOf(model_image_service::creatModelImages(5, {picture})); }},
+    };
+    return list;
 }
 
 } // namespace
@@ -151,6 +196,142 @@ private Q_SLOTS:
         api::setServerRoot(QUrl(u"https://127.0.0.1:%1"_s.arg(port)));
         const auto response = testsupport::await(user_service::getUserDetails());
         QCOMPARE(response.error, failure::connection);
+    }
+
+    // A connection that breaks is reported once, with the connection text, and the request is never sent again:
+    // a server that stored a creation before the break must not get it twice.
+    void brokenConnectionSendsNoSecondRequest_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<bool>("cut"); // false: dropped once the request is read; true: a 200 cut mid-body
+        const QStringList names
+            = {u"GET"_s, u"form POST"_s, u"JSON POST"_s, u"JSON PUT"_s, u"DELETE"_s, u"multipart POST"_s};
+        for (int i = 0; i < names.size(); ++i) {
+            QTest::addRow("%s, dropped before the answer", qPrintable(names[i])) << i << false;
+            QTest::addRow("%s, answer cut mid-body", qPrintable(names[i])) << i << true;
+        }
+    }
+    void brokenConnectionSendsNoSecondRequest()
+    {
+        QFETCH(int, operation);
+        QFETCH(bool, cut);
+        const Operation &call = operations().at(operation);
+        QTemporaryDir folder;
+        const QString picture = folder.filePath(u"robe.png"_s);
+        {
+            QFile file(picture);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(300000, 'p'));
+        }
+        testsupport::Backend backend;
+        backend.signInAs(u"demo"_s);
+        ScriptedReply broken = jsonAnswer(R"({"message":"ok","user":{"id":1},"customer":{"id":1},"token":"t"})");
+        if (cut)
+            broken.cutBodyAfter = 10;
+        else
+            broken.dropConnection = true;
+        backend->scriptNext(call.method, call.path, broken);
+        // Were the request sent again, it would get this answer, and the operation would succeed.
+        backend->scriptNext(call.method, call.path, jsonAnswer(R"({"message":"ok"})"));
+
+        const std::optional<QString> error = testsupport::await(call.run(picture));
+        QCOMPARE(error, failure::connection);
+        QTest::qWait(100); // a second request would come within milliseconds
+        const auto requests = backend->requests();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests[0].method, call.method);
+        QCOMPARE(requests[0].path, call.path);
+        QCOMPARE(backend->pendingScripts(), 1);
+    }
+
+    // The framing of an answer decides where its body ends; a body shorter than announced is no answer.
+    void answerFraming_data()
+    {
+        QTest::addColumn<QByteArray>("wire");
+        QTest::addColumn<QString>("expectedError");
+        const QByteArray head = "HTTP/1.1 401 Unauthorized\r\nContent-Type: application/json\r\n";
+        QTest::newRow("length") << head + "Content-Length: 13\r\n\r\n{\"error\":\"a\"}" << u"a"_s;
+        QTest::newRow("chunked") << head
+                + "Transfer-Encoding: chunked\r\n\r\n5;x=y\r\n{\"err\r\n7\r\nor\":\"b\"\r\n1\r\n}\r\n0\r\n\r\n"
+                                 << u"b"_s;
+        QTest::newRow("until the connection closes") << head + "\r\n{\"error\":\"c\"}" << u"c"_s;
+        QTest::newRow("after an interim answer")
+            << "HTTP/1.1 100 Continue\r\n\r\n" + head + "Content-Length: 13\r\n\r\n{\"error\":\"d\"}" << u"d"_s;
+        QTest::newRow("shorter than announced")
+            << head + "Content-Length: 40\r\n\r\n{\"error\":\"e\"}" << failure::connection;
+        QTest::newRow("last chunk missing") << head + "Transfer-Encoding: chunked\r\n\r\nd\r\n{\"error\":\"f\"}\r\n"
+                                            << failure::connection;
+        QTest::newRow("two different lengths")
+            << head + "Content-Length: 12\r\nContent-Length: 13\r\n\r\n{\"error\":\"g\"} " << failure::connection;
+        QTest::newRow("not HTTP") << "SSH-2.0-OpenSSH\r\n\r\n"_ba << failure::connection;
+        QTest::newRow("closed without a word") << QByteArray() << failure::connection;
+    }
+    void answerFraming()
+    {
+        QFETCH(QByteArray, wire);
+        QFETCH(QString, expectedError);
+        QTcpServer listener;
+        QVERIFY(listener.listen(QHostAddress::LocalHost));
+        int connections = 0;
+        connect(&listener, &QTcpServer::newConnection, this, [&] {
+            QTcpSocket *socket = listener.nextPendingConnection();
+            ++connections;
+            auto received = std::make_shared<QByteArray>();
+            connect(socket, &QTcpSocket::readyRead, socket, [received, socket, wire] {
+                *received += socket->readAll();
+                if (!received->contains("\r\n\r\n"))
+                    return;
+                socket->write(wire);
+                socket->disconnectFromHost();
+            });
+        });
+        api::setServerRoot(QUrl(u"http://127.0.0.1:%1"_s.arg(listener.serverPort())));
+        QCOMPARE(testsupport::await(auth_service::login(u"u"_s, u"p"_s)).error, expectedError);
+        QTest::qWait(50);
+        QCOMPARE(connections, 1);
+    }
+
+    // A picture's address is the root followed by the path as held; any path that stays on the server is fetched
+    // (and arrives as held), only a change of scheme, host or port is refused.
+    void pictureAddresses_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("address"); // after the root; empty: refused
+        QTest::addColumn<QString>("received"); // the path and query as the server reads them
+        QTest::newRow("plain") << u"/storage/a.png"_s << u"/storage/a.png"_s << u"/storage/a.png"_s;
+        QTest::newRow("a blank") << u"/storage/robe ete.png"_s << u"/storage/robe%20ete.png"_s
+                                 << u"/storage/robe ete.png"_s;
+        QTest::newRow("a lone percent") << u"/storage/100%.png"_s << u"/storage/100%25.png"_s << u"/storage/100%.png"_s;
+        QTest::newRow("an escape already there")
+            << u"/storage/robe%20ete.png"_s << u"/storage/robe%20ete.png"_s << u"/storage/robe ete.png"_s;
+        QTest::newRow("accents") << u"/storage/modèle.jpg"_s << u"/storage/mod%C3%A8le.jpg"_s
+                                 << u"/storage/modèle.jpg"_s;
+        QTest::newRow("a query") << u"/storage/a.png?v=2"_s << u"/storage/a.png?v=2"_s << u"/storage/a.png?v=2"_s;
+        QTest::newRow("a blank in the query")
+            << u"/storage/a.png?n=robe ete"_s << u"/storage/a.png?n=robe%20ete"_s << u"/storage/a.png?n=robe%20ete"_s;
+        QTest::newRow("empty") << QString() << QString() << QString();
+        QTest::newRow("another host") << u"@evil.example/x.jpg"_s << QString() << QString();
+        QTest::newRow("user info, same host") << u"@127.0.0.1/x.jpg"_s << QString() << QString();
+        QTest::newRow("another port") << u":8080/x.jpg"_s << QString() << QString();
+        QTest::newRow("no leading slash") << u"storage/a.png"_s << QString() << QString();
+    }
+    void pictureAddresses()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, address);
+        QFETCH(QString, received);
+        testsupport::Backend backend;
+        const std::optional<QUrl> url = api::pictureAddress(path);
+        QCOMPARE(url.has_value(), !address.isEmpty());
+        if (!url)
+            return;
+        QCOMPARE(url->toString(QUrl::FullyEncoded), backend->rootUrl().toString() + address);
+
+        std::unique_ptr<QNetworkReply> reply(api::network().get(QNetworkRequest(*url)));
+        QTRY_VERIFY(reply->isFinished());
+        QCOMPARE(backend->requests().size(), 1);
+        const fakebackend::RecordedRequest request = backend->requests().constFirst();
+        QCOMPARE(request.path + (request.query.isEmpty() ? QString() : u"?"_s + request.query), received);
     }
 
     void redirectToAnotherOriginIsNotFollowed()

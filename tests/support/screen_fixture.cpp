@@ -90,7 +90,8 @@ ScreenScene::~ScreenScene()
     waitUntil(
         [] {
             const QList<QNetworkReply *> replies = api::network().findChildren<QNetworkReply *>();
-            return std::none_of(replies.begin(), replies.end(), [](const QNetworkReply *r) { return r->isRunning(); });
+            return api::HttpExchange::openCount() == 0
+                && std::none_of(replies.begin(), replies.end(), [](const QNetworkReply *r) { return r->isRunning(); });
         },
         std::chrono::seconds(5));
     QTest::qWait(0);

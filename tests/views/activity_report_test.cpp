@@ -180,9 +180,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QString, text);
         const QString folder = m_home.path() + u"/Documents/BilanActivite"_s;
-        const QString path = folder + u"/bilan_activite_2026-01-01_2026-12-14.xlsx"_s;
-        QVERIFY(QDir().mkpath(folder));
-        writeFile(path, "an earlier report");
+        const QString path = placeEarlierReport(folder);
         Store::ReportOptions options;
         options.failureStatus = status;
         m_scene->store().setReportOptions(options);
@@ -212,6 +210,47 @@ private Q_SLOTS:
         button(u"retryPushButton"_s)->click();
         QTRY_COMPARE(view->state(), State::done);
         QCOMPARE(view->filePath(), folder + u"/bilan_activite_2026-12-01_2026-12-14.xlsx"_s);
+    }
+
+    // A connection that fails or breaks: its text, the one request sent (never a second), and no file left.
+    void brokenDownloads_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("requests");
+        // A TCP connection to the broadcast address is refused by the system at once as unreachable, the kind a
+        // host without a route gives.
+        QTest::newRow("host unreachable") << u"unreachable"_s << u"Pas de connexion réseau."_s << 0;
+        QTest::newRow("dropped before the answer")
+            << u"drop"_s << u"Erreur : La connexion a été fermée par le serveur sans réponse"_s << 1;
+        QTest::newRow("answer cut mid-body")
+            << u"cut"_s << u"Erreur : La connexion a été coupée avant la fin de la réponse"_s << 1;
+    }
+    void brokenDownloads()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, text);
+        QFETCH(int, requests);
+        const QString folder = m_home.path() + u"/Documents/BilanActivite"_s;
+        const QString path = placeEarlierReport(folder);
+        fakebackend::ScriptedReply broken;
+        broken.headers = {{"Content-Type", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"}};
+        broken.body = generated(300000);
+        broken.dropConnection = how == u"drop"_s;
+        broken.cutBodyAfter = how == u"cut"_s ? 100000 : -1;
+        m_scene->server().scriptNext("GET", exportPath, broken);
+        if (how == u"unreachable"_s)
+            api::setServerRoot(QUrl(u"https://255.255.255.255:%1"_s.arg(m_scene->server().port())));
+        ActivityReportView *view = open();
+        generate(view);
+        QTRY_COMPARE(view->state(), State::error);
+        QCOMPARE(textOf(u"errorTextLabel"_s), text);
+        QTest::qWait(100); // a second request would come within milliseconds
+        QCOMPARE(m_scene->countRequests(exportPath), requests);
+        QCOMPARE(contentsOf(path), QByteArray("an earlier report"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{path.section(u'/', -1)});
+        QVERIFY(view->filePath().isEmpty());
+        api::setServerRoot(m_scene->server().rootUrl());
     }
 
     // A documents folder that cannot hold the report folder.
@@ -489,6 +528,16 @@ private:
     {
         QVERIFY(view->isVisible());
         button(u"generatePushButton"_s)->click();
+    }
+
+    // The report of the default period, as an earlier download left it in `folder`; its path.
+    static QString placeEarlierReport(const QString &folder)
+    {
+        const QString path = folder + u"/bilan_activite_2026-01-01_2026-12-14.xlsx"_s;
+        if (!QDir().mkpath(folder))
+            qFatal("the report folder cannot be made");
+        writeFile(path, "an earlier report");
+        return path;
     }
 
     static void writeFile(const QString &path, const QByteArray &bytes)

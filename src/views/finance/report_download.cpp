@@ -1,8 +1,5 @@
 #include "views/finance/report_download.h"
 
-#include "services/api_core.h"
-
-#include <QNetworkRequest>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -16,14 +13,12 @@ std::chrono::milliseconds &stallTimeout()
     return timeout;
 }
 
-// What Qt keeps of the body in memory before the file takes it: the download streams, whatever its size.
-constexpr qint64 readBufferSize = 1 << 20;
-
 } // namespace
 
-QString mapDownloadError(bool timedOut, int status, QNetworkReply::NetworkError error, const QString &message)
+QString mapDownloadError(bool timedOut, int status, api::HttpExchange::Failure failure, const QString &message)
 {
-    if (timedOut)
+    using Failure = api::HttpExchange::Failure;
+    if (timedOut || failure == Failure::TimedOut)
         return u"Délai d'attente dépassé. Vérifiez votre connexion."_s;
     if (status != 0 && (status < 200 || status > 299)) {
         if (status == 401 || status == 403)
@@ -34,15 +29,11 @@ QString mapDownloadError(bool timedOut, int status, QNetworkReply::NetworkError 
             return u"Erreur serveur (500). Réessayez plus tard."_s;
         return u"Erreur HTTP %1."_s.arg(status);
     }
-    switch (error) {
-    case QNetworkReply::TimeoutError:
-        return u"Délai d'attente dépassé. Vérifiez votre connexion."_s;
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyNotFoundError:
+    switch (failure) {
+    case Failure::HostNotFound:
+    case Failure::ConnectionRefused:
+    case Failure::Unreachable:
+    case Failure::Proxy:
         return u"Pas de connexion réseau."_s;
     default:
         return u"Erreur : "_s + (message.isEmpty() ? u"null"_s : message);
@@ -54,9 +45,9 @@ Download::Download(const QUrl &url, const QString &token, const QString &target,
 {
     m_watchdog->setSingleShot(true);
     connect(m_watchdog, &QTimer::timeout, this, [this] {
-        m_timedOut = true;
-        if (m_reply)
-            m_reply->abort(); // finished follows, and reports the time-out
+        const int status = m_exchange ? m_exchange->status() : 0;
+        stopExchange();
+        fail(mapDownloadError(true, status, api::HttpExchange::Failure::TimedOut, {}));
     });
 }
 
@@ -81,84 +72,78 @@ void Download::start()
         QTimer::singleShot(0, this, [this, reason] { Q_EMIT finished(u"Erreur inattendue : "_s + reason); });
         return;
     }
-    QNetworkRequest request(m_url);
-    request.setRawHeader("Authorization", "Bearer " + m_token.toUtf8());
-    request.setRawHeader("Accept", "application/json");
-    request.setRawHeader("Content-Type", "multipart/form-data");
-    // Within the server's origin only: the token never follows a redirect to another host.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    QNetworkReply *reply = api::network().get(request);
-    reply->setReadBufferSize(readBufferSize);
-    m_reply = reply;
-    connect(reply, &QNetworkReply::readyRead, this, &Download::onReadyRead);
-    connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+    // No redirect is followed: the token never goes anywhere but the server's own address.
+    auto *exchange = new api::HttpExchange("GET", m_url,
+                                           {{"Authorization", "Bearer " + m_token.toUtf8()},
+                                            {"Accept", "application/json"},
+                                            {"Content-Type", "multipart/form-data"}},
+                                           {}, this);
+    m_exchange = exchange;
+    connect(exchange, &api::HttpExchange::headReceived, this, [this] { m_watchdog->start(stallTimeout()); });
+    connect(exchange, &api::HttpExchange::bodyReceived, this, &Download::onBody);
+    connect(exchange, &api::HttpExchange::progressed, this, [this](qint64 received, qint64 total) {
         m_watchdog->start(stallTimeout());
         if (statusOk())
             Q_EMIT progressed(received, total);
     });
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this] { m_watchdog->start(stallTimeout()); });
-    connect(reply, &QNetworkReply::finished, this, &Download::onFinished);
+    connect(exchange, &api::HttpExchange::finished, this, &Download::onFinished);
+    exchange->start();
     m_watchdog->start(stallTimeout());
 }
 
 void Download::abort()
 {
-    m_watchdog->stop();
-    if (QNetworkReply *reply = m_reply) {
-        m_reply = nullptr;
-        disconnect(reply, nullptr, this, nullptr);
-        reply->abort();
-        reply->deleteLater();
-    }
+    stopExchange();
     // Uncommitted: the temporary file goes, the target stays as it was.
     m_file.reset();
 }
 
-int Download::status() const
+void Download::stopExchange()
 {
-    return m_reply ? m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
+    m_watchdog->stop();
+    if (api::HttpExchange *exchange = m_exchange) {
+        m_exchange = nullptr;
+        disconnect(exchange, nullptr, this, nullptr);
+        exchange->abort();
+        exchange->deleteLater();
+    }
 }
 
 bool Download::statusOk() const
 {
-    const int code = status();
+    const int code = m_exchange ? m_exchange->status() : 0;
     return code >= 200 && code <= 299;
 }
 
-void Download::onReadyRead()
+void Download::onBody(const QByteArray &piece)
 {
-    if (!m_reply)
-        return;
-    m_watchdog->start(stallTimeout());
-    const QByteArray chunk = m_reply->readAll();
     // The body of a failure answer is not the report.
-    if (!statusOk() || !m_file || m_writeError)
+    if (!m_exchange || !statusOk() || !m_file)
         return;
-    if (m_file->write(chunk) != chunk.size()) {
-        m_writeError = m_file->errorString();
-        m_reply->abort();
+    if (m_file->write(piece) != piece.size()) {
+        const QString reason = m_file->errorString();
+        stopExchange();
+        fail(u"Erreur inattendue : "_s + reason);
     }
 }
 
 void Download::onFinished()
 {
     m_watchdog->stop();
-    QNetworkReply *reply = m_reply;
-    if (!reply)
+    api::HttpExchange *exchange = m_exchange;
+    if (!exchange)
         return;
-    onReadyRead();
-    const int code = status();
-    const QNetworkReply::NetworkError error = reply->error();
-    const QString message = reply->errorString();
-    m_reply = nullptr;
-    reply->deleteLater();
+    const int code = exchange->status();
+    const api::HttpExchange::Failure failure = exchange->failure();
+    const QString message = exchange->errorString();
+    m_exchange = nullptr;
+    exchange->deleteLater();
 
-    if (m_writeError)
-        return fail(u"Erreur inattendue : "_s + *m_writeError);
-    if (m_timedOut || error != QNetworkReply::NoError || code < 200 || code > 299)
-        return fail(mapDownloadError(m_timedOut, code, error, message));
+    // A failure of the connection is reported as such, even after a status: a report cut short is no report.
+    if (failure != api::HttpExchange::Failure::None)
+        return fail(mapDownloadError(false, code >= 200 && code <= 299 ? 0 : code, failure, message));
+    if (code < 200 || code > 299)
+        return fail(mapDownloadError(false, code, failure, message));
     if (!m_file->commit()) {
         const QString reason = m_file->errorString();
         m_file.reset();

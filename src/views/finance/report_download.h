@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QNetworkReply>
+#include "services/http_exchange.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QSaveFile>
@@ -16,12 +17,12 @@ class QTimer;
 namespace report_download {
 
 // The texts of a failed download, by kind: `timedOut` when nothing came for too long, else the HTTP status when
-// the answer had one outside 200-299 (0: none), else the network error with its own message.
-QString mapDownloadError(bool timedOut, int status, QNetworkReply::NetworkError error, const QString &message);
+// the answer had one outside 200-299 (0: none), else the kind of the connection's failure with its own message.
+QString mapDownloadError(bool timedOut, int status, api::HttpExchange::Failure failure, const QString &message);
 
-// The one GET of the activity report, its body streamed into a temporary file beside `target` that replaces
-// `target` only once the whole of a 2xx answer has arrived. A failure, an abort or the destruction of the object
-// leaves no partial file and an earlier file at `target` as it was.
+// The one GET of the activity report (sent once, never again, whatever becomes of the connection), its body streamed
+// into a temporary file beside `target` that replaces `target` only once the whole of a 2xx answer has arrived. A
+// failure, an abort or the destruction of the object leaves no partial file and an earlier file at `target` as it was.
 class Download final : public QObject
 {
     Q_OBJECT
@@ -46,20 +47,18 @@ Q_SIGNALS:
     void finished(const std::optional<QString> &error);
 
 private:
-    void onReadyRead();
+    void onBody(const QByteArray &piece);
+    void stopExchange();
     void onFinished();
     void fail(const QString &text);
-    int status() const;
     bool statusOk() const;
 
     QUrl m_url;
     QString m_token;
     QString m_target;
     std::unique_ptr<QSaveFile> m_file;
-    QPointer<QNetworkReply> m_reply;
+    QPointer<api::HttpExchange> m_exchange;
     QTimer *m_watchdog;
-    bool m_timedOut = false;
-    std::optional<QString> m_writeError;
 };
 
 } // namespace report_download
