@@ -26,7 +26,7 @@ std::string day(int dayNumber)
     const int year = 2000 + dayNumber / 336;
     const int month = dayNumber / 28 % 12 + 1;
     const int dayOfMonth = dayNumber % 28 + 1;
-    char text[16];
+    char text[40];
     std::snprintf(text, sizeof text, "%02d/%02d/%04d", dayOfMonth, month, year);
     return text;
 }
