@@ -46,6 +46,28 @@ protected:
     }
 };
 
+// One turn of the wheel, one refresh: once a wheel gesture has started a refresh, its further notches pull
+// nothing, also in the area that the refreshed page puts in place of this one. The gesture ends when the wheel
+// has rested for quietMilliseconds, turns the other way, or a touchpad starts a new one.
+QElapsedTimer &spentGesture()
+{
+    static QElapsedTimer lastNotch;
+    return lastNotch;
+}
+
+bool inSpentGesture(const QWheelEvent *wheel, int delta)
+{
+    QElapsedTimer &spent = spentGesture();
+    if (!spent.isValid())
+        return false;
+    if (wheel->phase() == Qt::ScrollBegin || delta < 0 || spent.elapsed() >= quietMilliseconds) {
+        spent.invalidate();
+        return false;
+    }
+    spent.start();
+    return true;
+}
+
 } // namespace
 
 RefreshArea::RefreshArea(QAbstractScrollArea *content, const QColor &colour, QWidget *parent)
@@ -130,19 +152,22 @@ bool RefreshArea::eventFilter(QObject *watched, QEvent *event)
 
 bool RefreshArea::handleWheel(QEvent *event)
 {
-    if (m_refreshing)
-        return false;
     const auto *wheel = static_cast<QWheelEvent *>(event);
     // Towards the top is positive; a notch of 120 pulls 40 pixels.
     const int delta = wheel->pixelDelta().y() != 0 ? wheel->pixelDelta().y() : wheel->angleDelta().y() / 3;
+    if (delta != 0 && inSpentGesture(wheel, delta))
+        return !m_refreshing && atTop();
+    if (m_refreshing)
+        return false;
     if (delta > 0 && atTop()) {
         const bool quiet = !m_sinceScroll.isValid() || m_sinceScroll.elapsed() >= quietMilliseconds;
         if (m_pull == 0 && !quiet)
             return false;
         setPull(m_pull + delta);
-        if (m_pull >= threshold)
+        if (m_pull >= threshold) {
+            spentGesture().start();
             refresh();
-        else
+        } else
             m_settle->start();
         return true;
     }
