@@ -47,24 +47,37 @@ protected:
 };
 
 // One turn of the wheel, one refresh: once a wheel gesture has started a refresh, its further notches pull
-// nothing, also in the area that the refreshed page puts in place of this one. The gesture ends when the wheel
-// has rested for quietMilliseconds, turns the other way, or a touchpad starts a new one.
-QElapsedTimer &spentGesture()
+// nothing, also in the area that the refreshed page puts in place of this one, in the same window. The gesture ends
+// when the wheel has rested for quietMilliseconds, turns the other way, or a touchpad starts a new one.
+struct SpentGesture
 {
-    static QElapsedTimer lastNotch;
-    return lastNotch;
+    QElapsedTimer lastNotch;
+    QPointer<QWidget> window;
+};
+
+SpentGesture &spentGesture()
+{
+    static SpentGesture gesture;
+    return gesture;
 }
 
-bool inSpentGesture(const QWheelEvent *wheel, int delta)
+void spendGesture(QWidget *window)
 {
-    QElapsedTimer &spent = spentGesture();
-    if (!spent.isValid())
+    spentGesture().lastNotch.start();
+    spentGesture().window = window;
+}
+
+bool inSpentGesture(const QWheelEvent *wheel, int delta, const QWidget *window)
+{
+    SpentGesture &spent = spentGesture();
+    if (!spent.lastNotch.isValid())
         return false;
-    if (wheel->phase() == Qt::ScrollBegin || delta < 0 || spent.elapsed() >= quietMilliseconds) {
-        spent.invalidate();
+    if (spent.window != window || wheel->phase() == Qt::ScrollBegin || delta < 0
+        || spent.lastNotch.elapsed() >= quietMilliseconds) {
+        spent.lastNotch.invalidate();
         return false;
     }
-    spent.start();
+    spent.lastNotch.start();
     return true;
 }
 
@@ -155,7 +168,7 @@ bool RefreshArea::handleWheel(QEvent *event)
     const auto *wheel = static_cast<QWheelEvent *>(event);
     // Towards the top is positive; a notch of 120 pulls 40 pixels.
     const int delta = wheel->pixelDelta().y() != 0 ? wheel->pixelDelta().y() : wheel->angleDelta().y() / 3;
-    if (delta != 0 && inSpentGesture(wheel, delta))
+    if (delta != 0 && inSpentGesture(wheel, delta, window()))
         return !m_refreshing && atTop();
     if (m_refreshing)
         return false;
@@ -165,7 +178,7 @@ bool RefreshArea::handleWheel(QEvent *event)
             return false;
         setPull(m_pull + delta);
         if (m_pull >= threshold) {
-            spentGesture().start();
+            spendGesture(window());
             refresh();
         } else
             m_settle->start();
