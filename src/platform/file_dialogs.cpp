@@ -1,6 +1,10 @@
 #include "platform/file_dialogs.h"
 
 #include <QFileDialog>
+#include <QImageReader>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
 
 namespace file_dialogs {
 namespace {
@@ -37,6 +41,22 @@ QStringList openFileNames(QWidget *parent, const OpenRequest &request)
         return QFileDialog::getOpenFileNames(parent, request.title, QString(), request.filter);
     const QString chosen = QFileDialog::getOpenFileName(parent, request.title, QString(), request.filter);
     return chosen.isEmpty() ? QStringList() : QStringList{chosen};
+}
+
+OpenRequest picturesRequest(const QString &title)
+{
+    // The usual kinds of picture, which the server takes whether or not a plug-in here reads them, and whatever
+    // else the installed readers know.
+    QStringList extensions{u"jpg"_s, u"jpeg"_s, u"png"_s,  u"webp"_s, u"gif"_s,
+                           u"bmp"_s, u"tif"_s,  u"tiff"_s, u"heic"_s, u"heif"_s};
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        extensions.append(QString::fromLatin1(format).toLower());
+    extensions.removeDuplicates();
+    QStringList patterns;
+    // A dialog may match patterns case by case: both cases of each.
+    for (const QString &extension : std::as_const(extensions))
+        patterns << u"*."_s + extension << u"*."_s + extension.toUpper();
+    return {title, u"Images ("_s + patterns.join(u' ') + u");;Tous les fichiers (*)"_s, true};
 }
 
 void setSaveAnswerForTests(std::function<std::optional<QString>(const SaveRequest &)> answer)

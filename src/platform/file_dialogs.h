@@ -30,6 +30,10 @@ std::optional<QString> saveFileName(QWidget *parent, const SaveRequest &request)
 // The files chosen, none when the user cancelled.
 QStringList openFileNames(QWidget *parent, const OpenRequest &request);
 
+// The system's picture dialog, several pictures at once: every kind of picture the application reads, and HEIF,
+// whatever the case of the extension ("photo.HEIC", "scan.tif"), with "Tous les fichiers" beside it.
+OpenRequest picturesRequest(const QString &title);
+
 // Tests answer in the user's place (empty functions restore the dialogs).
 void setSaveAnswerForTests(std::function<std::optional<QString>(const SaveRequest &)> answer);
 void setOpenAnswerForTests(std::function<QStringList(const OpenRequest &)> answer);

@@ -7,14 +7,21 @@
 #include "providers/catalogue_provider.h"
 #include "services/api_core.h"
 #include "services/base_service.h"
+#include "views/home/catalogue/catalogue_model_details.h"
 #include "views/home/catalogue/catalogues.h"
 #include "views/home/catalogue/models_catalogue.h"
 #include "views/theme.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/bottom_sheet.h"
+#include "views/widgets/chip.h"
+#include "views/widgets/labels.h"
+#include "views/widgets/lazy_column.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/network_picture.h"
+#include "views/widgets/refresh_area.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -25,12 +32,15 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -75,12 +85,45 @@ QString shownText(const QWidget *root, const QString &name)
     return u"(none)"_s;
 }
 
-QStringList chipTexts(const QWidget *root)
+// The filter chips shown, as assistive technologies read them.
+QStringList chipTexts(const ModelsCatalogueScreen *screen)
 {
+    QListView *strip = screen->chipStrip();
     QStringList texts;
-    for (QAbstractButton *chip : visibleButtons(root, u"filterChipPushButton"_s))
-        texts.append(chip->accessibleName());
+    QAccessibleInterface *list = strip && strip->isVisible() ? QAccessible::queryAccessibleInterface(strip) : nullptr;
+    for (int row = 0; list && row < list->childCount(); ++row)
+        texts.append(list->child(row)->text(QAccessible::Name));
     return texts;
+}
+
+// Clicks the chip at `row` of the strip, as the user does.
+void clickChip(const ModelsCatalogueScreen *screen, int row)
+{
+    QListView *strip = screen->chipStrip();
+    const QModelIndex index = strip->model()->index(row, 0);
+    strip->scrollTo(index);
+    QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, strip->visualRect(index).center());
+}
+
+// The accessible face of the row `row` of a list view, and its actions.
+QAccessibleInterface *rowInterface(QListView *view, int row)
+{
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(view);
+    return list ? list->child(row) : nullptr;
+}
+
+// Six notches of the wheel towards the top, each sent to the page shown at that moment, a little apart.
+void turnWheelUp(const std::function<QWidget *()> &viewport, int notches)
+{
+    for (int notch = 0; notch < notches; ++notch) {
+        if (QWidget *target = viewport()) {
+            const QPoint at(target->width() / 2, 40);
+            QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(target, &wheel);
+        }
+        QTest::qWait(40);
+    }
 }
 
 // The picture requests the server received, by path.
@@ -282,7 +325,7 @@ private Q_SLOTS:
                  modelCategories.size() == 1 ? u"1 modèle"_s : u"%1 modèles"_s.arg(modelCategories.size()));
 
         // "Robe" keeps only the models whose category is named exactly so.
-        visibleButtons(screen, u"filterChipPushButton"_s)[1]->click();
+        clickChip(screen, 1);
         QCOMPARE(screen->selectedLabel(), labels[1]);
         int expected = 0;
         for (const QStringList &names : modelCategories)
@@ -299,7 +342,7 @@ private Q_SLOTS:
             store(), catalogue, catalogue_fixture::modelFields([&](ModelFields &s) { s.categoryIds = {jupe}; }));
         auto *screen = m_scene->push(new ModelsCatalogueScreen(int(catalogue)));
         QTRY_COMPARE(chipTexts(screen).size(), 2);
-        visibleButtons(screen, u"filterChipPushButton"_s)[1]->click();
+        clickChip(screen, 1);
         QCOMPARE(screen->grid()->model()->rowCount(), 1);
         (*store().find(fakebackend::Table::CatalogueModels, model))["category_ids"] = fakebackend::Json::array();
         catalogueProvider().getAllCatalogues();
@@ -418,6 +461,190 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_scene->window()->findChild<QDialog *>(u"deleteCatalogueDialog"_s));
         QTRY_COMPARE(shownText(screen, u"catalogueMissingLabel"_s), u"Catalogue introuvable"_s);
         QCOMPARE(m_scene->navigator()->currentPage(), screen);
+    }
+
+    // ---- long lists built as they come into view, long texts cut
+
+    void catalogueRowsBuiltAsTheyComeIntoView()
+    {
+        start();
+        for (int i = 1; i <= 1000; ++i)
+            catalogue_fixture::addCatalogue(store(), u"Catalogue %1"_s.arg(i), u"Description %1"_s.arg(i));
+        auto *screen = m_scene->push(new CataloguesScreen());
+        QTRY_COMPARE(textOf(screen, u"cataloguesHeaderLabel"_s), u"Mes catalogues (1000)"_s);
+        auto *column = screen->findChild<LazyColumn *>(u"catalogueRowsColumn"_s);
+        QVERIFY(column);
+        QCOMPARE(column->count(), 1000);
+        QTRY_VERIFY(column->builtCount() > 0);
+        const int builtAtFirst = column->builtCount();
+        QVERIFY2(builtAtFirst < 30, qPrintable(QString::number(builtAtFirst)));
+
+        // Scrolled to the end: the last rows are there, the middle ones still not.
+        auto *scroll = screen->findChild<QScrollArea *>(u"cataloguesScrollArea"_s);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QTRY_VERIFY(column->row(999));
+        QCOMPARE(textOf(column->row(999), u"catalogueNameLabel"_s), u"Catalogue 1"_s);
+        QVERIFY(!column->row(500));
+        QVERIFY(column->builtCount() < 2 * builtAtFirst + 10);
+
+        // The keyboard goes on through rows that were not built when it started.
+        scroll->verticalScrollBar()->setValue(0);
+        QTRY_VERIFY(column->row(0));
+        column->row(0)->setFocus(Qt::TabFocusReason);
+        QWidget *window = screen->window();
+        for (int row = 1; row <= 2 * builtAtFirst; ++row) {
+            QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+            QTRY_COMPARE(window->focusWidget(), column->row(row));
+        }
+        QCOMPARE(textOf(window->focusWidget(), u"catalogueNameLabel"_s),
+                 u"Catalogue %1"_s.arg(1000 - 2 * builtAtFirst));
+        // Shown as it takes the focus.
+        const QRect shown(window->focusWidget()->mapTo(scroll->viewport(), QPoint(0, 0)),
+                          window->focusWidget()->size());
+        QVERIFY(scroll->viewport()->rect().contains(shown));
+    }
+
+    void textsCutWithAnEllipsis()
+    {
+        start();
+        const QString longName = u"Collection de tenues de cérémonie pour la saison des mariages et des baptêmes"_s;
+        const QString longText = u"Des boubous brodés, des robes de soirée en wax et en bazin, des ensembles pour "
+                                 u"enfants, des chemises en pagne tissé et des tenues de tous les jours pour toute la "
+                                 u"famille, cousus sur mesure dans notre atelier."_s;
+        const qint64 catalogue = catalogue_fixture::addCatalogue(store(), longName, longText);
+        auto *list = m_scene->push(new CataloguesScreen());
+        QTRY_VERIFY(visibleChild<QLabel>(list, u"catalogueNameLabel"_s));
+        const auto checkCut = [](const QLabel *label, const QString &whole, int lines) {
+            const auto *elided = qobject_cast<const ElidedLabel *>(label);
+            QVERIFY(elided);
+            QCOMPARE(elided->text(), whole);
+            const QStringList shown = elided->shownLines();
+            QCOMPARE(shown.size(), lines);
+            QVERIFY2(shown.constLast().endsWith(u'…'), qPrintable(shown.constLast()));
+            for (const QString &line : shown)
+                QVERIFY(elided->fontMetrics().horizontalAdvance(line) <= elided->contentsRect().width());
+        };
+        checkCut(visibleChild<QLabel>(list, u"catalogueNameLabel"_s), longName, 1);
+        checkCut(visibleChild<QLabel>(list, u"catalogueDescriptionLabel"_s), longText, 1);
+
+        auto *models = m_scene->push(new ModelsCatalogueScreen(int(catalogue)));
+        QTRY_VERIFY(visibleChild<QLabel>(models, u"catalogueDescriptionLabel"_s));
+        checkCut(visibleChild<QLabel>(models, u"catalogueDescriptionLabel"_s), longText, 2);
+        // A description that fits keeps its lines whole.
+        auto *fits = new ElidedLabel(u"Wax"_s, 2);
+        fits->resize(300, 60);
+        QCOMPARE(fits->shownLines(), QStringList{u"Wax"_s});
+        delete fits;
+    }
+
+    void chipsFitAndFollowTheKeyboard()
+    {
+        start();
+        const qint64 catalogue = catalogue_fixture::addCatalogue(store(), u"Wax"_s);
+        QList<qint64> categories;
+        for (int i = 1; i <= 200; ++i)
+            categories.append(catalogue_fixture::addCategory(store(), u"Catégorie %1"_s.arg(i)));
+        catalogue_fixture::addModel(
+            store(), catalogue, catalogue_fixture::modelFields([&](ModelFields &s) { s.categoryIds = categories; }));
+        catalogue_fixture::addModel(store(), catalogue, catalogue_fixture::modelFields([&](ModelFields &s) {
+                                        s.name = u"Pagne"_s;
+                                        s.categoryIds = {categories.constLast()};
+                                    }));
+        auto *screen = m_scene->push(new ModelsCatalogueScreen(int(catalogue)));
+        QTRY_COMPARE(chipTexts(screen).size(), 201);
+        QListView *strip = screen->chipStrip();
+
+        // Every chip is as wide as its text in the chosen chip's semi-bold, the first one from the strip's edge.
+        QFont semiBold = chip::textFont(ChipStyle::solid(Qt::white, Qt::black));
+        semiBold.setPixelSize(13);
+        semiBold.setWeight(QFont::DemiBold);
+        QCOMPARE(strip->visualRect(strip->model()->index(0, 0)).left(), 0);
+        for (int row : {0, 1, 200}) {
+            const QString label = strip->model()->index(row, 0).data().toString();
+            QVERIFY(strip->visualRect(strip->model()->index(row, 0)).width()
+                    >= QFontMetrics(semiBold).horizontalAdvance(label) + 28);
+        }
+
+        // From the keyboard, the last chip (far off to the right) filters the grid.
+        strip->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(strip, Qt::Key_End);
+        QCOMPARE(screen->selectedLabel(), u"Catégorie 200"_s);
+        QCOMPARE(screen->grid()->model()->rowCount(), 2);
+        QVERIFY(strip->viewport()->rect().intersects(strip->visualRect(strip->currentIndex())));
+        QTest::keyClick(strip, Qt::Key_Left);
+        QCOMPARE(screen->selectedLabel(), u"Catégorie 199"_s);
+        QCOMPARE(screen->grid()->model()->rowCount(), 1);
+
+        // And through the accessibility tree: a chip's press and its "Toggle" both choose it.
+        QAccessibleInterface *toutes = rowInterface(strip, 0);
+        QVERIFY(toutes);
+        QCOMPARE(toutes->text(QAccessible::Name), u"Toutes"_s);
+        toutes->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(screen->selectedLabel(), u"Toutes"_s);
+        rowInterface(strip, 3)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(screen->selectedLabel(), u"Catégorie 3"_s);
+        QVERIFY(rowInterface(strip, 3)->state().selected);
+    }
+
+    void modelCardThroughTheAccessibilityTree()
+    {
+        start();
+        const qint64 catalogue = catalogue_fixture::addCatalogue(store(), u"Wax"_s);
+        catalogue_fixture::addModel(store(), catalogue,
+                                    catalogue_fixture::modelFields([](ModelFields &s) { s.pictures = 2; }));
+        auto *screen = m_scene->push(new ModelsCatalogueScreen(int(catalogue)));
+        QTRY_VERIFY(screen->grid() && screen->grid()->model()->rowCount() == 1);
+        QListView *grid = screen->grid();
+        QAccessibleInterface *card = rowInterface(grid, 0);
+        QVERIFY(card);
+        QCOMPARE(card->role(), QAccessible::ListItem);
+        QCOMPARE(card->text(QAccessible::Name), u"Robe, 15000.00 FCFA, 2 images"_s);
+        QAccessibleActionInterface *actions = card->actionInterface();
+        QVERIFY(actions);
+        QCOMPARE(actions->actionNames(),
+                 (QStringList{QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::toggleAction()}));
+
+        // "Toggle" chooses the card without opening it; Return then opens it.
+        actions->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(grid->currentIndex().row(), 0);
+        QVERIFY(card->state().selected);
+        QTest::qWait(20);
+        QCOMPARE(m_scene->navigator()->currentPage(), screen);
+        grid->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QTRY_VERIFY(qobject_cast<CatalogueModelDetailsScreen *>(m_scene->navigator()->currentPage()));
+        m_scene->navigator()->pop();
+        QTRY_COMPARE(m_scene->navigator()->currentPage(), screen);
+
+        // Its press opens the model file, as a click does.
+        rowInterface(grid, 0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(qobject_cast<CatalogueModelDetailsScreen *>(m_scene->navigator()->currentPage()));
+        QCOMPARE(m_scene->navigator()->depth(), 3);
+    }
+
+    // The pull of a wheel: one gesture is one reload, even though the reload puts a new page in place.
+    void oneWheelGestureOneReload()
+    {
+        start();
+        catalogue_fixture::addCatalogue(store(), u"Wax"_s);
+        auto *screen = m_scene->push(new CataloguesScreen());
+        auto *body = screen->findChild<AsyncValueView *>(u"cataloguesAsyncValueView"_s);
+        QTRY_COMPARE(body->branch(), AsyncValueView::Branch::Data);
+        const auto shownViewport = [body]() -> QWidget * {
+            auto *area = qobject_cast<RefreshArea *>(body->content());
+            return body->branch() == AsyncValueView::Branch::Data && area ? area->content()->viewport() : nullptr;
+        };
+        const int loads = m_scene->countRequests(cataloguesPath, "GET");
+        turnWheelUp(shownViewport, 6);
+        QTRY_COMPARE(body->branch(), AsyncValueView::Branch::Data);
+        QTest::qWait(300);
+        QCOMPARE(m_scene->countRequests(cataloguesPath, "GET"), loads + 1);
+
+        // Once the wheel has rested, a new gesture reloads again.
+        turnWheelUp(shownViewport, 2);
+        QVERIFY(m_scene->waitForRequests(cataloguesPath, loads + 2, "GET"));
+        QTest::qWait(300);
+        QCOMPARE(m_scene->countRequests(cataloguesPath, "GET"), loads + 2);
     }
 
     // ---- figures: covers fetched for the cards in view, each once

@@ -19,8 +19,10 @@
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/confirmation_dialog.h"
+#include "views/widgets/labels.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/network_picture.h"
+#include "views/widgets/outlined_field.h"
 #include "views/widgets/page_carousel.h"
 
 #include <QApplication>
@@ -35,10 +37,13 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -126,6 +131,19 @@ QString writeHeif(const QString &folder, const QString &name)
     if (!encoder.waitForFinished(30000) || encoder.exitCode() != 0 || !QFile::exists(out))
         qFatal("heif-enc failed: %s", encoder.readAllStandardError().constData());
     return out;
+}
+
+// Whether some pixel of `image` is `colour`.
+bool holds(const QImage &image, const QColor &colour)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() == 255 && pixel.rgb() == colour.rgb())
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -333,8 +351,8 @@ private Q_SLOTS:
         QCOMPARE(m_scene->countRequests(path, "PUT"), 0);
 
         // Picked in the picker: Jupe then Robe, handed back with "Valider".
-        QTRY_VERIFY(visibleChild<QPushButton>(sheet, u"chooseCategoriesPushButton"_s));
-        QTest::mouseClick(visibleChild<QPushButton>(sheet, u"chooseCategoriesPushButton"_s), Qt::LeftButton);
+        QTRY_VERIFY(visibleChild<QAbstractButton>(sheet, u"chooseCategoriesCardButton"_s));
+        QTest::mouseClick(visibleChild<QAbstractButton>(sheet, u"chooseCategoriesCardButton"_s), Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<ModelCategoriesScreen *>(m_scene->navigator()->currentPage()));
         auto *picker = qobject_cast<ModelCategoriesScreen *>(m_scene->navigator()->currentPage());
         QTRY_COMPARE(ticks(picker).size(), 3);
@@ -366,8 +384,11 @@ private Q_SLOTS:
         auto *screen = m_scene->push(new CatalogueModelDetailsScreen(loadedModel(id), int(id)));
         QTest::mouseClick(screen->findChild<QPushButton *>(u"editCategoriesPushButton"_s), Qt::LeftButton);
         QPointer<BottomSheet> sheet = BottomSheet::current();
-        QTRY_VERIFY(visibleChild<QToolButton>(sheet, u"chooseCategoriesToolButton"_s));
-        visibleChild<QToolButton>(sheet, u"chooseCategoriesToolButton"_s)->click();
+        // A tap anywhere on the box opens the picker, away from the chips too.
+        QAbstractButton *box = nullptr;
+        QTRY_VERIFY((box = visibleChild<QAbstractButton>(sheet, u"chooseCategoriesCardButton"_s)));
+        QCOMPARE(box->childAt(box->width() - 4, box->height() - 4), nullptr);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() - 4));
         QTRY_VERIFY(qobject_cast<ModelCategoriesScreen *>(m_scene->navigator()->currentPage()));
         auto *picker = qobject_cast<ModelCategoriesScreen *>(m_scene->navigator()->currentPage());
         QTRY_COMPARE(ticks(picker).size(), 1);
@@ -407,6 +428,13 @@ private Q_SLOTS:
         QTest::mouseClick(remove, Qt::LeftButton);
         QTRY_VERIFY(ConfirmationDialog::current());
         QCOMPARE(ConfirmationDialog::current()->yesButton()->text(), u"Supprimer"_s);
+        // A red warning icon before the title; "Supprimer" filled red with white text.
+        auto *icon = ConfirmationDialog::current()->findChild<QLabel *>(u"confirmationIconLabel"_s);
+        QVERIFY(icon && icon->isVisible());
+        QVERIFY(holds(icon->pixmap().toImage(), colours::red));
+        const QImage yes = ConfirmationDialog::current()->yesButton()->grab().toImage();
+        QCOMPARE(yes.pixelColor(6, yes.height() / 2), colours::red);
+        QVERIFY(holds(yes, Qt::white));
         ConfirmationDialog::current()->reject();
         QTRY_VERIFY(!ConfirmationDialog::current());
         QTest::mouseClick(remove, Qt::LeftButton);
@@ -495,7 +523,9 @@ private Q_SLOTS:
         QCOMPARE(screen->pickedPictures(), QStringList{picture});
 
         // Categories Jupe then Robe from the picker.
-        QTest::mouseClick(visibleChild<QPushButton>(screen, u"chooseCategoriesPushButton"_s), Qt::LeftButton);
+        QAbstractButton *box = visibleChild<QAbstractButton>(screen, u"chooseCategoriesCardButton"_s);
+        QCOMPARE(box->accessibleName(), u"Choisir les catégories"_s);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
         QTRY_VERIFY(qobject_cast<ModelCategoriesScreen *>(m_scene->navigator()->currentPage()));
         auto *picker = qobject_cast<ModelCategoriesScreen *>(m_scene->navigator()->currentPage());
         QTRY_COMPARE(ticks(picker).size(), 2);
@@ -653,6 +683,121 @@ private Q_SLOTS:
         QCOMPARE(AddImagesScreen::extensionOf(u"photo"_s), u"photo"_s);
     }
 
+    // ---- the picture dialogs
+
+    void picturesOfEveryKindAndCase_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"photo.HEIC", "photo.heif", "photo.HEIF", "image.WEBP", "anim.gif", "dessin.bmp",
+                                 "scan.tif", "photo.JPG", "photo.png"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void picturesOfEveryKindAndCase()
+    {
+        QFETCH(QString, name);
+        QList<file_dialogs::OpenRequest> asked;
+        file_dialogs::setOpenAnswerForTests([&asked](const file_dialogs::OpenRequest &request) {
+            asked.append(request);
+            return QStringList();
+        });
+        const qint64 catalogue = catalogue_fixture::addCatalogue(store(), u"Wax"_s);
+        const qint64 id = catalogue_fixture::addModel(store(), catalogue, {});
+        auto *pictures = m_scene->push(new AddImagesScreen(loadedModel(id)));
+        QTest::mouseClick(pictures->findChild<QPushButton *>(u"addPicturePushButton"_s), Qt::LeftButton);
+        m_scene->navigator()->pop();
+        auto *entry = m_scene->push(new AddModelScreen(loadedCatalogue(catalogue), std::nullopt));
+        QTest::mouseClick(entry->findChild<QPushButton *>(u"addPicturePushButton"_s), Qt::LeftButton);
+        QTRY_COMPARE(asked.size(), 2);
+        for (const file_dialogs::OpenRequest &request : asked) {
+            QVERIFY(request.multiple);
+            // The first filter, "Images (...)", matched as a dialog that minds the case would match it.
+            const QString images = request.filter.section(u";;"_s, 0, 0);
+            QVERIFY(images.startsWith(u"Images ("_s));
+            const QStringList patterns = images.mid(8).chopped(1).split(u' ', Qt::SkipEmptyParts);
+            const bool matched = std::any_of(patterns.cbegin(), patterns.cend(), [&name](const QString &pattern) {
+                return QRegularExpression::fromWildcard(pattern, Qt::CaseSensitive).match(name).hasMatch();
+            });
+            QVERIFY2(matched, qPrintable(images));
+        }
+    }
+
+    void unreadablePictureSkipped()
+    {
+        const QString folder = m_folder.path();
+        const QString first = writeJpeg(folder + u"/premiere.jpg"_s);
+        const QString missing = folder + u"/disparue.jpg"_s;
+        const QString last = writeJpeg(folder + u"/derniere.jpg"_s);
+        file_dialogs::setOpenAnswerForTests([&](const file_dialogs::OpenRequest &) {
+            return QStringList{first, missing, last};
+        });
+        const qint64 catalogue = catalogue_fixture::addCatalogue(store(), u"Wax"_s);
+        const qint64 id = catalogue_fixture::addModel(store(), catalogue, {});
+        auto *screen = m_scene->push(new AddImagesScreen(loadedModel(id)));
+        QTest::ignoreMessage(QtInfoMsg, qPrintable(u"Image illisible : "_s + missing));
+        QTest::mouseClick(screen->findChild<QPushButton *>(u"addPicturePushButton"_s), Qt::LeftButton);
+        QTRY_COMPARE(textOf(screen, u"imagesCountLabel"_s), u"Images (2)"_s);
+        QCOMPARE(screen->retainedPictures(), (QStringList{first, last}));
+    }
+
+    // Closing the screen while its pictures are being converted leaves no JPEG behind: the folder goes once the
+    // last conversion has let go of it, and nothing makes it again.
+    void closedDuringConversions()
+    {
+        QStringList heics;
+        for (int i = 0; i < 6; ++i)
+            heics.append(writeHeif(m_folder.path(), u"photo-%1.HEIC"_s.arg(i)));
+        file_dialogs::setOpenAnswerForTests([&heics](const file_dialogs::OpenRequest &) { return heics; });
+        const qint64 catalogue = catalogue_fixture::addCatalogue(store(), u"Wax"_s);
+        const qint64 id = catalogue_fixture::addModel(store(), catalogue, {});
+        const CatalogueModel model = loadedModel(id);
+        for (int run = 0; run < 24; ++run) {
+            auto *screen = m_scene->push(new AddImagesScreen(model));
+            const QString folder = screen->conversionFolder();
+            QVERIFY(QDir(folder).exists());
+            QTest::mouseClick(screen->findChild<QPushButton *>(u"addPicturePushButton"_s), Qt::LeftButton);
+            QVERIFY(screen->isPicking());
+            // "Retour" at a different moment of the conversions each time.
+            QTest::qWait(run % 6);
+            m_scene->navigator()->pop();
+            QTRY_COMPARE(m_scene->navigator()->currentPage(), m_scene->home());
+            QTRY_VERIFY2(!QDir(folder).exists(), qPrintable(u"run %1: %2 left behind"_s.arg(run).arg(folder)));
+            // And nothing makes it again.
+            QThreadPool::globalInstance()->waitForDone();
+            QTest::qWait(10);
+            QVERIFY2(!QDir(folder).exists(), qPrintable(u"run %1: %2 made again"_s.arg(run).arg(folder)));
+        }
+    }
+
+    void longTextsCut()
+    {
+        const QString longText = u"Boubou, wax, bazin riche, broderie main, col officier, manches longues, "
+                                 u"doublure satin, poches cachées, fermeture invisible, coupe ajustée"_s;
+        const qint64 catalogue = catalogue_fixture::addCatalogue(store(), u"Wax"_s);
+        const qint64 id = catalogue_fixture::addModel(
+            store(), catalogue, catalogue_fixture::modelFields([&](ModelFields &s) { s.tags = longText; }));
+        auto *screen = m_scene->push(new CatalogueModelDetailsScreen(loadedModel(id), int(id)));
+        const auto lines = [](const QWidget *root, const QString &name) {
+            const auto *label = qobject_cast<const ElidedLabel *>(visibleChild<QLabel>(root, name));
+            return label ? label->shownLines() : QStringList{u"(none)"_s};
+        };
+        QTRY_COMPARE(lines(screen, u"tagsLabel"_s).size(), 2);
+        QTRY_VERIFY(lines(screen, u"tagsLabel"_s).constLast().endsWith(u'…'));
+        m_scene->navigator()->pop();
+
+        catalogue_fixture::addCategory(store(), longText, longText);
+        auto *management = m_scene->push(new ModelCategoriesScreen(u"Catégories de modèles"_s));
+        QTRY_COMPARE(lines(management, u"categoryNameLabel"_s).size(), 1);
+        QTRY_VERIFY(lines(management, u"categoryNameLabel"_s).constFirst().endsWith(u'…'));
+        QVERIFY(lines(management, u"categoryNameLabel"_s).constFirst().size() > 20);
+        QCOMPARE(lines(management, u"categoryDescriptionLabel"_s).size(), 2);
+        QVERIFY(lines(management, u"categoryDescriptionLabel"_s).constLast().endsWith(u'…'));
+        QCOMPARE(textOf(management, u"categoryDescriptionLabel"_s), longText);
+        m_scene->navigator()->pop();
+        auto *selection = m_scene->push(new ModelCategoriesScreen(u"Choisir les catégories"_s));
+        QTRY_COMPARE(lines(selection, u"categoryDescriptionLabel"_s).size(), 2);
+        QTRY_VERIFY(lines(selection, u"categoryDescriptionLabel"_s).constLast().endsWith(u'…'));
+    }
+
     // ---- the model categories
 
     void selectionMode()
@@ -703,6 +848,14 @@ private Q_SLOTS:
         QTest::mouseClick(screen->findChild<QPushButton *>(u"addCategoryPushButton"_s), Qt::LeftButton);
         QPointer<BottomSheet> sheet = BottomSheet::current();
         QVERIFY(sheet);
+        // Each field has its label on its outline, which stays there once the field holds text.
+        for (const auto &[editor, label] : {std::pair{u"categoryNameLineEdit"_s, u"Entrez le nom"_s},
+                                            {u"categoryDescriptionPlainTextEdit"_s, u"Entrez la description"_s}}) {
+            auto *field = qobject_cast<OutlinedField *>(sheet->findChild<QWidget *>(editor)->parentWidget());
+            QVERIFY(field);
+            QCOMPARE(field->label()->text(), label);
+            QCOMPARE(field->editor()->accessibleName(), label);
+        }
         QTest::mouseClick(sheet->findChild<QPushButton *>(u"saveCategoryPushButton"_s), Qt::LeftButton);
         QCOMPARE(textOf(sheet, u"categoryNameErrorLabel"_s), u"Saisissez un titre pour votre guide"_s);
         testsupport::typeText(sheet->findChild<QLineEdit *>(u"categoryNameLineEdit"_s), u" Pagne "_s);
@@ -713,6 +866,8 @@ private Q_SLOTS:
         QVERIFY(sheet->isOpen());
         QCOMPARE(sheet->findChild<QLineEdit *>(u"categoryNameLineEdit"_s)->text(), QString());
         QTRY_COMPARE(textsOf(screen, u"categoryNameLabel"_s), (QStringList{u"Pagne"_s, u"Robe"_s}));
+        testsupport::typeText(sheet->findChild<QLineEdit *>(u"categoryNameLineEdit"_s), u"Jupe"_s);
+        QVERIFY(sheet->findChild<OutlinedField *>()->label()->isVisible());
     }
 
     void reconnectRow()
@@ -722,11 +877,21 @@ private Q_SLOTS:
         auto *screen = m_scene->push(new ModelCategoriesScreen(u"Catégories de modèles"_s));
         QTRY_COMPARE(textOf(screen, u"categoriesErrorLabel"_s), u"Erreur: Autorisation requière"_s);
         const int before = int(server().requests().size());
-        QTest::mouseClick(screen->findChild<QPushButton *>(u"reconnectPushButton"_s), Qt::LeftButton);
+        QStringList shownPages;
+        QObject watching;
+        connect(m_scene->navigator(), &Navigator::currentPageChanged, &watching, [&shownPages](QWidget *page) {
+            shownPages.append(page ? QString::fromLatin1(page->metaObject()->className()) : QString());
+        });
+        // Pressed twice: one sign-out, one sign-in screen.
+        auto *reconnect = screen->findChild<QPushButton *>(u"reconnectPushButton"_s);
+        reconnect->click();
+        reconnect->click();
         QTRY_VERIFY(m_scene->navigator()->depth() == 1
                     && QString::fromLatin1(m_scene->navigator()->currentPage()->metaObject()->className())
                         == u"LoginScreen"_s);
         QCOMPARE(int(server().requests().size()), before);
+        QTest::qWait(100);
+        QCOMPARE(shownPages.count(u"LoginScreen"_s), 1);
     }
 
 private:

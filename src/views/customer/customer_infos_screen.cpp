@@ -127,28 +127,6 @@ QWidget *roundedBox(const QColor &fill, int radius, const QString &name, QWidget
     return box;
 }
 
-// A one-line label that cuts its text with an ellipsis when it is too narrow for it; its text stays whole.
-class ElidingLabel final : public QLabel
-{
-public:
-    ElidingLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
-    {
-        setTextFormat(Qt::PlainText);
-        setMinimumWidth(0);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        const QRect area = contentsRect();
-        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
-    }
-};
-
 } // namespace
 
 CustomerInfosScreen::CustomerInfosScreen(int customerId, QWidget *parent)
@@ -589,7 +567,8 @@ QWidget *CustomerInfosScreen::measurementTile(const QString &label, const QStrin
     auto *row = new QHBoxLayout(tile);
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(6);
-    auto *caption = new ElidingLabel(label, tile);
+    auto *caption = new ElidedLabel(label, 1, tile);
+    caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     caption->setObjectName(u"measureLabel"_s);
     QFont captionFont = caption->font();
     captionFont.setPixelSize(13);

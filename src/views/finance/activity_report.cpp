@@ -13,6 +13,7 @@
 #include "views/widgets/card.h"
 #include "views/widgets/day_picker.h"
 #include "views/widgets/flow_layout.h"
+#include "views/widgets/labels.h"
 #include "views/widgets/message_area.h"
 #include "views/widgets/progress_spinner.h"
 #include "views/widgets/section_card.h"
@@ -87,23 +88,6 @@ QPushButton *chipButton(const QString &label, const QString &objectName)
                         u"QPushButton:focus { border: 2px solid %1; }"_s.arg(accent.name()));
     return chip;
 }
-
-// One line of text cut with an ellipsis when it is wider than the label; the whole text stays its accessible name.
-class ElidedLabel final : public QLabel
-{
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.setFont(font());
-        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()));
-    }
-};
 
 } // namespace
 

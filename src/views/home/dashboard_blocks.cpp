@@ -7,6 +7,7 @@
 #include "views/widgets/avatar.h"
 #include "views/widgets/card.h"
 #include "views/widgets/chip.h"
+#include "views/widgets/labels.h"
 #include "views/widgets/linear_progress.h"
 #include "views/widgets/shades.h"
 
@@ -202,24 +203,6 @@ QString fitted(const QFontMetrics &metrics, const QString &text, int width)
 {
     return metrics.horizontalAdvance(text) <= width ? text : metrics.elidedText(text, Qt::ElideRight, width);
 }
-
-// A label that cuts its text with an ellipsis when it is too long; text() stays whole.
-class ElidedLabel final : public QLabel
-{
-public:
-    using QLabel::QLabel;
-    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.setFont(font());
-        const QRect area = contentsRect();
-        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, fitted(fontMetrics(), text(), area.width()));
-    }
-};
 
 // The banner: a diagonal indigo gradient with rounded corners over an indigo glow.
 class WelcomeBanner final : public QWidget

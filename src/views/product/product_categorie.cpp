@@ -7,7 +7,6 @@
 #include "views/constants.h"
 #include "views/icons.h"
 #include "views/product/product_page.h"
-#include "views/product/text_lines.h"
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/async_value_view.h"
@@ -16,6 +15,7 @@
 #include "views/widgets/navigator.h"
 #include "views/widgets/page_frame.h"
 #include "views/widgets/refresh_area.h"
+#include "views/widgets/text_lines.h"
 
 #include <QAbstractListModel>
 #include <QLabel>

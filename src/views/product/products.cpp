@@ -3,7 +3,6 @@
 #include "providers/product_provider.h"
 #include "views/product/add_product.h"
 #include "views/product/product_page.h"
-#include "views/product/text_lines.h"
 #include "views/theme.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/card.h"
@@ -11,6 +10,7 @@
 #include "views/widgets/navigator.h"
 #include "views/widgets/page_frame.h"
 #include "views/widgets/shades.h"
+#include "views/widgets/text_lines.h"
 
 #include <QAbstractListModel>
 #include <QLabel>

@@ -1,5 +1,7 @@
 #include "views/widgets/confirmation_dialog.h"
 
+#include "views/icons.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -83,7 +85,19 @@ ConfirmationDialog::ConfirmationDialog(const Request &request, QWidget *parent)
     QFont titleFont = title->font();
     titleFont.setPixelSize(24);
     title->setFont(titleFont);
-    column->addWidget(title);
+    if (request.titleIcon) {
+        auto *titleRow = new QHBoxLayout();
+        titleRow->setSpacing(10);
+        titleRow->addStretch(1);
+        QLabel *icon = icons::iconLabel(request.titleIcon, request.titleIconColour, 26, this);
+        icon->setObjectName(u"confirmationIconLabel"_s);
+        titleRow->addWidget(icon);
+        titleRow->addWidget(title);
+        titleRow->addStretch(1);
+        column->addLayout(titleRow);
+    } else {
+        column->addWidget(title);
+    }
 
     auto *question = new QLabel(request.question, this);
     question->setObjectName(u"confirmationQuestionLabel"_s);
@@ -94,6 +108,13 @@ ConfirmationDialog::ConfirmationDialog(const Request &request, QWidget *parent)
 
     m_no->setObjectName(u"noPushButton"_s);
     m_yes->setObjectName(u"yesPushButton"_s);
+    if (request.filledYes) {
+        m_yes->setProperty("role", QVariant());
+        m_yes->setStyleSheet(u"QPushButton { background: %1; color: white; border: none; border-radius: 8px;"
+                             " padding: 8px 16px; font-weight: 600; }"
+                             " QPushButton:focus { border: 2px solid %2; }"_s.arg(
+                                 request.yesColour.name(), request.yesColour.darker(160).name()));
+    }
     auto *buttons = new QHBoxLayout();
     buttons->addStretch(1);
     buttons->addWidget(m_no);

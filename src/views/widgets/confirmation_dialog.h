@@ -27,6 +27,9 @@ public:
         QString noLabel = QStringLiteral("Non");
         QString yesLabel = QStringLiteral("Oui");
         QColor background = QColor(Qt::white);
+        char16_t titleIcon = 0; // an icon-font glyph before the title, in `titleIconColour`; 0: none
+        QColor titleIconColour = QColor();
+        bool filledYes = false; // the yes button filled with `yesColour`, its text white
     };
 
     static inline const QString yes = QStringLiteral("oui");

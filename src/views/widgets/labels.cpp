@@ -1,8 +1,12 @@
 #include "views/widgets/labels.h"
 
 #include "views/icons.h"
+#include "views/widgets/text_lines.h"
 
 #include <QLabel>
+#include <QPainter>
+
+#include <algorithm>
 
 namespace labels {
 namespace {
@@ -14,12 +18,8 @@ void setColour(QLabel *label, const QColor &colour)
     label->setPalette(palette);
 }
 
-} // namespace
-
-QLabel *text(const QString &text, int pixelSize, QFont::Weight weight, const QColor &colour, QWidget *parent,
-             const QString &objectName)
+void setLook(QLabel *label, int pixelSize, QFont::Weight weight, const QColor &colour, const QString &objectName)
 {
-    auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
@@ -28,6 +28,23 @@ QLabel *text(const QString &text, int pixelSize, QFont::Weight weight, const QCo
     setColour(label, colour);
     if (!objectName.isEmpty())
         label->setObjectName(objectName);
+}
+
+} // namespace
+
+QLabel *text(const QString &text, int pixelSize, QFont::Weight weight, const QColor &colour, QWidget *parent,
+             const QString &objectName)
+{
+    auto *label = new QLabel(text, parent);
+    setLook(label, pixelSize, weight, colour, objectName);
+    return label;
+}
+
+ElidedLabel *elided(const QString &text, int maxLines, int pixelSize, QFont::Weight weight, const QColor &colour,
+                    QWidget *parent, const QString &objectName)
+{
+    auto *label = new ElidedLabel(text, maxLines, parent);
+    setLook(label, pixelSize, weight, colour, objectName);
     return label;
 }
 
@@ -48,3 +65,60 @@ QLabel *glyph(char16_t icon, int size, const QColor &colour, QWidget *parent)
 }
 
 } // namespace labels
+
+ElidedLabel::ElidedLabel(const QString &text, int maxLines, QWidget *parent)
+    : QLabel(text, parent), m_maxLines(std::max(1, maxLines))
+{
+    setTextFormat(Qt::PlainText);
+    // It can narrow down to nothing (minimumSizeHint()): the text gives way, not the row.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(m_maxLines > 1);
+    setSizePolicy(policy);
+}
+
+QStringList ElidedLabel::linesFor(int width) const
+{
+    return width > 0 ? wrappedLines(text(), font(), width, m_maxLines) : QStringList();
+}
+
+QStringList ElidedLabel::shownLines() const
+{
+    return linesFor(contentsRect().width());
+}
+
+int ElidedLabel::heightForWidth(int width) const
+{
+    const QMargins margins = contentsMargins();
+    const int lines = std::max<qsizetype>(1, linesFor(width - margins.left() - margins.right()).size());
+    return lines * fontMetrics().lineSpacing() + margins.top() + margins.bottom();
+}
+
+QSize ElidedLabel::sizeHint() const
+{
+    const QMargins margins = contentsMargins();
+    const int width = fontMetrics().horizontalAdvance(text()) + margins.left() + margins.right();
+    return QSize(width, hasHeightForWidth() ? heightForWidth(width) : minimumSizeHint().height());
+}
+
+QSize ElidedLabel::minimumSizeHint() const
+{
+    const QMargins margins = contentsMargins();
+    return QSize(0, fontMetrics().lineSpacing() + margins.top() + margins.bottom());
+}
+
+void ElidedLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setFont(font());
+    const QRect area = contentsRect();
+    const int lineHeight = fontMetrics().lineSpacing();
+    const QStringList lines = linesFor(area.width());
+    // One line sits in the middle of its height, several from the top.
+    int top = lines.size() == 1 ? area.top() + (area.height() - lineHeight) / 2 : area.top();
+    for (const QString &line : lines) {
+        painter.drawText(QRect(area.left(), top, area.width(), lineHeight),
+                         (alignment() & Qt::AlignHorizontal_Mask).toInt() | Qt::AlignVCenter, line);
+        top += lineHeight;
+    }
+}

@@ -15,7 +15,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int labelInset = 12; // from the box's left edge to the label
-constexpr int radius = 4;
 
 } // namespace
 
@@ -63,6 +62,12 @@ void OutlinedField::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
 }
 
+void OutlinedField::setRadius(qreal radius)
+{
+    m_radius = radius;
+    update();
+}
+
 void OutlinedField::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -74,5 +79,5 @@ void OutlinedField::paintEvent(QPaintEvent *)
     // The outline breaks where the label sits on it.
     painter.setClipRegion(QRegion(rect()).subtracted(QRegion(m_label->geometry())));
     painter.setPen(QPen(focused ? colours::indigo : shades::grey500, width));
-    painter.drawRoundedRect(box, radius, radius);
+    painter.drawRoundedRect(box, m_radius, m_radius);
 }

@@ -18,6 +18,9 @@ public:
 
     QWidget *editor() const { return m_editor; }
     QLabel *label() const { return m_label; }
+    // The corners of the outline (4 by default).
+    void setRadius(qreal radius);
+    qreal radius() const { return m_radius; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -27,4 +30,5 @@ protected:
 private:
     QWidget *m_editor;
     QLabel *m_label;
+    qreal m_radius = 4;
 };

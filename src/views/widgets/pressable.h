@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QAccessible>
+#include <QListView>
+
+#include <functional>
 
 class QAbstractButton;
 
@@ -13,3 +16,21 @@ namespace pressable {
 void install(QAbstractButton *button, QAccessible::Role role);
 
 } // namespace pressable
+
+// A list view whose rows assistive technologies can press. The toolkit exposes each row of a list as a cell whose
+// only action, "Toggle", selects it, so that a row that opens something on a click cannot be opened by a screen
+// reader. Here each row is a list item named by its Qt::AccessibleTextRole text (else its Qt::DisplayRole text);
+// its press action calls the press handler with its index, as a click does, and "Toggle" makes it the current row,
+// selected, without pressing it.
+class PressableListView final : public QListView
+{
+    Q_OBJECT
+public:
+    explicit PressableListView(QWidget *parent = nullptr);
+
+    void setPressHandler(std::function<void(const QModelIndex &)> press) { m_press = std::move(press); }
+    void press(const QModelIndex &index) const;
+
+private:
+    std::function<void(const QModelIndex &)> m_press;
+};

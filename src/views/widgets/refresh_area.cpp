@@ -46,6 +46,41 @@ protected:
     }
 };
 
+// One turn of the wheel, one refresh: once a wheel gesture has started a refresh, its further notches pull
+// nothing, also in the area that the refreshed page puts in place of this one, in the same window. The gesture ends
+// when the wheel has rested for quietMilliseconds, turns the other way, or a touchpad starts a new one.
+struct SpentGesture
+{
+    QElapsedTimer lastNotch;
+    QPointer<QWidget> window;
+};
+
+SpentGesture &spentGesture()
+{
+    static SpentGesture gesture;
+    return gesture;
+}
+
+void spendGesture(QWidget *window)
+{
+    spentGesture().lastNotch.start();
+    spentGesture().window = window;
+}
+
+bool inSpentGesture(const QWheelEvent *wheel, int delta, const QWidget *window)
+{
+    SpentGesture &spent = spentGesture();
+    if (!spent.lastNotch.isValid())
+        return false;
+    if (spent.window != window || wheel->phase() == Qt::ScrollBegin || delta < 0
+        || spent.lastNotch.elapsed() >= quietMilliseconds) {
+        spent.lastNotch.invalidate();
+        return false;
+    }
+    spent.lastNotch.start();
+    return true;
+}
+
 } // namespace
 
 RefreshArea::RefreshArea(QAbstractScrollArea *content, const QColor &colour, QWidget *parent)
@@ -130,19 +165,22 @@ bool RefreshArea::eventFilter(QObject *watched, QEvent *event)
 
 bool RefreshArea::handleWheel(QEvent *event)
 {
-    if (m_refreshing)
-        return false;
     const auto *wheel = static_cast<QWheelEvent *>(event);
     // Towards the top is positive; a notch of 120 pulls 40 pixels.
     const int delta = wheel->pixelDelta().y() != 0 ? wheel->pixelDelta().y() : wheel->angleDelta().y() / 3;
+    if (delta != 0 && inSpentGesture(wheel, delta, window()))
+        return !m_refreshing && atTop();
+    if (m_refreshing)
+        return false;
     if (delta > 0 && atTop()) {
         const bool quiet = !m_sinceScroll.isValid() || m_sinceScroll.elapsed() >= quietMilliseconds;
         if (m_pull == 0 && !quiet)
             return false;
         setPull(m_pull + delta);
-        if (m_pull >= threshold)
+        if (m_pull >= threshold) {
+            spendGesture(window());
             refresh();
-        else
+        } else
             m_settle->start();
         return true;
     }

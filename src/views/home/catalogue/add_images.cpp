@@ -23,13 +23,14 @@
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::StringLiterals;
 
 AddImagesScreen::AddImagesScreen(const CatalogueModel &model, QWidget *parent)
     : QWidget(parent), m_model(model),
-      m_conversions(QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                        .filePath(u"ourlette-conversions-XXXXXX"_s)),
+      m_conversions(std::make_shared<QTemporaryDir>(QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                                                        .filePath(u"ourlette-conversions-XXXXXX"_s))),
       m_title(nullptr), m_list(nullptr)
 {
     setObjectName(u"addImagesScreen"_s);
@@ -99,12 +100,14 @@ void AddImagesScreen::redraw()
 
 QCoro::Task<std::optional<QString>> AddImagesScreen::convertHeicToJpeg(QString path)
 {
-    if (!m_conversions.isValid()) {
-        qInfo().noquote() << u"Erreur de conversion HEIC -> JPG : "_s + m_conversions.errorString();
+    if (!m_conversions->isValid()) {
+        qInfo().noquote() << u"Erreur de conversion HEIC -> JPG : "_s + m_conversions->errorString();
         co_return std::nullopt;
     }
-    // Made before it is awaited: g++ 12 mishandles temporaries of a co_await expression.
-    QFuture<heif_converter::Conversion> running = heif_converter::convertToJpegInBackground(path, m_conversions.path());
+    // The worker holds the folder as long as it writes into it: when the screen has gone meanwhile, the folder
+    // goes with the JPEG as soon as the worker lets go of it, never before.
+    QFuture<heif_converter::Conversion> running = QtConcurrent::run(
+        [folder = m_conversions, path] { return heif_converter::convertToJpeg(path, folder->path()); });
     const heif_converter::Conversion conversion = co_await running;
     if (!conversion.path) {
         qInfo().noquote() << u"Erreur de conversion HEIC -> JPG : "_s + conversion.error;
@@ -117,23 +120,21 @@ QCoro::Task<void> AddImagesScreen::addImage()
 {
     if (m_picking || m_busy)
         co_return;
-    const QStringList picked = file_dialogs::openFileNames(
-        this,
-        {u"Choisir des images"_s, u"Images (*.jpg *.jpeg *.png *.webp *.heic *.heif *.JPG *.JPEG *.PNG *.HEIC)"_s,
-         true});
+    const QStringList picked
+        = file_dialogs::openFileNames(this, file_dialogs::picturesRequest(u"Choisir des images"_s));
     if (picked.isEmpty())
         co_return;
     QPointer<AddImagesScreen> self(this);
     m_picking = true;
     QStringList retained;
     QStringList convertedNow;
-    bool unreadable = false;
     for (const QString &path : picked) {
         const QString extension = extensionOf(path);
         const QFileInfo info(path);
+        // A file that cannot be read is left out; the others of the pick still count.
         if (!info.isFile() || !info.isReadable()) {
-            unreadable = true;
-            break;
+            qInfo().noquote() << u"Image illisible : "_s + path;
+            continue;
         }
         if (info.size() > sizeLimit) {
             qInfo().noquote() << u"Image trop grande : "_s + path;
@@ -152,11 +153,6 @@ QCoro::Task<void> AddImagesScreen::addImage()
         retained.append(path);
     }
     m_picking = false;
-    if (unreadable) {
-        for (const QString &path : convertedNow)
-            QFile::remove(path);
-        co_return;
-    }
     for (const QString &path : convertedNow)
         m_converted.insert(path);
     m_pictures.append(retained);

@@ -30,8 +30,9 @@ public:
     ~AddImagesScreen() override;
 
     QStringList retainedPictures() const { return m_pictures; }
-    // Where converted pictures are written; removed with the screen.
-    QString conversionFolder() const { return m_conversions.path(); }
+    // Where converted pictures are written; removed with the screen, or after the last conversion still running
+    // when the screen has gone.
+    QString conversionFolder() const { return m_conversions->path(); }
     bool isPicking() const { return m_picking; }
 
     // The part of the path after its last "." (the whole path without one), in lower case.
@@ -48,7 +49,7 @@ private:
     CatalogueModel m_model;
     QStringList m_pictures;
     QSet<QString> m_converted;
-    QTemporaryDir m_conversions;
+    std::shared_ptr<QTemporaryDir> m_conversions;
     QLabel *m_title;
     QVBoxLayout *m_list;
     std::unique_ptr<form_page::SaveButton> m_save;

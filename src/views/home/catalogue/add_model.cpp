@@ -196,9 +196,8 @@ QCoro::Task<void> AddModelScreen::selectCategories()
 
 void AddModelScreen::addImage()
 {
-    const QStringList picked = file_dialogs::openFileNames(
-        this,
-        {u"Choisir des images"_s, u"Images (*.jpg *.jpeg *.png *.webp *.heic *.heif *.JPG *.JPEG *.PNG)"_s, true});
+    const QStringList picked
+        = file_dialogs::openFileNames(this, file_dialogs::picturesRequest(u"Choisir des images"_s));
     if (picked.isEmpty())
         return;
     m_pictures = picked;

@@ -4,6 +4,7 @@
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/bottom_sheet.h"
+#include "views/widgets/card.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/flow_layout.h"
 #include "views/widgets/labels.h"
@@ -169,28 +170,45 @@ QWidget *categoryBox(const QList<CatalogueModelCategory> &categories, const Cate
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
 
-    auto *box = new QWidget(holder);
-    box->setObjectName(u"categoryBoxFrame"_s);
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(u"#categoryBoxFrame { background: #F5F5F5; border: 1px solid #E0E0E0; border-radius: 12px; }"_s);
-    auto *flow = new FlowLayout(box, 6, 6);
-    flow->setContentsMargins(10, 10, 10, 10);
+    // The whole box opens the picker; the chips' own buttons remove their category.
+    CardStyle look;
+    look.background = shades::grey100;
+    look.border = shades::grey300;
+    look.radius = 12;
+    look.shadow = CardStyle::Shadow::None;
+    auto *box = new CardButton(look, holder);
+    box->setObjectName(u"chooseCategoriesCardButton"_s);
+    box->setPadding(10);
+    box->setCursor(Qt::PointingHandCursor);
+    box->setAccessibleDescription(u"Choisir les catégories"_s);
+    auto *chips = new QWidget(box);
+    auto *flow = new FlowLayout(chips, 6, 6);
+    flow->setContentsMargins(0, 0, 0, 0);
+    box->body()->addWidget(chips);
     column->addWidget(box);
-
     const auto choose = actions.choose;
+    QObject::connect(box, &CardButton::clicked, box, [choose] { choose(); });
+
     if (categories.isEmpty()) {
-        auto *open = textAction(icons::localOffer, u"Choisir les catégories"_s, shades::grey600,
-                                u"chooseCategoriesPushButton"_s, box);
-        QObject::connect(open, &QPushButton::clicked, box, [choose] { choose(); });
-        flow->addWidget(open);
+        box->setAccessibleName(u"Choisir les catégories"_s);
+        auto *prompt = new QWidget(chips);
+        auto *row = new QHBoxLayout(prompt);
+        row->setContentsMargins(4, 4, 4, 4);
+        row->setSpacing(6);
+        row->addWidget(icons::iconLabel(icons::localOffer, shades::grey600, 18, prompt));
+        row->addWidget(labels::text(u"Choisir les catégories"_s, 14, QFont::Normal, shades::grey600, prompt,
+                                    u"chooseCategoriesLabel"_s));
+        flow->addWidget(prompt);
         auto *hint = labels::text(u"Veuillez sélectionner au moins une catégorie"_s, 12, QFont::Normal, colours::red,
                                   holder, u"categoryHintLabel"_s);
         column->addWidget(hint);
         return holder;
     }
+    QStringList names;
     for (int i = 0; i < categories.size(); ++i) {
         const QString name = categories[i].name.value_or(QString());
-        auto *chipBox = new QWidget(box);
+        names.append(name);
+        auto *chipBox = new QWidget(chips);
         chipBox->setObjectName(u"categoryChip"_s);
         chipBox->setAttribute(Qt::WA_StyledBackground);
         chipBox->setStyleSheet(u"#categoryChip { background: rgba(63,81,181,0.12); border-radius: 14px; }"_s);
@@ -206,10 +224,7 @@ QWidget *categoryBox(const QList<CatalogueModelCategory> &categories, const Cate
         row->addWidget(remove);
         flow->addWidget(chipBox);
     }
-    auto *open = iconAction(icons::localOffer, u"Choisir les catégories"_s, colours::indigo,
-                            u"chooseCategoriesToolButton"_s, box);
-    QObject::connect(open, &QToolButton::clicked, box, [choose] { choose(); });
-    flow->addWidget(open);
+    box->setAccessibleName(names.join(u", "_s));
     return holder;
 }
 

@@ -72,9 +72,8 @@ const QList<std::pair<QString, QString>> &difficultyChoices();
 double typedPrice(const QString &text);
 
 // The box of the chosen categories: "Choisir les catégories" with a tag icon while none is chosen, else one chip
-// per category with a button that removes it; the box's button opens the picker. Under it, while none is chosen,
-// the red hint "Veuillez sélectionner au moins une catégorie".
-class CategoryBox;
+// per category with a button that removes it; a tap anywhere else on the box opens the picker. Under it, while
+// none is chosen, the red hint "Veuillez sélectionner au moins une catégorie".
 struct CategoryBoxActions
 {
     std::function<void()> choose;

@@ -234,10 +234,7 @@ QWidget *CatalogueModelDetailsScreen::buildHeaderCard(QWidget *parent)
     if (!tags.isEmpty()) {
         auto *tagRow = new QHBoxLayout();
         tagRow->addWidget(icons::iconLabel(icons::localOffer, shades::grey500, 16, card), 0, Qt::AlignTop);
-        QLabel *tagText = labels::text(tags, 13, QFont::Normal, shades::grey600, card, u"tagsLabel"_s);
-        tagText->setWordWrap(true);
-        tagText->setMaximumHeight(2 * tagText->fontMetrics().lineSpacing() + 2);
-        tagRow->addWidget(tagText, 1);
+        tagRow->addWidget(labels::elided(tags, 2, 13, QFont::Normal, shades::grey600, card, u"tagsLabel"_s), 1);
         body->addLayout(tagRow);
     }
     return card;
@@ -386,7 +383,10 @@ QCoro::Task<bool> CatalogueModelDetailsScreen::showConfirmDialog(QString message
                                                                             .noColour = shades::grey700,
                                                                             .yesColour = colours::red,
                                                                             .noLabel = u"Annuler"_s,
-                                                                            .yesLabel = u"Supprimer"_s});
+                                                                            .yesLabel = u"Supprimer"_s,
+                                                                            .titleIcon = icons::warning,
+                                                                            .titleIconColour = colours::red,
+                                                                            .filledYes = true});
     co_return answer == ConfirmationDialog::yes;
 }
 

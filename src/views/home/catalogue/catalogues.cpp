@@ -15,6 +15,7 @@
 #include "views/widgets/card.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/labels.h"
+#include "views/widgets/lazy_column.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/page_frame.h"
 #include "views/widgets/refresh_area.h"
@@ -32,6 +33,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -43,6 +46,31 @@ QColor tint(QColor colour, double opacity)
 {
     colour.setAlphaF(float(opacity));
     return colour;
+}
+
+QFont fontOf(int pixelSize, QFont::Weight weight)
+{
+    QFont font;
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}
+
+CardStyle cardStyle()
+{
+    CardStyle style;
+    style.border = shades::grey200;
+    style.radius = 14;
+    return style;
+}
+
+// Every row is as high as one with a description, so that rows can be placed before they are built.
+int cardHeight()
+{
+    const int texts = QFontMetrics(fontOf(15, QFont::Bold)).lineSpacing() + 2
+        + QFontMetrics(fontOf(12, QFont::Normal)).lineSpacing() + 2 * 14;
+    const QMargins shadow = card::shadowMargins(cardStyle());
+    return std::max(texts, 44 + 2 * 14) + shadow.top() + shadow.bottom();
 }
 
 } // namespace
@@ -176,8 +204,14 @@ QWidget *CataloguesScreen::buildPage(const QList<Catalogue> &catalogues)
         emptyColumn->addStretch(1);
         column->addWidget(empty, 1);
     } else {
-        for (const Catalogue &catalogue : catalogues)
-            column->addWidget(buildCatalogueCard(catalogue, content));
+        // Built as they scroll into view: a workshop may hold a thousand catalogues.
+        const QList<Catalogue> rows = catalogues;
+        auto *list = new LazyColumn(
+            int(rows.size()), cardHeight(), 12,
+            [this, rows](int index, QWidget *parent) { return buildCatalogueCard(rows[index], parent); }, scroll,
+            content);
+        list->setObjectName(u"catalogueRowsColumn"_s);
+        column->addWidget(list);
         column->addStretch(1);
     }
 
@@ -190,12 +224,10 @@ QWidget *CataloguesScreen::buildPage(const QList<Catalogue> &catalogues)
 QWidget *CataloguesScreen::buildCatalogueCard(const Catalogue &catalogue, QWidget *parent)
 {
     const QColor accent = accentColour(catalogue.id);
-    CardStyle style;
-    style.border = shades::grey200;
-    style.radius = 14;
-    auto *card = new CardButton(style, parent);
+    auto *card = new CardButton(cardStyle(), parent);
     card->setObjectName(u"catalogueCardButton"_s);
     card->setPadding(QMargins(0, 0, 12, 0));
+    card->setFixedHeight(cardHeight());
     const QString name = catalogue.name.value_or(u"Sans nom"_s);
     const QString description = catalogue.description.value_or(QString());
     const qsizetype count = catalogue.models ? catalogue.models->size() : 0;
@@ -216,18 +248,20 @@ QWidget *CataloguesScreen::buildCatalogueCard(const Catalogue &catalogue, QWidge
     row->addWidget(new IconBadge(icons::bookmark, 22, accent, tint(accent, 0.10), 44, 10, card));
 
     auto *texts = new QVBoxLayout();
-    texts->setContentsMargins(0, 14, 0, 14);
+    texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(2);
-    QLabel *nameLabel = labels::text(name, 15, QFont::Bold, shades::grey800, card, u"catalogueNameLabel"_s);
-    nameLabel->setMinimumWidth(40);
+    texts->addStretch(1);
+    // The texts take what the stripe, the tile, the pill and the arrow leave.
+    ElidedLabel *nameLabel = labels::elided(name, 1, 15, QFont::Bold, shades::grey800, card, u"catalogueNameLabel"_s);
     nameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(nameLabel);
     if (!description.isEmpty()) {
-        QLabel *descriptionLabel = labels::text(card->fontMetrics().elidedText(description, Qt::ElideRight, 400), 12,
-                                                QFont::Normal, shades::grey600, card, u"catalogueDescriptionLabel"_s);
+        ElidedLabel *descriptionLabel
+            = labels::elided(description, 1, 12, QFont::Normal, shades::grey600, card, u"catalogueDescriptionLabel"_s);
         descriptionLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         texts->addWidget(descriptionLabel);
     }
+    texts->addStretch(1);
     row->addLayout(texts, 1);
 
     auto *pill = new QWidget(card);

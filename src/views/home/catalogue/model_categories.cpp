@@ -14,6 +14,7 @@
 #include "views/widgets/form_page.h"
 #include "views/widgets/labels.h"
 #include "views/widgets/navigator.h"
+#include "views/widgets/outlined_field.h"
 #include "views/widgets/page_frame.h"
 #include "views/widgets/progress_spinner.h"
 #include "views/widgets/refresh_area.h"
@@ -148,7 +149,11 @@ QWidget *ModelCategoriesScreen::buildError(const QString &text)
         button->setProperty("role", u"text"_s);
         button->setAccessibleName(u"Reconnectez-vous"_s);
         button->setCursor(Qt::PointingHandCursor);
-        connect(button, &QPushButton::clicked, this, [this] { reconnect(); });
+        // One sign-out: a second press while it runs is ignored.
+        connect(button, &QPushButton::clicked, this, [this, button] {
+            button->setEnabled(false);
+            reconnect();
+        });
         column->addWidget(button, 0, Qt::AlignHCenter);
     }
     column->addStretch(1);
@@ -184,14 +189,9 @@ QWidget *ModelCategoriesScreen::buildList(const QList<CatalogueModelCategory> &c
             auto *texts = new QVBoxLayout(row);
             texts->setContentsMargins(16, 10, 16, 10);
             texts->setSpacing(2);
-            QLabel *title = labels::text(name, 15, QFont::Medium, colours::black, row, u"categoryNameLabel"_s);
-            title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            texts->addWidget(title);
-            QLabel *subtitle = labels::text(category.description.value_or(u"null"_s), 13, QFont::Light, colours::black,
-                                            row, u"categoryDescriptionLabel"_s);
-            subtitle->setWordWrap(true);
-            subtitle->setMaximumHeight(2 * subtitle->fontMetrics().lineSpacing() + 2);
-            texts->addWidget(subtitle);
+            texts->addWidget(labels::elided(name, 1, 15, QFont::Medium, colours::black, row, u"categoryNameLabel"_s));
+            texts->addWidget(labels::elided(category.description.value_or(u"null"_s), 2, 13, QFont::Light,
+                                            colours::black, row, u"categoryDescriptionLabel"_s));
             column->addWidget(row);
             continue;
         }
@@ -205,12 +205,9 @@ QWidget *ModelCategoriesScreen::buildList(const QList<CatalogueModelCategory> &c
         layout->setContentsMargins(16, 10, 16, 10);
         auto *texts = new QVBoxLayout();
         texts->setSpacing(2);
-        texts->addWidget(labels::text(name, 15, QFont::DemiBold, shades::grey800, row, u"categoryNameLabel"_s));
-        QLabel *subtitle = labels::text(category.description.value_or(QString()), 13, QFont::Normal, shades::grey600,
-                                        row, u"categoryDescriptionLabel"_s);
-        subtitle->setWordWrap(true);
-        subtitle->setMaximumHeight(2 * subtitle->fontMetrics().lineSpacing() + 2);
-        texts->addWidget(subtitle);
+        texts->addWidget(labels::elided(name, 1, 15, QFont::DemiBold, shades::grey800, row, u"categoryNameLabel"_s));
+        texts->addWidget(labels::elided(category.description.value_or(QString()), 2, 13, QFont::Normal, shades::grey600,
+                                        row, u"categoryDescriptionLabel"_s));
         layout->addLayout(texts, 1);
         layout->addWidget(box);
         connect(box, &QCheckBox::toggled, this, [this, category] { toggle(category); });
@@ -272,23 +269,26 @@ void ModelCategoriesScreen::openBottomSheet()
     body->setSpacing(12);
     body->addWidget(
         labels::text(u"Ajouter une catégorie"_s, 18, QFont::Bold, shades::grey800, panel, u"sheetTitleLabel"_s));
+    // Labelled fields: the label stays on the outline once the field holds text.
     m_nameField = std::make_unique<form_page::Field>(form_page::field(panel, u"Entrez le nom"_s, u"categoryName"_s));
     m_nameField->edit->setProperty("role", QVariant());
-    m_nameField->edit->setStyleSheet(u"QLineEdit { border: 1px solid #9E9E9E; border-radius: 12px; padding: 12px;"
-                                     " font-size: 16px; } QLineEdit:focus { border: 2px solid #3F51B5; }"_s);
+    m_nameField->edit->setPlaceholderText(QString());
     m_nameField->edit->setText(m_name);
     connect(m_nameField->edit, &QLineEdit::textChanged, this, [this](const QString &text) { m_name = text; });
-    m_nameField->addTo(body);
+    auto *name = new OutlinedField(u"Entrez le nom"_s, m_nameField->edit, panel);
+    name->setRadius(12);
+    body->addWidget(name);
+    body->addWidget(m_nameField->error);
     QPlainTextEdit *description
         = catalogue_kit::multilineField(u"Entrez la description"_s, 4, u"categoryDescriptionPlainTextEdit"_s, panel);
-    description->setStyleSheet(
-        u"QPlainTextEdit { background: white; border: 1px solid #9E9E9E; border-radius: 12px;"
-        " padding: 8px; font-size: 16px; } QPlainTextEdit:focus { border: 2px solid #3F51B5; }"_s);
+    description->setPlaceholderText(QString());
     description->setPlainText(m_description);
     connect(description, &QPlainTextEdit::textChanged, this,
             [this, description] { m_description = description->toPlainText(); });
     m_descriptionField = description;
-    body->addWidget(description);
+    auto *describe = new OutlinedField(u"Entrez la description"_s, description, panel);
+    describe->setRadius(12);
+    body->addWidget(describe);
     auto *save = new QPushButton(u"Enregistrer"_s, panel);
     save->setObjectName(u"saveCategoryPushButton"_s);
     save->setAccessibleName(u"Enregistrer"_s);
@@ -350,6 +350,9 @@ QCoro::Task<void> ModelCategoriesScreen::addCategory()
 
 QCoro::Task<void> ModelCategoriesScreen::reconnect()
 {
+    if (m_reconnecting)
+        co_return;
+    m_reconnecting = true;
     QPointer<Navigator> navigator(Navigator::of(this));
     co_await userProvider().logoutUser();
     if (navigator)

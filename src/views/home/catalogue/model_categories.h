@@ -66,4 +66,5 @@ private:
     QPointer<QPushButton> m_save;
     QPointer<QWidget> m_saveSpinner;
     bool m_busy = false;
+    bool m_reconnecting = false;
 };

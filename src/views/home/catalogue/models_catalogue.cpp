@@ -18,9 +18,9 @@
 #include "views/widgets/navigator.h"
 #include "views/widgets/network_picture.h"
 #include "views/widgets/page_frame.h"
+#include "views/widgets/pressable.h"
 #include "views/widgets/shades.h"
 
-#include <QButtonGroup>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,13 +30,15 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStringListModel>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -72,6 +74,54 @@ std::optional<QUrl> coverOf(const CatalogueModel &model)
     return api::pictureAddress(path);
 }
 
+ChipStyle chipStyle(bool selected)
+{
+    ChipStyle style = selected ? ChipStyle::solid(colours::white, colours::indigo)
+                               : ChipStyle::solid(shades::grey800, shades::grey200);
+    style.radius = 16;
+    style.padding = QMargins(14, 6, 14, 6);
+    style.pixelSize = 13;
+    style.weight = selected ? 600 : 400;
+    return style;
+}
+
+constexpr int chipGap = 8;
+
+// Paints the filter chips along their strip: the chip of the current label indigo with white semi-bold text, the
+// others light grey. Each cell is the chip and the gap after it.
+class FilterChipDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        // As wide as the semi-bold text, so that a chip never changes its width when it is chosen.
+        const QSize chip = chip::sizeFor(index.data().toString(), chipStyle(true));
+        return QSize(chip.width() + chipGap, 44);
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+        const bool selected = view && view->currentIndex() == index;
+        const ChipStyle style = chipStyle(selected);
+        const QString text = index.data().toString();
+        const QSize size = chip::sizeFor(text, chipStyle(true));
+        const QRect shape(option.rect.left(), option.rect.top() + (option.rect.height() - size.height()) / 2,
+                          option.rect.width() - chipGap, size.height());
+        chip::paint(*painter, shape, text, style);
+        if (view && view->hasFocus() && selected) {
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(QPen(QColor(0xFF1A237E), 2));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(QRectF(shape).adjusted(1, 1, -1, -1), 15, 15);
+            painter->restore();
+        }
+    }
+};
+
 } // namespace
 
 // ---- the grid's model
@@ -95,6 +145,9 @@ QVariant ModelGridModel::data(const QModelIndex &index, int role) const
     const CatalogueModel &model = m_models[index.row()];
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
         QString text = model.name.value_or(u"Sans nom"_s) + u", "_s + model.basePrice.value_or(QString()) + u" FCFA"_s;
+        const qsizetype pictures = model.images ? model.images->size() : 0;
+        if (pictures > 0)
+            text += u", "_s + QString::number(pictures) + (pictures >= 2 ? u" images"_s : u" image"_s);
         const QStringList categories = catalogue_kit::categoryNames(model);
         if (!categories.isEmpty())
             text += u", "_s + categories.join(u" · "_s);
@@ -126,7 +179,7 @@ void ModelCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     style.radius = 12;
     const QRectF shape = QRectF(option.rect).marginsRemoved(card::shadowMargins(style));
     card::paint(*painter, shape, style);
-    if (option.state & QStyle::State_HasFocus) {
+    if (option.state & (QStyle::State_HasFocus | QStyle::State_Selected)) {
         painter->setPen(QPen(colours::indigo, 2));
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(shape.adjusted(1, 1, -1, -1), 12, 12);
@@ -346,16 +399,15 @@ QWidget *ModelsCatalogueScreen::buildView(const QList<Catalogue> &catalogues)
     auto *titleRow = new QHBoxLayout();
     auto *titles = new QVBoxLayout();
     titles->setSpacing(2);
-    titles->addWidget(labels::text(catalogue.name.value_or(u"Catalogue"_s), 18, QFont::Bold, shades::grey800, header,
-                                   u"catalogueNameLabel"_s));
+    // A long name wraps rather than widen the screen beyond its window.
+    QLabel *name = labels::text(catalogue.name.value_or(u"Catalogue"_s), 18, QFont::Bold, shades::grey800, header,
+                                u"catalogueNameLabel"_s);
+    name->setWordWrap(true);
+    titles->addWidget(name);
     const QString description = catalogue.description.value_or(QString());
-    if (!description.isEmpty()) {
-        QLabel *descriptionLabel
-            = labels::text(description, 13, QFont::Normal, shades::grey600, header, u"catalogueDescriptionLabel"_s);
-        descriptionLabel->setWordWrap(true);
-        descriptionLabel->setMaximumHeight(2 * descriptionLabel->fontMetrics().lineSpacing() + 2);
-        titles->addWidget(descriptionLabel);
-    }
+    if (!description.isEmpty())
+        titles->addWidget(
+            labels::elided(description, 2, 13, QFont::Normal, shades::grey600, header, u"catalogueDescriptionLabel"_s));
     titleRow->addLayout(titles, 1);
     QPushButton *edit
         = catalogue_kit::textAction(icons::edit, u"Modifier"_s, colours::indigo, u"editCataloguePushButton"_s, header);
@@ -375,48 +427,12 @@ QWidget *ModelsCatalogueScreen::buildView(const QList<Catalogue> &catalogues)
     pills->addStretch(1);
     headerColumn->addLayout(pills);
 
-    if (m_labels.size() >= 2) {
-        auto *strip = new QScrollArea(header);
-        strip->setObjectName(u"filterChipsScrollArea"_s);
-        strip->setFrameShape(QFrame::NoFrame);
-        strip->setFixedHeight(44);
-        strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        strip->setWidgetResizable(true);
-        auto *chipsWidget = new QWidget();
-        catalogue_kit::paintWhite(chipsWidget);
-        auto *chipsRow = new QHBoxLayout(chipsWidget);
-        chipsRow->setContentsMargins(0, 4, 0, 4);
-        chipsRow->setSpacing(8);
-        m_chips = new QButtonGroup(chipsWidget);
-        m_chips->setExclusive(true);
-        for (const QString &label : m_labels) {
-            auto *chipButton = new QPushButton(catalogue_kit::buttonText(label), chipsWidget);
-            chipButton->setObjectName(u"filterChipPushButton"_s);
-            chipButton->setAccessibleName(label);
-            chipButton->setCheckable(true);
-            chipButton->setChecked(label == m_selected);
-            chipButton->setCursor(Qt::PointingHandCursor);
-            chipButton->setStyleSheet(
-                u"QPushButton { background: #EEEEEE; color: #424242; border: none; border-radius: 16px;"
-                " padding: 6px 14px; font-size: 13px; min-width: 40px; }"
-                " QPushButton:checked { background: #3F51B5; color: white; font-weight: 600; }"
-                " QPushButton:focus { border: 2px solid #1A237E; }"_s);
-            m_chips->addButton(chipButton);
-            connect(chipButton, &QPushButton::toggled, this, [this, label](bool on) {
-                if (on)
-                    select(label);
-            });
-            chipsRow->addWidget(chipButton);
-        }
-        chipsRow->addStretch(1);
-        strip->setWidget(chipsWidget);
-        headerColumn->addWidget(strip);
-    }
+    if (m_labels.size() >= 2)
+        headerColumn->addWidget(buildChipStrip(header));
     column->addWidget(header);
 
     m_modelArea = new QStackedWidget(view);
-    m_grid = new QListView();
+    m_grid = new PressableListView();
     m_grid->setObjectName(u"modelsListView"_s);
     m_grid->setAccessibleName(u"Modèles"_s);
     m_grid->setViewMode(QListView::IconMode);
@@ -425,7 +441,8 @@ QWidget *ModelsCatalogueScreen::buildView(const QList<Catalogue> &catalogues)
     m_grid->setMovement(QListView::Static);
     m_grid->setResizeMode(QListView::Adjust);
     m_grid->setUniformItemSizes(true);
-    m_grid->setSelectionMode(QAbstractItemView::NoSelection);
+    // A row selected from the keyboard or by an assistive technology opens with Return.
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setFrameShape(QFrame::NoFrame);
     m_grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -438,6 +455,7 @@ QWidget *ModelsCatalogueScreen::buildView(const QList<Catalogue> &catalogues)
     m_grid->viewport()->installEventFilter(this);
     m_grid->setItemDelegate(m_delegate);
     page_frame::openOnTap(m_grid, this, [this](const QModelIndex &index) { openModel(index); });
+    m_grid->setPressHandler([this](const QModelIndex &index) { openModel(index); });
     m_modelArea->addWidget(m_grid);
     auto *empty = new EmptyView(icons::image, QString(), m_modelArea);
     m_emptyLabel = empty->label();
@@ -448,6 +466,38 @@ QWidget *ModelsCatalogueScreen::buildView(const QList<Catalogue> &catalogues)
     applyFilter();
     QTimer::singleShot(0, this, [this] { layoutGrid(); });
     return view;
+}
+
+QWidget *ModelsCatalogueScreen::buildChipStrip(QWidget *parent)
+{
+    auto *strip = new PressableListView(parent);
+    strip->setObjectName(u"filterChipsListView"_s);
+    strip->setAccessibleName(u"Catégories"_s);
+    strip->setFlow(QListView::LeftToRight);
+    strip->setWrapping(false);
+    strip->setMovement(QListView::Static);
+    strip->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setSelectionMode(QAbstractItemView::SingleSelection);
+    strip->setFrameShape(QFrame::NoFrame);
+    strip->setFixedHeight(44);
+    strip->setStyleSheet(u"QListView { background: white; }"_s);
+    strip->setModel(new QStringListModel(m_labels, strip));
+    strip->setItemDelegate(new FilterChipDelegate(strip));
+    strip->setCurrentIndex(strip->model()->index(int(std::max<qsizetype>(0, m_labels.indexOf(m_selected))), 0));
+    const QStringList labels = m_labels;
+    connect(strip->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, labels](const QModelIndex &current) {
+                if (current.isValid())
+                    select(labels.value(current.row()));
+            });
+    strip->setPressHandler([strip](const QModelIndex &index) { strip->setCurrentIndex(index); });
+    // A mouse wheel turns the strip sideways.
+    strip->viewport()->installEventFilter(this);
+    m_chipStrip = strip;
+    m_chipViewport = strip->viewport();
+    return strip;
 }
 
 void ModelsCatalogueScreen::select(const QString &label)
@@ -508,6 +558,15 @@ bool ModelsCatalogueScreen::eventFilter(QObject *watched, QEvent *event)
     // The cells follow the grid's width: laid out again once the resize is over.
     if (watched == m_gridViewport && event->type() == QEvent::Resize)
         QTimer::singleShot(0, this, [this] { layoutGrid(); });
+    if (watched == m_chipViewport && event->type() == QEvent::Wheel && m_chipStrip) {
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        const int delta = wheel->pixelDelta().y() != 0 ? wheel->pixelDelta().y() : wheel->angleDelta().y() / 2;
+        if (delta != 0 && wheel->angleDelta().x() == 0) {
+            QScrollBar *bar = m_chipStrip->horizontalScrollBar();
+            bar->setValue(bar->value() - delta);
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -2,9 +2,9 @@
 
 #include "models/catalogue.h"
 #include "views/home/catalogue/catalogue_kit.h"
+#include "views/widgets/pressable.h"
 
 #include <QAbstractListModel>
-#include <QButtonGroup>
 #include <QCoroTask>
 #include <QDialog>
 #include <QLabel>
@@ -67,6 +67,8 @@ public:
     QStringList labels() const { return m_labels; }
     QString selectedLabel() const { return m_selected; }
     QListView *grid() const { return m_grid; }
+    // The strip of filter chips, while there is one.
+    QListView *chipStrip() const { return m_chipStrip; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -74,6 +76,7 @@ protected:
 
 private:
     QWidget *buildView(const QList<Catalogue> &catalogues);
+    QWidget *buildChipStrip(QWidget *parent);
     void render();
     void select(const QString &label);
     void applyFilter();
@@ -93,13 +96,14 @@ private:
     AsyncValueView *m_body;
     QPushButton *m_addModel;
     ModelGridModel *m_model;
-    QPointer<QListView> m_grid;
+    QPointer<PressableListView> m_grid;
     // Compared only, never followed: the event filter also sees the viewport while it is being destroyed.
     const QObject *m_gridViewport = nullptr;
     QPointer<ModelCardDelegate> m_delegate;
     QPointer<QStackedWidget> m_modelArea;
     QPointer<QLabel> m_emptyLabel;
-    QPointer<QButtonGroup> m_chips;
+    QPointer<PressableListView> m_chipStrip;
+    const QObject *m_chipViewport = nullptr; // compared only, as the grid's
     catalogue_kit::CatalogueForm m_form;
     bool m_busy = false;
     QPointer<QDialog> m_deleteDialog;

@@ -1,4 +1,4 @@
-#include "views/product/text_lines.h"
+#include "views/widgets/text_lines.h"
 
 #include <QFontMetrics>
 #include <QTextLayout>
