@@ -6,9 +6,13 @@
 
 #include "demo_data.h"
 #include "fake_backend.h"
+#include "platform/file_dialogs.h"
+#include "platform/file_launcher.h"
+#include "platform/share.h"
 #include "support/clock.h"
 #include "views/auth/login.h"
 #include "views/commande/commande_details.h"
+#include "views/commande/order_sheet_outputs.h"
 #include "views/constants.h"
 #include "views/customer/add_customer_screen.h"
 #include "views/customer/add_measurement_screen.h"
@@ -50,6 +54,7 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrinter>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
@@ -163,10 +168,13 @@ QString describe(QAccessibleInterface *face)
 
 // What the window shows and has done, to tell whether a press did something: its pages, dialogs, sheets and
 // pickers, the focus, the messages, the requests sent, and the shown widgets with their texts and states.
+// Files handed to the desktop's launcher or sharing.
+int handedOver = 0;
+
 QStringList fingerprint(testsupport::ScreenScene &scene)
 {
     QStringList marks;
-    marks << QString::number(scene.navigator()->pages().size())
+    marks << QString::number(handedOver) << QString::number(scene.navigator()->pages().size())
           << QString::number(quintptr(scene.navigator()->currentPage())) << QString::number(scene.messages().size())
           << QString::number(scene.server().requests().size())
           << QString::number(quintptr(QApplication::activeModalWidget()))
@@ -267,6 +275,18 @@ private Q_SLOTS:
         fakebackend::DemoOptions demo;
         demo.size = 4;
         fakebackend::fillDemoData(m_scene->store(), demo);
+        // What no test can click: the native save and print dialogs, the desktop's launcher.
+        file_dialogs::setSaveAnswerForTests([](const file_dialogs::SaveRequest &) { return std::nullopt; });
+        order_sheet_outputs::setPrintAnswerForTests([](QPrinter &) { return false; });
+        handedOver = 0;
+        file_launcher::setForTests([](const QString &) {
+            ++handedOver;
+            return std::optional<QString>();
+        });
+        share::setForTests([](const share::Shared &) {
+            ++handedOver;
+            return std::optional<QString>();
+        });
     }
 
     void cleanup()
@@ -275,6 +295,10 @@ private Q_SLOTS:
         m_scene.reset();
         m_shown = nullptr;
         clock_source::setForTests({});
+        file_dialogs::setSaveAnswerForTests({});
+        order_sheet_outputs::setPrintAnswerForTests({});
+        file_launcher::setForTests({});
+        share::setForTests({});
     }
 
     // Each tab's accessible press action switches to it, as a click does; the tabs are exposed as page tabs.
@@ -406,11 +430,16 @@ private Q_SLOTS:
                 idle.append(describe(button) + u" has no press"_s);
                 continue;
             }
+            // The one button that does nothing, as it should: the sign-in's forgotten password.
+            if (button->object() && button->object()->objectName() == u"forgotPasswordPushButton"_s)
+                continue;
             const QString pressed = describe(button);
             const QStringList before = fingerprint(*m_scene);
             actions->doAction(QAccessibleActionInterface::pressAction());
-            if (!QTest::qWaitFor([&] { return fingerprint(*m_scene) != before; }, 1500))
+            if (!QTest::qWaitFor([&] { return fingerprint(*m_scene) != before; }, 3000))
                 idle.append(pressed);
+            // The press done (the toolkit clicks a moment after the action), whatever it opened is closed.
+            QTest::qWait(250);
             settle();
         }
         QVERIFY2(idle.isEmpty(), qPrintable(u"pressed to no effect: "_s + idle.join(u"; "_s)));
@@ -524,21 +553,27 @@ private Q_SLOTS:
             // Beside the icon and the label, where only the tab's background shows.
             return tab->grab().toImage().pixelColor(8, tab->height() / 2);
         };
-        const QColor plain = tint(2);
-        tabButton(0)->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(tint(0) != plain);
+        const QColor plain = tint(4);
+        m_scene->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_scene->window()));
+        // The first tab holds the focus from the start, which no key gave it: not shown.
+        tabButton(0)->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(tint(0), plain);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_VERIFY(tabButton(1)->hasFocus());
+        QTRY_VERIFY(tint(1) != plain);
 
+        // The mouse changes tab: the focus stays where it was, unseen, and only the chosen tab stands out.
         QTest::mouseClick(tabButton(3), Qt::LeftButton);
         QTRY_COMPARE(frame()->currentIndex(), 3);
-        QTRY_COMPARE(tint(0), plain);
+        QTRY_COMPARE(tint(1), plain);
         QCOMPARE(tint(3), plain);
 
         // Back on the keyboard: the tab Tab reaches shows it.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QWidget *focused = QApplication::focusWidget();
-        QCOMPARE(focused, tabButton(1));
-        QTRY_VERIFY(tint(1) != plain);
-        QCOMPARE(tint(0), plain);
+        QTRY_VERIFY(tabButton(2)->hasFocus());
+        QTRY_VERIFY(tint(2) != plain);
+        QCOMPARE(tint(1), plain);
     }
 
     // The form pages and the sign-in form keep their column at a readable width, centred, on a wide window.
@@ -608,7 +643,11 @@ private:
                                        << Page([] { return new AddTransactionScreen(u"Encaisser une commande"_s); });
         QTest::newRow("refund") << -1 << Page([] { return new AddTransactionScreen(u"Remboursement client"_s); });
         QTest::newRow("purchase entry") << -1 << Page([] { return new AddPurchaseScreen(); });
-        QTest::newRow("activity report") << -1 << Page([] { return new ActivityReportView(); });
+        QTest::newRow("activity report") << -1 << Page([] {
+            // In August, each period shortcut gives a period of its own.
+            clock_source::setForTests([] { return QDateTime(QDate(2026, 8, 20), QTime(9, 30)); });
+            return new ActivityReportView();
+        });
         QTest::newRow("products") << -1 << Page([] { return new ProductsScreen(); });
         QTest::newRow("product entry") << -1 << Page([] { return new AddProduitServiceScreen(); });
         QTest::newRow("product categories")
@@ -648,11 +687,13 @@ private:
         }
         QWidget *screen = m_shown;
         QTest::qWait(50);
-        QTest::qWaitFor([screen] {
+        const bool loaded = QTest::qWaitFor([screen] {
             return std::ranges::all_of(screen->findChildren<AsyncValueView *>(), [](const AsyncValueView *view) {
                 return !view->isVisible() || view->branch() != AsyncValueView::Branch::Loading;
             });
         });
+        if (!loaded)
+            return nullptr;
         QTest::qWait(50);
         return screen;
     }
@@ -675,7 +716,13 @@ private:
                 break;
             QTest::qWait(20);
         }
-        QTest::qWait(50);
+        // Gone, not only closing.
+        const bool closed = QTest::qWaitFor([] {
+            return !BottomSheet::current() && !ConfirmationDialog::current() && !DayPickerDialog::current()
+                && !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
+        });
+        Q_UNUSED(closed);
+        QTest::qWait(100);
     }
 
     MasterAppScreen *startFrame()

@@ -25,6 +25,7 @@
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -443,6 +444,10 @@ private Q_SLOTS:
         QFETCH(QString, selector);
         QFETCH(QList<int>, keys);
         QFETCH(QDate, picked);
+        // A system whose weeks start on Sunday: the picker's French weeks start on Monday.
+        const QLocale system;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const auto restore = qScopeGuard([system] { QLocale::setDefault(system); });
         const QDateTime now(QDate(2026, 12, 16), QTime(9, 15));
         setNow(now);
         ActivityReportView *view = open();

@@ -124,7 +124,6 @@ AddProduitServiceScreen::AddProduitServiceScreen(QWidget *parent)
         if (!m_save.isBusy() && validateForm())
             addProductInDataBase();
     });
-    setFocusProxy(m_kind);
 }
 
 void AddProduitServiceScreen::setKind(int index)

@@ -14,14 +14,19 @@ namespace {
 class Press final : public QObject
 {
 public:
-    Press(QListView *list, std::function<void(const QModelIndex &)> action) : QObject(list), run(std::move(action)) { }
+    Press(QListView *list, std::function<void(const QModelIndex &)> action) : QObject(list), run(std::move(action))
+    {
+        setObjectName(name);
+    }
 
+    static inline const QString name = QStringLiteral("cardAccessPress");
     std::function<void(const QModelIndex &)> run;
 };
 
 Press *pressOf(const QListView *list)
 {
-    return list ? list->findChild<Press *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    // Found by name: without a meta-object of its own, it cannot be told from other children by its type.
+    return list ? dynamic_cast<Press *>(list->findChild<QObject *>(Press::name, Qt::FindDirectChildrenOnly)) : nullptr;
 }
 
 class RowFace final : public QAccessibleInterface, public QAccessibleActionInterface
