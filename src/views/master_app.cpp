@@ -13,10 +13,12 @@
 #include "views/widgets/shades.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -94,6 +96,59 @@ protected:
     }
 };
 
+// Marks a tab with the focus style only while it holds the keyboard's focus: a tab keeps the focus when another
+// is clicked (buttons take the focus from Tab only), and two tabs would then look chosen.
+class KeyboardFocusMark final : public QObject
+{
+public:
+    explicit KeyboardFocusMark(QWidget *bar) : QObject(bar) { }
+
+    void watch(QToolButton *tab) { tab->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *tab = qobject_cast<QToolButton *>(watched);
+        if (!tab)
+            return false;
+        switch (event->type()) {
+        case QEvent::FocusIn: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            mark(tab,
+                 reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason
+                     || tab->window()->testAttribute(Qt::WA_KeyboardFocusChange));
+            break;
+        }
+        case QEvent::FocusOut:
+            mark(tab, false);
+            break;
+        case QEvent::MouseButtonPress:
+            // The mouse works the bar: the focus, wherever it is on it, is no longer shown.
+            for (QToolButton *other : tab->parentWidget()->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+                mark(other, false);
+            break;
+        case QEvent::KeyPress:
+            // Back to the keyboard: the focused tab shows it again.
+            mark(tab, tab->hasFocus());
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static void mark(QToolButton *tab, bool shown)
+    {
+        if (tab->property("keyboardFocus").toBool() == shown)
+            return;
+        tab->setProperty("keyboardFocus", shown);
+        tab->style()->unpolish(tab);
+        tab->style()->polish(tab);
+        tab->update();
+    }
+};
+
 } // namespace
 
 MasterAppScreen::MasterAppScreen(QWidget *parent) : QWidget(parent)
@@ -137,8 +192,9 @@ QWidget *MasterAppScreen::buildBottomBar()
     bar->setStyleSheet(uR"(
 QToolButton { border: none; background: transparent; color: #757575; font-size: 12px; padding: 4px 0px; }
 QToolButton:checked { color: #3F51B5; font-weight: 600; }
-QToolButton:focus { background: rgba(63, 81, 181, 0.08); border-radius: 12px; }
+QToolButton[keyboardFocus="true"] { background: rgba(63, 81, 181, 0.08); border-radius: 12px; }
 )"_s);
+    auto *focusMark = new KeyboardFocusMark(bar);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(0);
@@ -159,6 +215,7 @@ QToolButton:focus { background: rgba(63, 81, 181, 0.08); border-radius: 12px; }
         button->setCursor(Qt::PointingHandCursor);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         row->addWidget(button);
+        focusMark->watch(button);
         m_tabs.append(button);
         // On the toggle, not the click: the toolkit's accessible "Toggle" sends no click.
         connect(button, &QToolButton::toggled, this, [this, index](bool checked) {

@@ -15,6 +15,8 @@
 #include "views/widgets/day_picker.h"
 #include "views/widgets/navigator.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDir>
@@ -23,6 +25,7 @@
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -342,15 +345,24 @@ private Q_SLOTS:
         QCOMPARE(textOf(u"errorTextLabel"_s), u"Délai d'attente dépassé. Vérifiez votre connexion."_s);
     }
 
-    // The bar's title shows its two lines; it reads as the first.
+    // The bar's title shows its two lines, and assistive technologies read both, in that order.
     void title()
     {
         ActivityReportView *view = open();
         const auto *title = view->findChild<QLabel *>(u"appBarTitleLabel"_s);
-        QTRY_VERIFY(title->isVisible());
-        QVERIFY(title->text().contains(u"Bilan d'activité"_s));
-        QVERIFY(title->text().contains(u"Export Excel de la boutique"_s));
-        QCOMPARE(title->accessibleName(), u"Bilan d'activité"_s);
+        const auto *subtitle = view->findChild<QLabel *>(u"appBarSubtitleLabel"_s);
+        QVERIFY(title && subtitle);
+        QTRY_VERIFY(title->isVisible() && subtitle->isVisible());
+        QCOMPARE(title->text(), u"Bilan d'activité"_s);
+        QCOMPARE(subtitle->text(), u"Export Excel de la boutique"_s);
+        QVERIFY(title->geometry().bottom() <= subtitle->geometry().top());
+        QStringList read;
+        QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(title->parentWidget());
+        for (int i = 0; i < bar->childCount(); ++i) {
+            if (bar->child(i)->role() == QAccessible::StaticText)
+                read.append(bar->child(i)->text(QAccessible::Name));
+        }
+        QCOMPARE(read, (QStringList{u"Bilan d'activité"_s, u"Export Excel de la boutique"_s}));
     }
 
     void periodLine_data()
@@ -439,6 +451,72 @@ private Q_SLOTS:
         QVERIFY(!m_scene->window()->findChild<QWidget *>(u"successCard"_s)->isVisible());
         QCOMPARE(textOf(u"generatePushButton"_s), u"Générer le rapport Excel"_s);
         QCOMPARE(textOf(u"periodLabel"_s), u"Période : 90 jours (01/01/2026 → 31/03/2026)"_s);
+    }
+
+    // Each picker opens on its own day, the one its cell shows, and the arrows move from there a day at a time,
+    // back as well as forward, within its bounds; OK takes the day the keyboard reached.
+    void pickersFollowTheArrowKeys_data()
+    {
+        QTest::addColumn<QString>("selector");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QDate>("picked");
+        const QDate first(2026, 12, 1);
+        const QDate last(2026, 12, 16);
+        QTest::newRow("start as it opens") << u"startDatePushButton"_s << QList<int>{} << first;
+        QTest::newRow("start, a day back") << u"startDatePushButton"_s << QList<int>{Qt::Key_Left} << first.addDays(-1);
+        QTest::newRow("start, a day on") << u"startDatePushButton"_s << QList<int>{Qt::Key_Right} << first.addDays(1);
+        QTest::newRow("start, a week back") << u"startDatePushButton"_s << QList<int>{Qt::Key_Up} << first.addDays(-7);
+        QTest::newRow("end as it opens") << u"endDatePushButton"_s << QList<int>{} << last;
+        QTest::newRow("end, a day on") << u"endDatePushButton"_s << QList<int>{Qt::Key_Right} << last.addDays(1);
+        QTest::newRow("end, two days back")
+            << u"endDatePushButton"_s << QList<int>{Qt::Key_Left, Qt::Key_Left} << last.addDays(-2);
+        QTest::newRow("end, a week on") << u"endDatePushButton"_s << QList<int>{Qt::Key_Down} << last.addDays(7);
+        // The end stops on the start, the start on the end.
+        QTest::newRow("end, stopped by the start")
+            << u"endDatePushButton"_s << QList<int>{Qt::Key_Up, Qt::Key_Up, Qt::Key_Up} << first;
+        QTest::newRow("start, stopped by the end")
+            << u"startDatePushButton"_s << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << last;
+    }
+
+    void pickersFollowTheArrowKeys()
+    {
+        QFETCH(QString, selector);
+        QFETCH(QList<int>, keys);
+        QFETCH(QDate, picked);
+        // A system whose weeks start on Sunday: the picker's French weeks start on Monday.
+        const QLocale system;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const auto restore = qScopeGuard([system] { QLocale::setDefault(system); });
+        const QDateTime now(QDate(2026, 12, 16), QTime(9, 15));
+        setNow(now);
+        ActivityReportView *view = open();
+        button(u"thisMonthPushButton"_s)->click();
+        QCOMPARE(view->start(), QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+        QCOMPARE(view->end(), now);
+        const bool forStart = selector == u"startDatePushButton"_s;
+        const QDate initial = forStart ? QDate(2026, 12, 1) : QDate(2026, 12, 16);
+
+        button(selector)->click();
+        DayPickerDialog *picker = DayPickerDialog::current();
+        QVERIFY(picker);
+        QCalendarWidget *calendar = picker->startCalendar();
+        QCOMPARE(calendar->locale().language(), QLocale::French);
+        QCOMPARE(calendar->firstDayOfWeek(), Qt::Monday);
+        QCOMPARE(calendar->minimumDate(), forStart ? QDate(2000, 1, 1) : QDate(2026, 12, 1));
+        QCOMPARE(calendar->maximumDate(), forStart ? QDate(2026, 12, 16) : QDate(2100, 1, 1));
+        QCOMPARE(calendar->selectedDate(), initial);
+        // The cell the keyboard stands on is the chosen day's.
+        auto *grid = calendar->findChild<QAbstractItemView *>(u"qt_calendar_calendarview"_s);
+        QVERIFY(grid);
+        QTRY_VERIFY(QTest::qWaitForWindowExposed(picker));
+        QCOMPARE(grid->currentIndex().data().toInt(), initial.day());
+
+        for (int key : keys)
+            QTest::keyClick(grid, Qt::Key(key));
+        QCOMPARE(calendar->selectedDate(), picked);
+        QCOMPARE(grid->currentIndex().data().toInt(), picked.day());
+        picker->confirmButton()->click();
+        QCOMPARE((forStart ? view->start() : view->end()).date(), picked);
     }
 
     // "Ouvrir" and "Enregistrer" hand over the file of the download that ran, even when the period changed during

@@ -135,12 +135,13 @@ private Q_SLOTS:
         QTest::mouseClick(file->findChild<QPushButton *>(u"editCustomerPushButton"_s), Qt::LeftButton);
         QVERIFY(openSheet());
         QCOMPARE(testsupport::textOf(openSheet(), u"sheetTitleLabel"_s), u"Modifier le client"_s);
-        // Filled from the customer; an absent value and the text "null" give empty fields.
+        // Filled from the customer; only an absent value gives an empty field, the text "null" is shown as held.
         QCOMPARE(inSheet<QLineEdit>(u"customerNameLineEdit"_s)->text(), u"Awa"_s);
         QCOMPARE(inSheet<QLineEdit>(u"customerPhoneLineEdit"_s)->text(), u"90000000"_s);
         QCOMPARE(inSheet<QLineEdit>(u"customerEmailLineEdit"_s)->text(), u"awa@example.org"_s);
         QCOMPARE(inSheet<QLineEdit>(u"customerAddressLineEdit"_s)->text(), QString());
-        QCOMPARE(inSheet<QPlainTextEdit>(u"notesPlainTextEdit"_s)->toPlainText(), QString());
+        QCOMPARE(inSheet<QPlainTextEdit>(u"notesPlainTextEdit"_s)->toPlainText(), u"null"_s);
+        inSheet<QPlainTextEdit>(u"notesPlainTextEdit"_s)->clear();
 
         replaceText(inSheet<QLineEdit>(u"customerNameLineEdit"_s), u"  Awa Diallo "_s);
         replaceText(inSheet<QLineEdit>(u"customerAddressLineEdit"_s), u"Lomé, Bè "_s);
@@ -162,6 +163,25 @@ private Q_SLOTS:
         // The company was not sent: the card shows what the reloaded record holds.
         QCOMPARE(shownText(file, u"companyLabel"_s), u"Atelier Awa"_s);
         QCOMPARE(shownText(file, u"addressLabel"_s), u"Lomé, Bè"_s);
+    }
+
+    // Texts held as "null" go back as they are when the user leaves them alone: saving the sheet rewrites nothing.
+    void customerSheetSendsUntouchedNullTextsBack()
+    {
+        const qint64 id = addCustomer(
+            {{"name", "Kodjo"}, {"phone", "91000000"}, {"email", "null"}, {"address", "null"}, {"notes", "null"}});
+        CustomerInfosScreen *file = openFile(id);
+        QTest::mouseClick(file->findChild<QPushButton *>(u"editCustomerPushButton"_s), Qt::LeftButton);
+        QVERIFY(openSheet());
+        QCOMPARE(inSheet<QLineEdit>(u"customerEmailLineEdit"_s)->text(), u"null"_s);
+        QCOMPARE(inSheet<QLineEdit>(u"customerAddressLineEdit"_s)->text(), u"null"_s);
+        QTest::mouseClick(inSheet<QPushButton>(u"saveCustomerPushButton"_s), Qt::LeftButton);
+
+        const QString path = u"/api/customers/"_s + QString::number(id);
+        QVERIFY(m_scene->waitForRequests(path, 1, "PUT"));
+        const Json body = bodyOf(m_scene->requestsTo(path, "PUT").constFirst());
+        for (const char *key : {"email", "address", "notes"})
+            JSON_COMPARE(body[key], Json("null"));
     }
 
     void customerSheetRequiresNameAndPhone_data()

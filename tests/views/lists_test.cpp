@@ -17,6 +17,7 @@
 #include "views/customer/customer_infos_screen.h"
 #include "views/customer/customer_list_model.h"
 #include "views/customer/customers_screen.h"
+#include "views/employee/employees_screen.h"
 #include "views/icons.h"
 #include "views/placeholder_screen.h"
 #include "views/theme.h"
@@ -180,6 +181,51 @@ private Q_SLOTS:
         QCOMPARE(view->model()->rowCount(), 4);
         QVERIFY(!search->clearAction()->isVisible());
         QCOMPARE(m_scene->countRequests(customersPath), 1);
+    }
+
+    // The search field's clear cross shows only while the query is not empty: not on a freshly opened list, not
+    // while the list reloads, and no more once it has emptied the field.
+    void searchClearCrossFollowsTheQuery_data()
+    {
+        QTest::addColumn<bool>("employees");
+        QTest::newRow("customers") << false;
+        QTest::newRow("employees") << true;
+    }
+
+    void searchClearCrossFollowsTheQuery()
+    {
+        QFETCH(bool, employees);
+        addCustomer(u"Awa"_s, std::nullopt, std::nullopt);
+        QWidget *screen = employees ? static_cast<QWidget *>(new EmployeesScreen(u"Employés"_s))
+                                    : static_cast<QWidget *>(new CustomersScreen(u"Clients"_s));
+        m_scene->navigator()->push(screen);
+        auto *search = screen->findChild<SearchField *>();
+        QVERIFY(search);
+        QToolButton *cross = nullptr;
+        for (QToolButton *button : search->findChildren<QToolButton *>()) {
+            if (button->defaultAction() == search->clearAction())
+                cross = button;
+        }
+        QVERIFY(cross);
+        QTRY_VERIFY(search->isVisible());
+        QVERIFY(!cross->isVisible());
+        QVERIFY(waitForList(screen, employees ? u"employeesListView"_s : u"customersListView"_s));
+        QVERIFY(!cross->isVisible());
+
+        // While the list reloads.
+        auto *area = screen->findChild<AsyncValueView *>();
+        QTest::mouseClick(screen->findChild<QToolButton *>(u"refreshToolButton"_s), Qt::LeftButton);
+        QTRY_COMPARE(area->branch(), AsyncValueView::Branch::Loading);
+        QVERIFY(!cross->isVisible());
+        QTRY_COMPARE(area->branch(), AsyncValueView::Branch::Data);
+        QVERIFY(!cross->isVisible());
+
+        search->setFocus();
+        testsupport::typeText(search, u"aw"_s);
+        QVERIFY(cross->isVisible());
+        QTest::mouseClick(cross, Qt::LeftButton);
+        QCOMPARE(search->text(), QString());
+        QVERIFY(!cross->isVisible());
     }
 
     void customerListWithNobody()

@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -50,6 +51,26 @@ QString poppler(const QString &tool, const QStringList &arguments)
 QString textOf(const QString &pdf)
 {
     return poppler(u"pdftotext"_s, {pdf, u"-"_s});
+}
+
+// The words of the page with the left and right ends of their boxes, in points, in reading order.
+struct PlacedWord
+{
+    QString text;
+    double left;
+    double right;
+};
+QList<PlacedWord> wordsOf(const QString &pdf)
+{
+    QList<PlacedWord> words;
+    static const QRegularExpression word(
+        u"<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"_s);
+    const QString boxes = poppler(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s});
+    for (auto match = word.globalMatch(boxes); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        words.append({found.captured(3), found.captured(1).toDouble(), found.captured(2).toDouble()});
+    }
+    return words;
 }
 
 int imageCount(const QString &pdf)
@@ -191,6 +212,42 @@ private Q_SLOTS:
         QVERIFY(!text.contains(u"Description de Société."_s));
         QVERIFY(!text.contains(u"EUR"_s));
         QVERIFY(!text.contains(u"Aucun paiement"_s));
+    }
+
+    // Every header line but the description wraps within its part, whatever its length: nothing of a long name,
+    // phone, address, number or delivery text is lost. Without a logo the left part stays empty.
+    void longHeaderLinesWrapWithinTheirPart()
+    {
+        User user;
+        Atelier workshop;
+        workshop.name = u"Atelier de Couture et de Broderie Traditionnelle des Quatre Saisons de Lomé"_s;
+        workshop.description = u"Créations sur mesure"_s;
+        workshop.phone = u"+228 22 21 45 67 / +228 90 11 22 33 / +228 99 88 77 66 (WhatsApp)"_s;
+        workshop.address = u"Boulevard du Treize Janvier, quartier Nyékonakpoè, derrière la grande pharmacie, Lomé"_s;
+        user.atelier = workshop;
+        Order order;
+        order.ref = u"CMD 2026 0001 MARIAGE FAMILLE AKPÉNÉ GRANDE CÉRÉMONIE"_s;
+        order.deliveryDate = u"samedi 20 juin 2026 au matin, avant la cérémonie"_s;
+        order.createdAt = u"2026-01-10T08:30:00Z"_s;
+        const QString pdf = writeTemporary(m_files, order_sheet::toPdf(order_sheet::contentOf(order, user, nullptr)),
+                                           u"long-header.pdf"_s);
+
+        const QString text = textOf(pdf).simplified();
+        for (const QString &expected : {*workshop.name, *workshop.phone, *workshop.address,
+                                        u"Commande N°: "_s + *order.ref, u"Livraison prévue: "_s + *order.deliveryDate})
+            QVERIFY2(text.contains(expected), qPrintable(expected + u" not in\n"_s + text));
+
+        const QList<PlacedWord> words = wordsOf(pdf);
+        QVERIFY(!words.isEmpty());
+        for (const PlacedWord &word : words)
+            QVERIFY2(word.left >= order_sheet::margin - 0.5
+                         && word.right <= order_sheet::pageWidth - order_sheet::margin + 0.5,
+                     qPrintable(u"%1 from %2 to %3"_s.arg(word.text).arg(word.left).arg(word.right)));
+        // The workshop's part starts after the empty logo part's gap, not at the left margin.
+        const auto first
+            = std::ranges::find_if(words, [](const PlacedWord &word) { return word.text == u"Atelier"_s; });
+        QVERIFY(first != words.end());
+        QVERIFY2(first->left > order_sheet::margin + 6, qPrintable(QString::number(first->left)));
     }
 
     void creationDate_data()

@@ -249,6 +249,73 @@ private Q_SLOTS:
         QVERIFY(saveButton(screen)->isVisible());
     }
 
+    // The labelled text fields keep their label in sight above what they hold, a placeholder vanishing with the
+    // first character; the label also names the field.
+    void textFieldsKeepTheirLabel_data()
+    {
+        QTest::addColumn<bool>("sheet"); // the category sheet, else the product entry
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("name") << false << u"nameLineEdit"_s << u"Nom du Produit"_s;
+        QTest::newRow("description") << false << u"descriptionPlainTextEdit"_s << u"Description"_s;
+        QTest::newRow("price") << false << u"priceLineEdit"_s << u"Prix"_s;
+        QTest::newRow("stock") << false << u"stockLineEdit"_s << u"Quantité en stock"_s;
+        QTest::newRow("category") << false << u"categoryLineEdit"_s << u"Catégorie"_s;
+        QTest::newRow("category name") << true << u"categoryNameLineEdit"_s << u"Entrez le nom"_s;
+        QTest::newRow("category description")
+            << true << u"categoryDescriptionPlainTextEdit"_s << u"Entrez la description"_s;
+    }
+
+    void textFieldsKeepTheirLabel()
+    {
+        QFETCH(bool, sheet);
+        QFETCH(QString, field);
+        QFETCH(QString, label);
+        QWidget *holder = nullptr;
+        if (sheet) {
+            auto *screen = m_scene->push(new CategoryProductScreen(u"Catégories de produits"_s));
+            holder = openSheet(screen);
+        } else {
+            holder = m_scene->push(new AddProduitServiceScreen());
+        }
+        QVERIFY(holder);
+        auto *editor = holder->findChild<QWidget *>(field);
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->isVisible());
+        auto *caption = holder->findChild<QLabel *>(field + u"CaptionLabel"_s);
+        QVERIFY(caption);
+        QVERIFY(caption->isVisible());
+        QCOMPARE(caption->text(), label);
+        QCOMPARE(editor->accessibleName(), label);
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            QCOMPARE(line->placeholderText(), QString());
+            if (line->isReadOnly())
+                line->setText(u"Tissus"_s);
+            else
+                typeInto(line, u"12"_s);
+            QVERIFY(!line->text().isEmpty());
+        } else {
+            auto *text = qobject_cast<QPlainTextEdit *>(editor);
+            QVERIFY(text);
+            QCOMPARE(text->placeholderText(), QString());
+            typeInto(text, u"Coton"_s);
+            QCOMPARE(text->toPlainText(), u"Coton"_s);
+        }
+        QVERIFY(caption->isVisible());
+        // Above the text: the label and the field do not overlap the text's line.
+        const QPoint captionBottom = caption->mapTo(holder, QPoint(0, caption->height()));
+        QVERIFY(captionBottom.y() <= editor->mapTo(holder, QPoint(0, editor->height() / 2)).y());
+    }
+
+    // The name's label follows the kind.
+    void nameLabelFollowsTheKind()
+    {
+        auto *screen = m_scene->push(new AddProduitServiceScreen());
+        kind(screen)->setCurrentIndex(1);
+        QCOMPARE(screen->findChild<QLabel *>(u"nameLineEditCaptionLabel"_s)->text(), u"Nom du Service"_s);
+        QCOMPARE(edit(screen, u"nameLineEdit"_s)->accessibleName(), u"Nom du Service"_s);
+    }
+
     void productEntryRefusesEmptyFields_data()
     {
         QTest::addColumn<bool>("service");

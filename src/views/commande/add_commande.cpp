@@ -14,6 +14,7 @@
 #include "views/widgets/app_bar.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/day_picker.h"
+#include "views/widgets/field_icons.h"
 #include "views/widgets/labels.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/shades.h"
@@ -239,7 +240,8 @@ AddCommandeScreen::AddCommandeScreen(QWidget *parent) : QWidget(parent)
     m_deliveryDate = form_page::field(form, u"Date de livraison prévue"_s, u"deliveryDate"_s);
     m_deliveryDate.edit->setReadOnly(true);
     m_deliveryDate.edit->setCursor(Qt::PointingHandCursor);
-    m_deliveryDate.edit->addAction(icons::icon(icons::calendarToday, shades::grey600), QLineEdit::LeadingPosition);
+    field_icons::picker(m_deliveryDate.edit, icons::icon(icons::calendarToday, shades::grey600),
+                        u"Choisir la date de livraison"_s, [this] { pickDate(); });
     m_deliveryDate.edit->installEventFilter(this);
     m_deliveryDate.addTo(column);
     column->addSpacing(18);

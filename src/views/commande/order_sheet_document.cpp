@@ -49,7 +49,7 @@ struct Line
     QString text;
     QFont font;
     double spaceBefore = 0;
-    int maxLines = 1; // wrapped within the part's width up to this many lines
+    int maxLines = 0; // wrapped within the part's width up to this many lines; 0: as many as it takes
     double sidePadding = 0;
 };
 
@@ -68,6 +68,8 @@ double lineHeight(QPainter &painter, const Line &line, double width)
         return metrics.height();
     const QRectF needed = painter.boundingRect(QRectF(0, 0, std::max(1.0, width - 2 * line.sidePadding), 1e6),
                                                line.text, wrapping(Qt::AlignHCenter | Qt::AlignTop));
+    if (line.maxLines <= 0)
+        return needed.height();
     const double most = metrics.lineSpacing() * (line.maxLines - 1) + metrics.height();
     return std::min(needed.height(), most);
 }
@@ -261,7 +263,8 @@ void paint(QPainter &painter, const Content &content)
     const double width = pageWidth - 2 * margin;
     double y = margin;
 
-    // The header: logo, workshop, order, spread across the width and centred on one another.
+    // The header: logo, workshop, order, spread across the width and centred on one another; without a logo its
+    // part stays, empty, at the left edge.
     constexpr double logoSide = 90;
     const QList<Line> order{
         {u"Commande N°: "_s + content.ref, sheetFont(10, true)},
@@ -276,22 +279,21 @@ void paint(QPainter &painter, const Content &content)
         {content.workshopPhone, sheetFont(10), 5},
         {content.workshopAddress, sheetFont(10)},
     };
-    const double room = width - orderWidth - logoWidth - (logoWidth > 0 ? 24 : 12);
+    const double room = width - orderWidth - logoWidth - 24;
     const double workshopWidth = std::min(naturalWidth(painter, workshop), room);
     const double orderHeight = blockHeight(painter, order, orderWidth);
     const double workshopHeight = blockHeight(painter, workshop, workshopWidth);
     const double headerHeight = std::max({orderHeight, workshopHeight, logoWidth});
     // Spread: the first part at the left edge, the last at the right, equal gaps between.
-    const double parts = logoWidth > 0 ? 3 : 2;
-    const double gap = (width - logoWidth - workshopWidth - orderWidth) / (parts - 1);
+    const double gap = (width - logoWidth - workshopWidth - orderWidth) / 2;
     double x = left;
     if (logoWidth > 0) {
         const QSizeF fitted = QSizeF(content.logo.size()).scaled(logoSide, logoSide, Qt::KeepAspectRatio);
         const QRectF box(x + (logoSide - fitted.width()) / 2, y + (headerHeight - fitted.height()) / 2, fitted.width(),
                          fitted.height());
         painter.drawImage(box, content.logo);
-        x += logoSide + gap;
     }
+    x += logoWidth + gap;
     paintBlock(painter, workshop, QRectF(x, y + (headerHeight - workshopHeight) / 2, workshopWidth, workshopHeight));
     x += workshopWidth + gap;
     paintBlock(painter, order, QRectF(x, y + (headerHeight - orderHeight) / 2, orderWidth, orderHeight));

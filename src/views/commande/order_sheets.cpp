@@ -15,6 +15,7 @@
 #include "views/theme.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/day_picker.h"
+#include "views/widgets/field_icons.h"
 #include "views/widgets/labels.h"
 #include "views/widgets/shades.h"
 
@@ -241,7 +242,7 @@ QLineEdit *OrderActions::moneyField(QWidget *parent, const QString &name, char16
     field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     field->setProperty("role", u"filled"_s);
     if (icon)
-        field->addAction(icons::icon(icon, shades::grey600), QLineEdit::LeadingPosition);
+        field_icons::decorate(field, icons::icon(icon, shades::grey600));
     field->setText(m_state.amount);
     connect(field, &QLineEdit::textChanged, this, [this](const QString &text) { m_state.amount = text; });
     return field;
@@ -257,7 +258,7 @@ QLineEdit *OrderActions::dateField(QWidget *parent, const QString &label, char16
     field->setProperty("role", u"filled"_s);
     field->setCursor(Qt::PointingHandCursor);
     if (icon)
-        field->addAction(icons::icon(icon, shades::grey600), QLineEdit::LeadingPosition);
+        field_icons::decorate(field, icons::icon(icon, shades::grey600));
     field->setText(m_state.date);
     field->installEventFilter(this);
     m_dateField = field;

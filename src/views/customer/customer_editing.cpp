@@ -30,8 +30,8 @@ const BottomSheet::Sizing sheetSizing{sheetCap * 0.85, sheetCap * 0.40, sheetCap
 
 const QString self = u"Soi-même"_s;
 
-// The record's text as a field shows it: an absent value, or the text "null", gives an empty field.
-QString fieldText(const std::optional<QString> &value)
+// A profile's text as its field shows it: an absent value, or the text "null", gives an empty field.
+QString profileFieldText(const std::optional<QString> &value)
 {
     return value && *value != u"null"_s ? *value : QString();
 }
@@ -181,11 +181,12 @@ void CustomerEditing::openEditBottomSheet(const Customer &customer)
 {
     if (!m_file || BottomSheet::current())
         return;
-    m_name = fieldText(customer.name);
-    m_phone = fieldText(customer.phone);
-    m_email = fieldText(customer.email);
-    m_address = fieldText(customer.address);
-    m_notes = fieldText(customer.notes);
+    // The customer's texts as held: only an absent value gives an empty field ("null" is a text like any other).
+    m_name = customer.name.value_or(QString());
+    m_phone = customer.phone.value_or(QString());
+    m_email = customer.email.value_or(QString());
+    m_address = customer.address.value_or(QString());
+    m_notes = customer.notes.value_or(QString());
 
     QVBoxLayout *column = nullptr;
     BottomSheet *sheet = newSheet(u"Modifier le client"_s, u"customerEditBottomSheet"_s, &column);
@@ -249,15 +250,15 @@ void CustomerEditing::openAddEditProfileBottomSheet(const Customer &customer,
     if (m_relation == relationChoices().front())
         m_profileName = self;
     if (profile) {
-        m_profileName = fieldText(profile->name);
+        m_profileName = profileFieldText(profile->name);
         if (const std::optional<QString> choice = relationChoiceOf(profile->relation.value_or(QString())))
             m_relation = *choice;
-        m_age = fieldText(profile->birthYear);
+        m_age = profileFieldText(profile->birthYear);
         if (profile->gender == u"M"_s)
             m_gender = genderChoices().at(0);
         else if (profile->gender == u"F"_s)
             m_gender = genderChoices().at(1);
-        m_profileNotes = fieldText(profile->notes);
+        m_profileNotes = profileFieldText(profile->notes);
     }
 
     QVBoxLayout *column = nullptr;

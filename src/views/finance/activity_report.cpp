@@ -18,7 +18,6 @@
 #include "views/widgets/progress_spinner.h"
 #include "views/widgets/section_card.h"
 
-#include <QCalendarWidget>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -100,10 +99,10 @@ ActivityReportView::ActivityReportView(QWidget *parent) : QWidget(parent)
 
     AppBar *bar = finance_page::build(this, QString(), QFont::Bold, colours::black);
     bar->addBackButton();
-    bar->titleLabel()->setTextFormat(Qt::RichText);
-    bar->setTitle(u"<div style='font-weight:700; font-size:17px; color:#111827;'>Bilan d'activité</div>"
-                  u"<div style='font-weight:400; font-size:12px; color:#6B7280;'>Export Excel de la boutique</div>"_s);
-    bar->titleLabel()->setAccessibleName(u"Bilan d'activité"_s);
+    // Two lines, two labels: assistive technologies read both.
+    bar->setTitle(u"Bilan d'activité"_s);
+    bar->titleLabel()->setStyleSheet(u"font-weight: 700; font-size: 17px; color: #111827;"_s);
+    bar->setSubtitle(u"Export Excel de la boutique"_s);
     auto *column = static_cast<QVBoxLayout *>(layout());
     auto *line = new QWidget(this);
     line->setFixedHeight(1);
@@ -412,23 +411,20 @@ void ActivityReportView::pickDate(bool forStart)
     const QDate first = forStart ? QDate(2000, 1, 1) : m_start.date();
     const QDate last = forStart ? m_end.date() : QDate(2100, 1, 1);
     QPointer<ActivityReportView> self(this);
-    DayPickerDialog::pickDay(this, initial, first, last, [self, forStart](QDate day) {
-        if (!self)
-            return;
-        const QDateTime picked(day, QTime(0, 0));
-        if (forStart)
-            self->setPeriod(picked, self->m_end);
-        else
-            self->setPeriod(self->m_start, picked);
-    });
     // This picker speaks French whatever the system's language, in the screen's accent colour.
-    if (DayPickerDialog *dialog = DayPickerDialog::current()) {
-        QCalendarWidget *calendar = dialog->startCalendar();
-        calendar->setLocale(QLocale(QLocale::French, QLocale::France));
-        calendar->setFirstDayOfWeek(Qt::Monday);
-        calendar->setStyleSheet(
-            u"QCalendarWidget QAbstractItemView { selection-background-color: %1; }"_s.arg(accent.name()));
-    }
+    const DayPickerDialog::Look look{QLocale(QLocale::French, QLocale::France), accent};
+    DayPickerDialog::pickDay(
+        this, initial, first, last,
+        [self, forStart](QDate day) {
+            if (!self)
+                return;
+            const QDateTime picked(day, QTime(0, 0));
+            if (forStart)
+                self->setPeriod(picked, self->m_end);
+            else
+                self->setPeriod(self->m_start, picked);
+        },
+        look);
 }
 
 void ActivityReportView::setPeriod(const QDateTime &start, const QDateTime &end)

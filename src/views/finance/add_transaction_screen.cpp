@@ -13,6 +13,7 @@
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/day_picker.h"
+#include "views/widgets/field_icons.h"
 #include "views/widgets/labels.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/shades.h"
@@ -84,10 +85,10 @@ AddTransactionScreen::AddTransactionScreen(const QString &title, QWidget *parent
         column->addSpacing(8);
         column->addWidget(labels::text(text, 12, QFont::Normal, shades::grey700, form));
     };
-    auto readOnly = [this](QLineEdit *edit, char16_t icon) {
+    auto readOnly = [this](QLineEdit *edit, char16_t icon, const QString &pickerName, std::function<void()> open) {
         edit->setReadOnly(true);
         edit->setCursor(Qt::PointingHandCursor);
-        edit->addAction(icons::icon(icon, shades::grey600), QLineEdit::LeadingPosition);
+        field_icons::picker(edit, icons::icon(icon, shades::grey600), pickerName, std::move(open));
         edit->installEventFilter(this);
     };
     if (m_mode != Mode::Refund) {
@@ -98,7 +99,10 @@ AddTransactionScreen::AddTransactionScreen(const QString &title, QWidget *parent
         m_pick->setProperty("role", u"filled"_s);
         m_pick->setPlaceholderText(hint);
         m_pick->setAccessibleName(hint);
-        readOnly(m_pick, salary ? icons::person : icons::receiptLong);
+        if (salary)
+            readOnly(m_pick, icons::person, u"Choisir l'employé"_s, [this] { selectEmployee(); });
+        else
+            readOnly(m_pick, icons::receiptLong, u"Choisir la commande"_s, [this] { selectOrder(); });
         caption(hint);
         column->addWidget(m_pick);
     }
@@ -109,7 +113,7 @@ AddTransactionScreen::AddTransactionScreen(const QString &title, QWidget *parent
     }
 
     m_date = form_page::field(form, u"Date de transaction"_s, u"transactionDate"_s);
-    readOnly(m_date.edit, icons::calendarToday);
+    readOnly(m_date.edit, icons::calendarToday, u"Choisir la date de transaction"_s, [this] { pickDate(); });
     m_date.edit->setText(today());
     caption(u"Date de transaction"_s);
     m_date.addTo(column);

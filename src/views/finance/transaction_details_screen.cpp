@@ -20,6 +20,7 @@
 #include "views/widgets/chip.h"
 #include "views/widgets/confirmation_dialog.h"
 #include "views/widgets/day_picker.h"
+#include "views/widgets/field_icons.h"
 #include "views/widgets/linear_progress.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/section_card.h"
@@ -525,7 +526,7 @@ void TransactionDetailsScreen::openPaymentBottomSheet(const Transaction &transac
         edit->setPlaceholderText(label);
         edit->setAccessibleName(label);
         edit->setProperty("role", u"filled"_s);
-        edit->addAction(icons::icon(icon, shades::grey600), QLineEdit::LeadingPosition);
+        field_icons::decorate(edit, icons::icon(icon, shades::grey600));
         form->addWidget(styled(label, u"color: #616161; font-size: 12px;"_s));
         form->addWidget(edit);
         *error = styled(QString(), u"color: %1; font-size: 12px;"_s.arg(colours::error.name()));

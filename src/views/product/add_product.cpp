@@ -82,28 +82,26 @@ AddProduitServiceScreen::AddProduitServiceScreen(QWidget *parent)
     column->addWidget(m_kind);
     column->addSpacing(16);
 
-    m_name = form_page::field(form, nameHint(m_kindLabel), u"name"_s);
+    // Each text field under a label that stays while it holds text.
+    m_name = form_page::labelledField(form, nameHint(m_kindLabel), u"name"_s);
     m_name.addTo(column);
     column->addSpacing(16);
 
-    m_description = product_page::growingTextEdit(
-        form, u"Description"_s, u"description"_s, 3,
-        u"QPlainTextEdit { background: #E0E0E0; border: none; border-radius: 12px; padding: 8px 6px;"
-        " font-size: 16px; color: #1D1B20; }"_s);
-    column->addWidget(m_description);
+    m_description = product_page::growingTextEdit(form, QString(), u"description"_s, 3, QString());
+    column->addWidget(new OutlinedField(u"Description"_s, m_description, form, OutlinedField::Look::Filled, 12));
     column->addSpacing(16);
 
-    m_price = form_page::field(form, u"Prix"_s, u"price"_s);
+    m_price = form_page::labelledField(form, u"Prix"_s, u"price"_s);
     m_price.edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_price.addTo(column);
     column->addSpacing(16);
 
-    m_stock = form_page::field(form, u"Quantité en stock"_s, u"stock"_s);
+    m_stock = form_page::labelledField(form, u"Quantité en stock"_s, u"stock"_s);
     m_stock.edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_stock.addTo(column);
     column->addSpacing(16);
 
-    m_category = form_page::field(form, u"Catégorie"_s, u"category"_s);
+    m_category = form_page::labelledField(form, u"Catégorie"_s, u"category"_s);
     m_category.edit->setReadOnly(true);
     m_category.edit->setCursor(Qt::PointingHandCursor);
     m_category.edit->setAccessibleDescription(u"Entrée pour choisir la catégorie"_s);
@@ -126,7 +124,6 @@ AddProduitServiceScreen::AddProduitServiceScreen(QWidget *parent)
         if (!m_save.isBusy() && validateForm())
             addProductInDataBase();
     });
-    setFocusProxy(m_kind);
 }
 
 void AddProduitServiceScreen::setKind(int index)
@@ -134,14 +131,13 @@ void AddProduitServiceScreen::setKind(int index)
     const Kind &kind = kinds[index == 1 ? 1 : 0];
     m_kindLabel = kind.label;
     m_typeCode = kind.code;
-    m_name.edit->setPlaceholderText(nameHint(m_kindLabel));
-    m_name.edit->setAccessibleName(nameHint(m_kindLabel));
+    m_name.box->setLabel(nameHint(m_kindLabel));
     if (m_name.error->isVisible())
         m_name.setError(nameRequired(m_kindLabel));
     // A service has no stock: the field goes, with its check, and keeps what it holds.
     const bool product = m_typeCode == kinds[0].code;
     m_stock.setError(std::nullopt);
-    m_stock.edit->setVisible(product);
+    m_stock.setVisible(product);
 }
 
 bool AddProduitServiceScreen::validateForm()

@@ -182,11 +182,6 @@ QLabel *centredText(const QString &text, const QString &name, QWidget *parent)
     return label;
 }
 
-// The outlined look of the sheet's fields.
-const QString outlinedField = u"border: 1px solid #79747E; border-radius: 12px; padding: 12px 10px; font-size: 16px;"
-                              " background: white; color: #1D1B20;"_s;
-const QString outlinedFocus = u"border: 2px solid #3F51B5;"_s;
-
 // Pulling the list starts a reload and is done at once: the body shows the loading view until the list is back.
 QCoro::Task<void> startReload()
 {
@@ -321,9 +316,9 @@ void CategoryProductScreen::openBottomSheet()
     heading->setFont(headingFont);
     form->addWidget(heading);
 
-    form_page::Field name = form_page::field(sheet->panel(), u"Entrez le nom"_s, u"categoryName"_s);
-    name.edit->setProperty("role", QVariant());
-    name.edit->setStyleSheet(u"QLineEdit { %1 } QLineEdit:focus { %2 }"_s.arg(outlinedField, outlinedFocus));
+    // Both fields under labels that stay while they hold text, in boxes outlined and rounded 12.
+    form_page::Field name = form_page::labelledField(sheet->panel(), u"Entrez le nom"_s, u"categoryName"_s,
+                                                     OutlinedField::Look::Outlined, 12);
     name.edit->setText(m_name);
     connect(name.edit, &QLineEdit::textChanged, this, [this](const QString &text) { m_name = text; });
     auto *nameBox = new QVBoxLayout();
@@ -331,13 +326,13 @@ void CategoryProductScreen::openBottomSheet()
     name.addTo(nameBox);
     form->addLayout(nameBox);
 
-    QPlainTextEdit *description = product_page::growingTextEdit(
-        sheet->panel(), u"Entrez la description"_s, u"categoryDescription"_s, 4,
-        u"QPlainTextEdit { %1 } QPlainTextEdit:focus { %2 }"_s.arg(outlinedField, outlinedFocus));
+    QPlainTextEdit *description
+        = product_page::growingTextEdit(sheet->panel(), QString(), u"categoryDescription"_s, 4, QString());
     description->setPlainText(m_description);
     connect(description, &QPlainTextEdit::textChanged, this,
             [this, description] { m_description = description->toPlainText(); });
-    form->addWidget(description);
+    form->addWidget(
+        new OutlinedField(u"Entrez la description"_s, description, sheet->panel(), OutlinedField::Look::Outlined, 12));
 
     m_save = std::make_unique<form_page::SaveButton>(sheet->panel(), u"Enregistrer"_s, colours::orange,
                                                      u"categoryProgressSpinner"_s, u"saveCategoryPushButton"_s);

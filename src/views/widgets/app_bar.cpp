@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -26,8 +27,8 @@ BackButton::BackButton(const QColor &colour, QWidget *parent) : QToolButton(pare
 }
 
 AppBar::AppBar(const QString &title, QWidget *parent)
-    : QWidget(parent), m_layout(new QHBoxLayout(this)), m_title(new QLabel(title, this)), m_background(colours::white),
-      m_foreground(QColor::fromRgba(0xFF1D1B20))
+    : QWidget(parent), m_layout(new QHBoxLayout(this)), m_titles(new QVBoxLayout()), m_title(new QLabel(title, this)),
+      m_background(colours::white), m_foreground(QColor::fromRgba(0xFF1D1B20))
 {
     setObjectName(u"appBar"_s);
     setFixedHeight(56);
@@ -41,7 +42,12 @@ AppBar::AppBar(const QString &title, QWidget *parent)
     // Without a title the label stays hidden: a bar without text never needs the fonts (the splash screen's first
     // frame comes before they are loaded). The stretch keeps the actions at the right either way.
     m_title->setVisible(!title.isEmpty());
-    m_layout->addWidget(m_title, 1);
+    m_titles->setContentsMargins(0, 0, 0, 0);
+    m_titles->setSpacing(0);
+    m_titles->addStretch(1);
+    m_titles->addWidget(m_title);
+    m_titles->addStretch(1);
+    m_layout->addLayout(m_titles, 1);
     m_layout->addStretch();
     setColours(m_background, m_foreground);
 }
@@ -50,6 +56,26 @@ void AppBar::setTitle(const QString &title)
 {
     m_title->setText(title);
     m_title->setVisible(!title.isEmpty());
+}
+
+QLabel *AppBar::setSubtitle(const QString &subtitle)
+{
+    if (!m_subtitle) {
+        m_subtitle = new QLabel(this);
+        m_subtitle->setObjectName(u"appBarSubtitleLabel"_s);
+        m_subtitle->setTextFormat(Qt::PlainText);
+        m_subtitle->setContentsMargins(m_title->contentsMargins());
+        QFont small = m_subtitle->font();
+        small.setPixelSize(12);
+        m_subtitle->setFont(small);
+        QPalette palette = m_subtitle->palette();
+        palette.setColor(QPalette::WindowText, QColor::fromRgb(0x6B7280));
+        m_subtitle->setPalette(palette);
+        m_titles->insertWidget(m_titles->indexOf(m_title) + 1, m_subtitle);
+    }
+    m_subtitle->setText(subtitle);
+    m_subtitle->setVisible(!subtitle.isEmpty());
+    return m_subtitle;
 }
 
 QString AppBar::title() const
@@ -75,6 +101,8 @@ BackButton *AppBar::addBackButton()
         m_back = new BackButton(m_foreground, this);
         m_layout->insertWidget(0, m_back);
         m_title->setContentsMargins(4, 0, 0, 0);
+        if (m_subtitle)
+            m_subtitle->setContentsMargins(4, 0, 0, 0);
     }
     return m_back;
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 
 // The back arrow of a pushed page: closes the current page and hands nothing back.
@@ -25,6 +26,8 @@ public:
     void setTitle(const QString &title);
     QString title() const;
     QLabel *titleLabel() const { return m_title; }
+    // A second line under the title, in small grey text; made on first use.
+    QLabel *setSubtitle(const QString &subtitle);
 
     // Background of the bar; foreground of its title, arrow and icons.
     void setColours(const QColor &background, const QColor &foreground);
@@ -40,7 +43,9 @@ protected:
 
 private:
     QHBoxLayout *m_layout;
+    QVBoxLayout *m_titles;
     QLabel *m_title;
+    QLabel *m_subtitle = nullptr;
     BackButton *m_back = nullptr;
     QColor m_background;
     QColor m_foreground;

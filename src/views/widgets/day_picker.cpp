@@ -15,11 +15,19 @@ namespace {
 
 QPointer<DayPickerDialog> openPicker;
 
-QCalendarWidget *calendar(QDate first, QDate last, const QString &objectName, const QString &name)
+QCalendarWidget *calendar(QDate first, QDate last, const QString &objectName, const QString &name,
+                          const DayPickerDialog::Look &look)
 {
     auto *widget = new QCalendarWidget();
     widget->setObjectName(objectName);
     widget->setAccessibleName(name);
+    // Before any day is chosen: a later change of the week's first day moves the grid under the keyboard's cell,
+    // which then stands on another day than the one chosen.
+    widget->setLocale(look.locale);
+    widget->setFirstDayOfWeek(look.locale.firstDayOfWeek());
+    if (look.accent.isValid())
+        widget->setStyleSheet(
+            u"QCalendarWidget QAbstractItemView { selection-background-color: %1; }"_s.arg(look.accent.name()));
     widget->setDateRange(first, last);
     widget->setGridVisible(false);
     widget->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
@@ -28,10 +36,10 @@ QCalendarWidget *calendar(QDate first, QDate last, const QString &objectName, co
 
 } // namespace
 
-DayPickerDialog::DayPickerDialog(QWidget *parent, bool range, QDate first, QDate last)
+DayPickerDialog::DayPickerDialog(QWidget *parent, bool range, QDate first, QDate last, const Look &look)
     : QDialog(parent ? parent->window() : nullptr),
       m_start(calendar(first, last, range ? u"startCalendarWidget"_s : u"dayCalendarWidget"_s,
-                       range ? u"Du"_s : u"Date"_s)),
+                       range ? u"Du"_s : u"Date"_s, look)),
       m_confirm(new QPushButton(u"OK"_s)), m_cancel(new QPushButton(u"Annuler"_s))
 {
     setObjectName(range ? u"dateRangePickerDialog"_s : u"datePickerDialog"_s);
@@ -40,7 +48,7 @@ DayPickerDialog::DayPickerDialog(QWidget *parent, bool range, QDate first, QDate
     setAttribute(Qt::WA_DeleteOnClose);
     auto *column = new QVBoxLayout(this);
     if (range) {
-        m_end = calendar(first, last, u"endCalendarWidget"_s, u"Au"_s);
+        m_end = calendar(first, last, u"endCalendarWidget"_s, u"Au"_s, look);
         auto *calendars = new QHBoxLayout();
         for (auto [label, widget] : {std::pair{u"Du"_s, m_start}, std::pair{u"Au"_s, m_end}}) {
             auto *part = new QVBoxLayout();
@@ -88,9 +96,9 @@ DayPickerDialog *DayPickerDialog::current()
 }
 
 void DayPickerDialog::pickDay(QWidget *context, QDate initial, QDate first, QDate last,
-                              std::function<void(QDate)> chosen)
+                              std::function<void(QDate)> chosen, const Look &look)
 {
-    auto *dialog = new DayPickerDialog(context, false, first, last);
+    auto *dialog = new DayPickerDialog(context, false, first, last, look);
     dialog->m_start->setSelectedDate(initial);
     QPointer<QWidget> guard(context);
     connect(dialog, &QDialog::accepted, dialog, [dialog, guard, chosen] {
@@ -103,7 +111,7 @@ void DayPickerDialog::pickDay(QWidget *context, QDate initial, QDate first, QDat
 void DayPickerDialog::pickRange(QWidget *context, QDate start, QDate end, QDate first, QDate last,
                                 std::function<void(QDate, QDate)> chosen)
 {
-    auto *dialog = new DayPickerDialog(context, true, first, last);
+    auto *dialog = new DayPickerDialog(context, true, first, last, {});
     dialog->m_start->setSelectedDate(start);
     dialog->m_end->setSelectedDate(end);
     QPointer<QWidget> guard(context);

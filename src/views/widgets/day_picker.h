@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QDate>
 #include <QDialog>
+#include <QLocale>
 
 #include <functional>
 
@@ -15,7 +17,15 @@ class DayPickerDialog final : public QDialog
 {
     Q_OBJECT
 public:
-    static void pickDay(QWidget *context, QDate initial, QDate first, QDate last, std::function<void(QDate)> chosen);
+    // The calendars' language (with its first day of the week) and, when valid, the colour of the chosen day.
+    struct Look
+    {
+        QLocale locale;
+        QColor accent;
+    };
+
+    static void pickDay(QWidget *context, QDate initial, QDate first, QDate last, std::function<void(QDate)> chosen,
+                        const Look &look = {});
     static void pickRange(QWidget *context, QDate start, QDate end, QDate first, QDate last,
                           std::function<void(QDate, QDate)> chosen);
 
@@ -31,7 +41,7 @@ public:
     ~DayPickerDialog() override;
 
 private:
-    DayPickerDialog(QWidget *parent, bool range, QDate first, QDate last);
+    DayPickerDialog(QWidget *parent, bool range, QDate first, QDate last, const Look &look);
 
     QCalendarWidget *m_start;
     QCalendarWidget *m_end = nullptr;

@@ -72,8 +72,14 @@ void Field::setError(const std::optional<QString> &text) const
 
 void Field::addTo(QVBoxLayout *column) const
 {
-    column->addWidget(edit);
+    column->addWidget(box ? static_cast<QWidget *>(box) : edit);
     column->addWidget(error);
+}
+
+void Field::setVisible(bool visible) const
+{
+    (box ? static_cast<QWidget *>(box) : edit)->setVisible(visible);
+    error->setVisible(visible && !error->text().isEmpty());
 }
 
 Field field(QWidget *parent, const QString &hint, const QString &name)
@@ -98,6 +104,15 @@ Field field(QWidget *parent, const QString &hint, const QString &name)
     field.error->setPalette(palette);
     field.error->hide();
     return field;
+}
+
+Field labelledField(QWidget *parent, const QString &label, const QString &name, OutlinedField::Look look, int radius)
+{
+    Field made = field(parent, label, name);
+    made.edit->setPlaceholderText(QString());
+    made.box = new OutlinedField(label, made.edit, parent, look, radius);
+    made.box->setObjectName(name + u"OutlinedField"_s);
+    return made;
 }
 
 Field passwordField(QWidget *parent, const QString &hint, const QString &name, const QString &eyeObjectName,

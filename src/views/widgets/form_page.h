@@ -8,6 +8,8 @@
 
 #include <optional>
 
+#include "views/widgets/outlined_field.h"
+
 class AppBar;
 class QComboBox;
 class ProgressSpinner;
@@ -49,13 +51,20 @@ struct Field
     QLineEdit *edit = nullptr;
     QLabel *error = nullptr;
     QToolButton *eye = nullptr; // a password field's button that shows or hides what is typed
+    OutlinedField *box = nullptr; // the box of a labelled field, holding `edit` under its label
 
     // Shows `error` under the field (and gives it to assistive technologies), or hides the text.
     void setError(const std::optional<QString> &error) const;
-    // Adds the field and its error text to `column`.
+    // Adds the field (its box, when it has one) and its error text to `column`.
     void addTo(QVBoxLayout *column) const;
+    // Shows or hides the field with its box, and its error text.
+    void setVisible(bool visible) const;
 };
 Field field(QWidget *parent, const QString &hint, const QString &name);
+
+// The same with a label that stays above what is typed, in an OutlinedField of `look` with corners of `radius`.
+Field labelledField(QWidget *parent, const QString &label, const QString &name,
+                    OutlinedField::Look look = OutlinedField::Look::Filled, int radius = 12);
 
 // The same for a password, hidden as it is typed, with the eye button inside the field at its right (objectName
 // `eyeObjectName`, named `eyeName` for assistive technologies) that shows or hides it; its checked state is "shown"

@@ -6,21 +6,27 @@
 
 class QLabel;
 
-// A field in an outlined box whose label sits on the box's top edge, where it stays while the field holds text
-// (a placeholder would vanish). The editor (a QLineEdit or a QPlainTextEdit) loses its own frame and background;
-// the outline turns to the accent colour while it has the focus. The label names the editor for assistive
-// technologies.
+// A text field under a label that stays while the field holds text (a placeholder would vanish). Outlined, the
+// label sits on the top edge of a box drawn around the field; filled, it sits inside a rounded grey box without
+// a border line, above the text. The editor (a QLineEdit or a QPlainTextEdit) loses its own frame and background;
+// the outline, or the label of a filled box, turns to the accent colour while it has the focus. The label names
+// the editor for assistive technologies.
 class OutlinedField final : public QWidget
 {
     Q_OBJECT
 public:
-    OutlinedField(const QString &label, QWidget *editor, QWidget *parent = nullptr);
+    enum class Look { Outlined, Filled };
+
+    OutlinedField(const QString &label, QWidget *editor, QWidget *parent = nullptr, Look look = Look::Outlined,
+                  int radius = 4);
 
     QWidget *editor() const { return m_editor; }
     QLabel *label() const { return m_label; }
-    // The corners of the outline (4 by default).
-    void setRadius(qreal radius);
-    qreal radius() const { return m_radius; }
+    // Changes the label, and the editor's accessible name with it.
+    void setLabel(const QString &label);
+    // The corners of the box.
+    void setRadius(int radius);
+    int radius() const { return m_radius; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -28,7 +34,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void paintLabel();
+
     QWidget *m_editor;
     QLabel *m_label;
-    qreal m_radius = 4;
+    Look m_look;
+    int m_radius;
 };

@@ -3,6 +3,7 @@
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"
+#include "views/widgets/card_access.h"
 #include "views/widgets/empty_view.h"
 
 #include <QLabel>
@@ -113,6 +114,12 @@ CardListArea cardListArea(const QString &prefix, const QString &accessibleName, 
 
 void openOnTap(QListView *list, QObject *context, std::function<void(const QModelIndex &)> open)
 {
+    // The card's accessible press opens it too, for as long as `context` lives.
+    QPointer<QObject> guard(context);
+    card_access::install(list, [guard, open](const QModelIndex &index) {
+        if (guard)
+            open(index);
+    });
     QObject::connect(list, &QListView::clicked, context, open);
     QObject::connect(list, &QListView::activated, context, [list, open](const QModelIndex &index) {
         // A style that activates on a single click also reports the click: handle it once.

@@ -59,8 +59,8 @@ struct CardListArea
 CardListArea cardListArea(const QString &prefix, const QString &accessibleName, QAbstractItemModel *model,
                           char16_t emptyIcon, RefreshArea::Handler reload);
 
-// Calls `open` once for each card of `list` that is clicked or activated from the keyboard, for as long as
-// `context` lives.
+// Calls `open` once for each card of `list` that is clicked, activated from the keyboard or pressed through its
+// accessible action, for as long as `context` lives.
 void openOnTap(QListView *list, QObject *context, std::function<void(const QModelIndex &)> open);
 
 // A page's scrolling area without frame, transparent so that the page's background shows through, that takes no

@@ -2,6 +2,7 @@
 
 #include "views/icons.h"
 #include "views/theme.h"
+#include "views/widgets/field_icons.h"
 #include "views/widgets/shades.h"
 
 #include <QAction>
@@ -17,14 +18,17 @@ SearchField::SearchField(const QString &hint, QWidget *parent) : QLineEdit(paren
     setStyleSheet(u"QLineEdit { background: %1; border: none; border-radius: 12px; padding: 10px 6px;"
                   " font-size: 15px; color: #1D1B20; }"_s.arg(shades::grey100.name()));
 
-    addAction(icons::icon(icons::search, shades::grey600), QLineEdit::LeadingPosition);
+    // The search icon only says what the field is for: the field's name says it to assistive technologies.
+    field_icons::decorate(this, icons::icon(icons::search, shades::grey600));
 
     m_clear->setObjectName(u"clearSearchAction"_s);
     m_clear->setIcon(icons::icon(icons::close, shades::grey600));
     m_clear->setText(u"Effacer"_s);
     m_clear->setToolTip(u"Effacer"_s);
-    m_clear->setVisible(false);
     addAction(m_clear, QLineEdit::TrailingPosition);
+    // The field shows the button of an action added to it whatever the action's state, and follows only the
+    // changes that come after: hide it once it is in place.
+    m_clear->setVisible(false);
     connect(m_clear, &QAction::triggered, this, [this] {
         clear();
         setFocus(Qt::OtherFocusReason);
