@@ -3,7 +3,13 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
 
 namespace card {
 namespace {
@@ -39,7 +45,48 @@ QMargins shadowMargins(const CardStyle &style)
     return QMargins(shadow.blur, qMax(0, shadow.blur - shadow.offsetY), shadow.blur, shadow.blur + shadow.offsetY);
 }
 
-void paint(QPainter &painter, const QRectF &shape, const CardStyle &style)
+namespace {
+
+void paintDirectly(QPainter &painter, const QRectF &shape, const CardStyle &style);
+
+// A card whose shape falls on whole device pixels is drawn once for its size and style, then copied: its shadow
+// layers are several antialiased shapes, too slow to fill again for every card of a scrolling list.
+bool paintCached(QPainter &painter, const QRectF &shape, const CardStyle &style)
+{
+    const QTransform &transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxTranslate || shape.width() > 2048 || shape.height() > 2048)
+        return false;
+    const QMargins margins = shadowMargins(style);
+    const QRectF whole = shape.marginsAdded(margins.toMarginsF());
+    const QPointF origin = transform.map(whole.topLeft());
+    const auto integral = [](qreal value) { return std::abs(value - std::round(value)) < 1e-6; };
+    if (!integral(origin.x()) || !integral(origin.y()) || !integral(whole.width()) || !integral(whole.height()))
+        return false;
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QString key = u"card %1x%2 %3 %4 %5 %6 %7 %8 @%9"_s.arg(whole.width())
+                            .arg(whole.height())
+                            .arg(style.background.rgba())
+                            .arg(style.radius)
+                            .arg(style.border.isValid() ? style.border.rgba() : 0u)
+                            .arg(style.borderWidth)
+                            .arg(int(style.shadow))
+                            .arg(style.shadowColour.isValid() ? style.shadowColour.rgba() : 0u)
+                            .arg(ratio);
+    QPixmap frame;
+    if (!QPixmapCache::find(key, &frame)) {
+        frame = QPixmap((whole.size() * ratio).toSize());
+        frame.setDevicePixelRatio(ratio);
+        frame.fill(Qt::transparent);
+        QPainter framePainter(&frame);
+        paintDirectly(framePainter, shape.translated(-whole.topLeft()), style);
+        framePainter.end();
+        QPixmapCache::insert(key, frame);
+    }
+    painter.drawPixmap(whole.topLeft(), frame);
+    return true;
+}
+
+void paintDirectly(QPainter &painter, const QRectF &shape, const CardStyle &style)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -67,6 +114,14 @@ void paint(QPainter &painter, const QRectF &shape, const CardStyle &style)
         painter.drawRoundedRect(shape, style.radius, style.radius);
     }
     painter.restore();
+}
+
+} // namespace
+
+void paint(QPainter &painter, const QRectF &shape, const CardStyle &style)
+{
+    if (!paintCached(painter, shape, style))
+        paintDirectly(painter, shape, style);
 }
 
 } // namespace card

@@ -15,7 +15,6 @@
 #include <QNetworkRequest>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
@@ -152,6 +151,7 @@ struct PictureCache::Decoded
     bool fromDisk = false;
     bool unreadable = false; // no shape could be decoded
     int generation = 0;
+    QByteArray bytes; // what was fetched, to be stored
 };
 
 PictureCache &PictureCache::shared()
@@ -259,32 +259,27 @@ void PictureCache::decode(const QUrl &url, const QList<PictureShape> &shapes, co
     for (const PictureShape &shape : shapes)
         m_decoding.insert(keyOf(url, shape));
     const QString path = fileFor(url);
-    const QString folder = m_folder;
     const int generation = m_generation;
-    QFuture<Decoded> job = QtConcurrent::run(&m_workers, [path, folder, shapes, fetched, generation] {
+    QFuture<Decoded> job = QtConcurrent::run(&m_workers, [path, shapes, fetched, generation] {
         Decoded decoded;
         decoded.shapes = shapes;
         decoded.fromDisk = fetched.isEmpty();
         decoded.generation = generation;
-        QByteArray bytes = fetched;
+        decoded.bytes = fetched;
         if (decoded.fromDisk) {
             QFile file(path);
             if (file.open(QIODevice::ReadOnly))
-                bytes = file.readAll();
+                decoded.bytes = file.readAll();
         }
         decoded.unreadable = true;
         for (const PictureShape &shape : shapes) {
-            decoded.images.append(network_picture::decodeCover(bytes, shape));
+            decoded.images.append(network_picture::decodeCover(decoded.bytes, shape));
             decoded.unreadable = decoded.unreadable && decoded.images.constLast().isNull();
         }
-        if (decoded.unreadable) {
-            if (decoded.fromDisk)
-                QFile::remove(path); // a damaged copy is fetched again
-        } else if (!decoded.fromDisk && QDir().mkpath(folder)) {
-            QSaveFile file(path);
-            if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
-                file.commit();
-        }
+        if (decoded.unreadable && decoded.fromDisk)
+            QFile::remove(path); // a damaged copy is fetched again
+        if (decoded.fromDisk)
+            decoded.bytes.clear();
         return decoded;
     });
     auto *watcher = new QFutureWatcher<Decoded>(this);
@@ -295,41 +290,75 @@ void PictureCache::decode(const QUrl &url, const QList<PictureShape> &shapes, co
     watcher->setFuture(job);
 }
 
+void PictureCache::store(const QUrl &url, const QByteArray &bytes)
+{
+    const QString path = fileFor(url);
+    const QString folder = m_folder;
+    // Written under another name and then renamed, so that a copy is whole or absent; a cache needs no flush to
+    // the disk (a copy cut short by a crash reads as damaged and is fetched again).
+    QFuture<void> job = QtConcurrent::run(&m_workers, [path, folder, bytes] {
+        if (!QDir().mkpath(folder))
+            return;
+        const QString part = path + u".part"_s;
+        QFile file(part);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            file.remove();
+            return;
+        }
+        file.close();
+        QFile::remove(path);
+        if (!QFile::rename(part, path))
+            QFile::remove(part);
+    });
+    auto *watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, url] {
+        watcher->deleteLater();
+        // Shapes asked for while the copy was being written: decoded from it now.
+        const QList<PictureShape> waiting = m_fetching.take(keyOf(url));
+        for (const PictureShape &shape : waiting)
+            request(url, shape);
+    });
+    watcher->setFuture(job);
+}
+
 void PictureCache::settle(const QUrl &url, const Decoded &decoded)
 {
     const QString address = keyOf(url);
-    // Shapes asked for while the fetched picture was being stored; decoded from the copy now on disk.
-    QList<PictureShape> waiting = decoded.fromDisk ? QList<PictureShape>() : m_fetching.take(address);
-    waiting.removeIf([&](const PictureShape &shape) { return decoded.shapes.contains(shape); });
-    if (decoded.generation != m_generation) {
-        // Asked for before memory was forgotten: what is still wanted is asked for again.
-        waiting.append(decoded.shapes);
-    } else {
+    const bool current = decoded.generation == m_generation;
+    if (current) {
         for (qsizetype i = 0; i < decoded.shapes.size(); ++i) {
             const QString key = keyOf(url, decoded.shapes[i]);
             m_decoding.remove(key);
             if (!decoded.images[i].isNull())
                 m_memory.insert(key, new QImage(decoded.images[i]), costOf(decoded.images[i]));
         }
-        if (decoded.unreadable) {
-            if (decoded.fromDisk) {
-                const bool onItsWay = m_fetching.contains(address);
-                QList<PictureShape> &wanted = m_fetching[address];
-                for (const PictureShape &shape : decoded.shapes) {
-                    if (!wanted.contains(shape))
-                        wanted.append(shape);
-                }
-                if (!onItsWay)
-                    fetch(url);
-            } else {
-                m_failed.insert(address);
-                Q_EMIT failed(url);
-            }
+    }
+    if (decoded.unreadable) {
+        if (!decoded.fromDisk) {
+            m_fetching.remove(address);
+            m_failed.insert(address);
+            Q_EMIT failed(url);
             return;
         }
-        Q_EMIT ready(url);
+        const bool onItsWay = m_fetching.contains(address);
+        QList<PictureShape> &wanted = m_fetching[address];
+        for (const PictureShape &shape : decoded.shapes) {
+            if (!wanted.contains(shape))
+                wanted.append(shape);
+        }
+        if (!onItsWay)
+            fetch(url);
+        return;
     }
-    for (const PictureShape &shape : std::as_const(waiting))
+    // A fetched picture stays "on its way" until its copy is on disk; shapes asked for meanwhile wait for it.
+    if (!decoded.fromDisk)
+        store(url, decoded.bytes);
+    if (current) {
+        Q_EMIT ready(url);
+        return;
+    }
+    // Asked for before memory was forgotten: what is still wanted is asked for again.
+    for (const PictureShape &shape : decoded.shapes)
         request(url, shape);
 }
 

@@ -87,6 +87,7 @@ private:
     struct Decoded;
     void fetch(const QUrl &url);
     void decode(const QUrl &url, const QList<PictureShape> &shapes, const QByteArray &fetched);
+    void store(const QUrl &url, const QByteArray &bytes);
     void settle(const QUrl &url, const Decoded &decoded);
 
     QString m_folder;
