@@ -7,6 +7,7 @@
 
 #include "answer_generator.h"
 #include "fake_backend.h"
+#include "platform/allocator.h"
 #include "process_memory.h"
 #include "providers/order_provider.h"
 #include "providers/transaction_provider.h"
@@ -88,6 +89,7 @@ int main(int argc, char **argv)
         QCoreApplication application(argc, argv);
         return serve(std::atoi(argv[2]));
     }
+    allocator::keepHeapTrimmed(); // as the application's main() does
     QApplication application(argc, argv);
     const int reloads = argc > 1 ? std::max(0, std::atoi(argv[1])) : 2;
     show("start");

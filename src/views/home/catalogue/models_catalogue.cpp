@@ -435,8 +435,8 @@ QWidget *ModelsCatalogueScreen::buildView(const QList<Catalogue> &catalogues)
     m_grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_grid->viewport()->setAutoFillBackground(false);
-    m_grid->setStyleSheet(u"QListView { background: transparent; }"_s);
+    // Opaque, in the screen's grey: a scroll then moves what is painted and paints only the strip it uncovers.
+    m_grid->setStyleSheet(u"QListView { background: #F5F5F5; }"_s);
     m_grid->setModel(m_model);
     m_delegate = new ModelCardDelegate(m_grid);
     m_gridViewport = m_grid->viewport();
