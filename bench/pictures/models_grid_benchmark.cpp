@@ -218,11 +218,8 @@ class Bench
 public:
     Bench(QMainWindow &window, Navigator &navigator) : m_window(window), m_navigator(navigator)
     {
-        QObject::connect(&api::network(), &QNetworkAccessManager::finished, &m_window, [this](QNetworkReply *reply) {
-            m_arrived.insert(reply->url(), m_clock.nsecsElapsed());
-            if (qEnvironmentVariableIsSet("BENCH_TRACE"))
-                std::printf("arrived %lld ms: %s\n", m_clock.elapsed(), qPrintable(reply->url().path()));
-        });
+        QObject::connect(&api::network(), &QNetworkAccessManager::finished, &m_window,
+                         [this](QNetworkReply *reply) { m_arrived.insert(reply->url(), m_clock.nsecsElapsed()); });
         QObject::connect(&PictureCache::shared(), &PictureCache::failed, &m_window, [this] { ++m_failures; });
         QObject::connect(&PictureCache::shared(), &PictureCache::ready, &m_window,
                          [this](const QUrl &url) { m_ready.insert(url, m_clock.nsecsElapsed()); });
