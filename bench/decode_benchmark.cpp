@@ -1,9 +1,13 @@
 // Decoding a 10,000-order list answer into records (from a parsed document with readRequiredList, and element by
 // element from the bytes with readListAnswer), beside
-//  - the floor: the same DOM parse, plus one QString made from every string and number of the answer, and
+//  - the fair floor: a DOM parse by one parser kept across iterations (as the application's element-by-element
+//    reading keeps its own), plus one QString made from every string and number of the answer;
+//  - the same floor with a fresh parser for every iteration, which pays for mapping a parser as large as the whole
+//    answer each time (what readRequiredList's whole-document path pays too), for reference;
 //  - a DOM parse of the same bytes by nlohmann-json alone.
-// After the run, the ratios are printed against their targets (decoding at most 1.3x the floor, at most 0.4x the
-// nlohmann-json parse).
+// The repetitions of all of them are interleaved in a random order, so that the state of the machine and of the
+// allocator after one benchmark does not favour the next. After the run, the ratios are printed against their
+// targets (decoding at most 1.3x the fair floor, at most 0.4x the nlohmann-json parse).
 
 #include "answer_generator.h"
 #include "models/order.h"
@@ -11,9 +15,12 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <vector>
 
 #include <malloc.h>
 
@@ -85,17 +92,40 @@ void decodeOrdersFromBytes(benchmark::State &state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(answer.size()));
 }
 
-void floorParseAndTexts(benchmark::State &state)
+// One QString from every string and number under `root`; `count` is the number of the previous iteration.
+void floorTexts(json::Element root, std::size_t &count)
+{
+    QList<QString> texts;
+    texts.reserve(qsizetype(count));
+    collectTexts(root, texts);
+    count = std::size_t(texts.size());
+    benchmark::DoNotOptimize(texts.data());
+}
+
+void floorReusedParser(benchmark::State &state)
+{
+    const std::string &answer = ordersAnswer();
+    simdjson::dom::parser parser(answer.size());
+    if (parser.allocate(answer.size(), json::maxDepth) != simdjson::SUCCESS)
+        state.SkipWithError("cannot allocate");
+    std::size_t count = 0;
+    for (auto _ : state) {
+        json::Element root;
+        if (parser.parse(answer.data(), answer.size(), true).get(root) != simdjson::SUCCESS)
+            state.SkipWithError("not JSON");
+        floorTexts(root, count);
+    }
+    state.counters["texts"] = double(count);
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(answer.size()));
+}
+
+void floorFreshParser(benchmark::State &state)
 {
     const std::string &answer = ordersAnswer();
     std::size_t count = 0;
     for (auto _ : state) {
         const json::Document document(answer);
-        QList<QString> texts;
-        texts.reserve(qsizetype(count));
-        collectTexts(document.root(), texts);
-        count = std::size_t(texts.size());
-        benchmark::DoNotOptimize(texts.data());
+        floorTexts(document.root(), count);
     }
     state.counters["texts"] = double(count);
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(answer.size()));
@@ -149,8 +179,14 @@ BENCHMARK(decodeOrdersFromBytes)
     ->MinTime(1.0)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
-BENCHMARK(floorParseAndTexts)
-    ->Name("orders/floor")
+BENCHMARK(floorReusedParser)
+    ->Name("orders/floor_reused_parser")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(floorFreshParser)
+    ->Name("orders/floor_fresh_parser")
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0)
     ->Repetitions(3)
@@ -198,6 +234,15 @@ int main(int argc, char **argv)
     // parser of a whole document is larger than any threshold and still gets fresh pages each time.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    // Repetitions interleaved unless the command line says otherwise.
+    std::vector<char *> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    if (std::none_of(argv + 1, argv + argc, [](const char *argument) {
+            return std::strncmp(argument, "--benchmark_enable_random_interleaving", 38) == 0;
+        }))
+        arguments.insert(arguments.begin() + 1, interleave);
+    argc = int(arguments.size());
+    argv = arguments.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -210,14 +255,17 @@ int main(int argc, char **argv)
         auto found = reporter.m_times.find(name);
         return found == reporter.m_times.end() ? 0.0 : found->second;
     };
-    const double floor = time("orders/floor");
+    const double fairFloor = time("orders/floor_reused_parser");
+    const double freshFloor = time("orders/floor_fresh_parser");
     const double nlohmann = time("orders/nlohmann_parse");
     for (const char *name : {"orders/records", "orders/records_from_bytes"}) {
         const double records = time(name);
-        if (records > 0 && floor > 0)
-            std::printf("%-26s / floor          = %.2f (target <= 1.30)\n", name, records / floor);
+        if (records > 0 && fairFloor > 0)
+            std::printf("%-26s / floor (reused parser) = %.2f (target <= 1.30)\n", name, records / fairFloor);
+        if (records > 0 && freshFloor > 0)
+            std::printf("%-26s / floor (fresh parser)  = %.2f (for reference)\n", name, records / freshFloor);
         if (records > 0 && nlohmann > 0)
-            std::printf("%-26s / nlohmann parse = %.2f (target <= 0.40)\n", name, records / nlohmann);
+            std::printf("%-26s / nlohmann parse        = %.2f (target <= 0.40)\n", name, records / nlohmann);
     }
     return 0;
 }

@@ -1,7 +1,10 @@
 // The activity report's download of 200 MB from a local back-end over HTTPS: how much the resident memory of the
 // downloading process grows (the body must stream to disk: at most 16 MiB) and its throughput beside curl
-// fetching the same address in the same run (at least half). The back-end runs in a child process, so that its
-// memory is not counted.
+// fetching the same address in the same run (at least half). The fake back-end is itself slower than a real file
+// server, so both are also measured against a plain local TLS file server (openssl s_server serving a file that
+// holds its own HTTP headers), which shows what the downloader does when the server is not the limit. The runs are
+// interleaved (ours and curl, on each server, three rounds) and every figure is given with its spread. The servers
+// run in child processes, so that their memory is not counted.
 // Usage: report_download_benchmark [megabytes]        (the child: report_download_benchmark --serve megabytes)
 
 #include "fake_backend.h"
@@ -15,14 +18,18 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSslConfiguration>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -85,6 +92,97 @@ Run download(const QUrl &url, const QString &token, const QString &target)
     return run;
 }
 
+// Throughput in MB/s of curl fetching `url`; 0 when it fails.
+double curlRate(const QUrl &url, const QString &caFile, const QString &token, const QString &target)
+{
+    QProcess curl;
+    QElapsedTimer clock;
+    clock.start();
+    curl.start(u"curl"_s,
+               {u"-s"_s, u"-o"_s, target, u"--cacert"_s, caFile, u"-H"_s, u"Authorization: Bearer "_s + token,
+                url.toString()});
+    const bool done = curl.waitForFinished(120'000) && curl.exitCode() == 0;
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    const qint64 bytes = QFileInfo(target).size();
+    QFile::remove(target);
+    return done ? double(bytes) / 1e6 / seconds : 0;
+}
+
+// A port on 127.0.0.1 that nobody listens on now.
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+bool accepts(quint16 port)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    return socket.waitForConnected(200);
+}
+
+// openssl s_server in `folder`, serving `name` (its HTTP headers included) over TLS with a certificate of its own,
+// written to `caFile`; the address of the file, or nothing when it cannot start.
+std::optional<QUrl> startPlainServer(QProcess &server, const QString &folder, const QString &name, qint64 bytes,
+                                     const QString &caFile)
+{
+    QProcess request;
+    request.start(u"openssl"_s,
+                  {u"req"_s, u"-x509"_s, u"-newkey"_s, u"ec"_s, u"-pkeyopt"_s, u"ec_paramgen_curve:prime256v1"_s,
+                   u"-nodes"_s, u"-days"_s, u"1"_s, u"-subj"_s, u"/CN=127.0.0.1"_s, u"-addext"_s,
+                   u"subjectAltName=IP:127.0.0.1"_s, u"-keyout"_s, folder + u"/plain-key.pem"_s, u"-out"_s, caFile});
+    if (!request.waitForFinished(20'000) || request.exitCode() != 0)
+        return std::nullopt;
+    QFile file(folder + u'/' + name);
+    if (!file.open(QIODevice::WriteOnly))
+        return std::nullopt;
+    file.write("HTTP/1.1 200 OK\r\nContent-Type: application/vnd.openxmlformats-officedocument.spreadsheetml.sheet\r\n"
+               "Content-Length: "
+               + QByteArray::number(bytes) + "\r\nConnection: close\r\n\r\n");
+    const QByteArray block(1 << 20, 'x');
+    for (qint64 left = bytes; left > 0; left -= block.size())
+        file.write(block.constData(), std::min<qint64>(left, block.size()));
+    file.close();
+    const quint16 port = freePort();
+    server.setWorkingDirectory(folder);
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.start(u"openssl"_s,
+                 {u"s_server"_s, u"-quiet"_s, u"-HTTP"_s, u"-http_server_binmode"_s, u"-accept"_s,
+                  u"127.0.0.1:"_s + QString::number(port), u"-cert"_s, caFile, u"-key"_s,
+                  folder + u"/plain-key.pem"_s});
+    QElapsedTimer waited;
+    waited.start();
+    while (!accepts(port)) {
+        if (waited.elapsed() > 10'000 || server.state() == QProcess::NotRunning)
+            return std::nullopt;
+    }
+    return QUrl(u"https://127.0.0.1:"_s + QString::number(port) + u'/' + name);
+}
+
+struct Spread
+{
+    double median = 0;
+    double low = 0;
+    double high = 0;
+};
+
+Spread spreadOf(std::vector<double> values)
+{
+    if (values.empty())
+        return {};
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 2], values.front(), values.back()};
+}
+
+void printRate(const char *what, const std::vector<double> &rates)
+{
+    const Spread spread = spreadOf(rates);
+    std::printf("%-32s median %6.1f MB/s (%.1f-%.1f over %zu runs)\n", what, spread.median, spread.low, spread.high,
+                rates.size());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -95,6 +193,7 @@ int main(int argc, char **argv)
         return serve(arguments.at(2).toLongLong() * 1'000'000);
     const qint64 megabytes = arguments.size() > 1 ? arguments.at(1).toLongLong() : 200;
     const qint64 bytes = megabytes * 1'000'000;
+    constexpr int rounds = 3;
 
     QProcess server;
     server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -112,9 +211,6 @@ int main(int argc, char **argv)
     const QString token = announced.at(1);
     const QUrl url(root + u"/api/atelier/1/transactions/export?start_date=01/01/2026&end_date=14/12/2026"_s);
 
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.addCaCertificates(fakebackend::FakeBackend::caCertificates());
-    QSslConfiguration::setDefaultConfiguration(tls);
     QTemporaryDir folder;
     QFile ca(folder.filePath(u"ca.pem"_s));
     if (!ca.open(QIODevice::WriteOnly))
@@ -122,6 +218,18 @@ int main(int argc, char **argv)
     for (const QSslCertificate &certificate : fakebackend::FakeBackend::caCertificates())
         ca.write(certificate.toPem());
     ca.close();
+    QProcess plainServer;
+    const QString plainCa = folder.filePath(u"plain-ca.pem"_s);
+    const std::optional<QUrl> plainUrl
+        = startPlainServer(plainServer, folder.path(), u"bilan-plain.xlsx"_s, bytes, plainCa);
+    if (!plainUrl)
+        std::fprintf(stderr, "the plain TLS file server did not start: its figures are left out\n");
+
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.addCaCertificates(fakebackend::FakeBackend::caCertificates());
+    if (plainUrl)
+        tls.addCaCertificates(plainCa);
+    QSslConfiguration::setDefaultConfiguration(tls);
 
     // A first small exchange sets up the network stack, so that its one-off cost is not counted as growth.
     const QString target = folder.filePath(u"bilan.xlsx"_s);
@@ -129,37 +237,52 @@ int main(int argc, char **argv)
         const Run warmUp = download(QUrl(root + u"/api/atelier/1/transactions/export?start_date=x"_s), token, target);
         Q_UNUSED(warmUp);
     }
-    const Run ours = download(url, token, target);
-    const qint64 written = QFileInfo(target).size();
-    QFile::remove(target);
-
-    QProcess curl;
-    curl.start(u"curl"_s,
-               {u"-s"_s, u"-o"_s, folder.filePath(u"curl.xlsx"_s), u"--cacert"_s, ca.fileName(), u"-H"_s,
-                u"Authorization: Bearer "_s + token, u"-w"_s, u"%{speed_download}"_s, url.toString()});
-    double curlSeconds = 0;
-    QElapsedTimer clock;
-    clock.start();
-    const bool curlDone = curl.waitForFinished(120'000) && curl.exitCode() == 0;
-    curlSeconds = clock.nsecsElapsed() / 1e9;
-    const qint64 curlBytes = QFileInfo(folder.filePath(u"curl.xlsx"_s)).size();
-    QFile::remove(folder.filePath(u"curl.xlsx"_s));
+    std::vector<double> ours;
+    std::vector<double> curl;
+    std::vector<double> oursPlain;
+    std::vector<double> curlPlain;
+    double growthMiB = 0;
+    bool allWritten = true;
+    for (int round = 0; round < rounds; ++round) {
+        const Run run = download(url, token, target);
+        if (run.error) {
+            std::fprintf(stderr, "download failed: %s\n", qPrintable(*run.error));
+            return 1;
+        }
+        allWritten = allWritten && QFileInfo(target).size() == bytes;
+        QFile::remove(target);
+        growthMiB = std::max(growthMiB, run.peakGrowthMiB);
+        ours.push_back(double(bytes) / 1e6 / run.seconds);
+        curl.push_back(curlRate(url, ca.fileName(), token, folder.filePath(u"curl.xlsx"_s)));
+        if (plainUrl) {
+            const Run plain = download(*plainUrl, token, target);
+            const bool whole = !plain.error && QFileInfo(target).size() == bytes;
+            QFile::remove(target);
+            if (whole)
+                oursPlain.push_back(double(bytes) / 1e6 / plain.seconds);
+            else
+                std::fprintf(stderr, "download from the plain server failed: %s\n",
+                             qPrintable(plain.error.value_or(u"short file"_s)));
+            curlPlain.push_back(curlRate(*plainUrl, plainCa, token, folder.filePath(u"curl.xlsx"_s)));
+        }
+    }
     server.terminate();
     server.waitForFinished(5000);
+    plainServer.terminate();
+    plainServer.waitForFinished(5000);
 
-    if (ours.error) {
-        std::fprintf(stderr, "download failed: %s\n", qPrintable(*ours.error));
-        return 1;
-    }
-    const double oursRate = double(written) / 1e6 / ours.seconds;
-    const double curlRate = curlDone ? double(curlBytes) / 1e6 / curlSeconds : 0;
-    std::printf("report of %lld MB: %lld bytes written in %.2f s (%.1f MB/s)\n", megabytes, written, ours.seconds,
-                oursRate);
-    std::printf("resident memory growth during the download: %.1f MiB (limit %.0f MiB)\n", ours.peakGrowthMiB,
+    std::printf("report of %lld MB, %d interleaved rounds\n", megabytes, rounds);
+    std::printf("resident memory growth during a download: at most %.1f MiB (limit %.0f MiB)\n", growthMiB,
                 growthLimitMiB);
-    std::printf("curl: %lld bytes in %.2f s (%.1f MB/s); ours / curl = %.2f (at least %.2f)\n", curlBytes, curlSeconds,
-                curlRate, curlRate > 0 ? oursRate / curlRate : 0, throughputShare);
-    const bool ok = written == bytes && ours.peakGrowthMiB <= growthLimitMiB && curlRate > 0
-        && oursRate >= throughputShare * curlRate;
+    printRate("ours, fake back-end:", ours);
+    printRate("curl, fake back-end:", curl);
+    printRate("ours, plain TLS file server:", oursPlain);
+    printRate("curl, plain TLS file server:", curlPlain);
+    const double share = spreadOf(curl).median > 0 ? spreadOf(ours).median / spreadOf(curl).median : 0;
+    std::printf("ours / curl on the fake back-end = %.2f (at least %.2f)\n", share, throughputShare);
+    if (!curlPlain.empty() && spreadOf(curlPlain).median > 0)
+        std::printf("ours / curl on the plain server  = %.2f (for reference: the fake back-end is the limit above)\n",
+                    spreadOf(oursPlain).median / spreadOf(curlPlain).median);
+    const bool ok = allWritten && growthMiB <= growthLimitMiB && share >= throughputShare;
     return ok ? 0 : 1;
 }

@@ -1,3 +1,4 @@
+#include "platform/allocator.h"
 #include "smoke_run.h"
 #include "views/my_app.h"
 
@@ -5,6 +6,7 @@
 
 int main(int argc, char *argv[])
 {
+    allocator::keepHeapTrimmed();
     QApplication application(argc, argv);
     MyApp::prepareApplication(application);
     MyApp window;

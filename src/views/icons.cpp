@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPixmapCache>
 
 using namespace Qt::StringLiterals;
 
@@ -61,13 +62,27 @@ public:
 
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
-        QPixmap picture(size * scale);
+        // Delegates ask for the same few glyphs at every paint: each is drawn once and then taken from the cache.
+        const QString key = u"glyph %1 %2 %3 %4 %5x%6 %7 %8 %9"_s.arg(int(m_codePoint))
+                                .arg(m_onColour.rgba())
+                                .arg(m_offColour.rgba())
+                                .arg(m_outlinedOff)
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(scale)
+                                .arg(int(mode))
+                                .arg(int(state));
+        QPixmap picture;
+        if (QPixmapCache::find(key, &picture))
+            return picture;
+        picture = QPixmap(size * scale);
         picture.fill(Qt::transparent);
         {
             QPainter painter(&picture);
             paint(&painter, QRect(QPoint(0, 0), picture.size()), mode, state);
         }
         picture.setDevicePixelRatio(scale);
+        QPixmapCache::insert(key, picture);
         return picture;
     }
 

@@ -11,6 +11,7 @@
 #include "platform/heif_converter.h"
 #include "providers/catalogue_provider.h"
 #include "providers/model_category_provider.h"
+#include "services/api_core.h"
 #include "services/catalogue/catalogue_service.h"
 #include "views/home/catalogue/add_images.h"
 #include "views/home/catalogue/add_model.h"
@@ -26,6 +27,7 @@
 #include "views/widgets/page_carousel.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -33,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
@@ -44,6 +47,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -319,6 +323,81 @@ private Q_SLOTS:
         QVERIFY(openAndShowAll());
         qInfo("pictures fetched over three openings of a two-picture file, one after a restart: %d", fetched());
         QCOMPARE(fetched(), 2);
+    }
+
+    // A picture is decoded once at the size it is shown: scaled keeping its proportions, cropped evenly to cover the
+    // shape, with the shape's corners cut out.
+    void coverDecodedAtItsShape_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("large JPEG scaled down in its decoder")
+            << QByteArray("JPEG") << QSize(4032, 3024) << QSize(185, 166);
+        QTest::newRow("small PNG scaled up") << QByteArray("PNG") << QSize(64, 48) << QSize(185, 166);
+        QTest::newRow("wide picture in a tall shape") << QByteArray("PNG") << QSize(400, 100) << QSize(60, 120);
+    }
+    void coverDecodedAtItsShape()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(QSize, picture);
+        QFETCH(QSize, shown);
+        // Three bands across: the cover keeps the middle one and crops the outer ones evenly.
+        QImage source(picture, QImage::Format_RGB32);
+        source.fill(Qt::red);
+        QPainter bands(&source);
+        bands.fillRect(QRect(0, 0, picture.width() / 4, picture.height()), Qt::blue);
+        bands.fillRect(QRect(picture.width() * 3 / 4, 0, picture.width() / 4 + 1, picture.height()), Qt::blue);
+        bands.end();
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(source.save(&buffer, format.constData()));
+
+        const QImage square = network_picture::decodeCover(bytes, PictureShape::of(shown, 1));
+        QCOMPARE(square.size(), shown);
+        const QColor middle = square.pixelColor(shown.width() / 2, shown.height() / 2);
+        QVERIFY2(middle.red() > 200 && middle.blue() < 60, qPrintable(middle.name()));
+        // The outer bands are cropped by the same amount on both sides.
+        const int left = square.pixelColor(1, shown.height() / 2).blue();
+        const int right = square.pixelColor(shown.width() - 2, shown.height() / 2).blue();
+        QVERIFY2(std::abs(left - right) < 60, qPrintable(u"%1 / %2"_s.arg(left).arg(right)));
+
+        const QImage rounded = network_picture::decodeCover(bytes, PictureShape::of(shown, 2, 12, true));
+        QCOMPARE(rounded.size(), shown * 2);
+        QCOMPARE(rounded.deviceIndependentSize(), QSizeF(shown));
+        QCOMPARE(rounded.pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(rounded.pixelColor(rounded.width() - 1, 0).alpha(), 0);
+        QCOMPARE(rounded.pixelColor(0, rounded.height() - 1).alpha(), 255);
+        QCOMPARE(rounded.pixelColor(rounded.width() / 2, rounded.height() / 2).alpha(), 255);
+    }
+
+    void unreadableBytesGiveNoCover()
+    {
+        QVERIFY(network_picture::decodeCover("pas une image", PictureShape::of(QSize(100, 80), 1)).isNull());
+        QVERIFY(network_picture::decodeCover(QByteArray(), PictureShape::of(QSize(100, 80), 1)).isNull());
+    }
+
+    // A disk copy that no longer reads as a picture is fetched again, once, and then shown.
+    void damagedDiskCopyIsFetchedAgain()
+    {
+        const qint64 catalogue = catalogue_fixture::addCatalogue(store(), u"Wax"_s);
+        const qint64 id = catalogue_fixture::addModel(
+            store(), catalogue, catalogue_fixture::modelFields([&](ModelFields &s) { s.pictures = 1; }));
+        const CatalogueModel model = loadedModel(id);
+        const QUrl url = *api::pictureAddress(*model.images->constFirst().mediaUrl);
+        QVERIFY(QDir().mkpath(PictureCache::shared().folder()));
+        QFile damaged(PictureCache::shared().fileFor(url));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("pas une image");
+        damaged.close();
+        server().clearRequests();
+
+        auto *screen = m_scene->push(new CatalogueModelDetailsScreen(model, int(id)));
+        auto *picture = screen->carousel()->pageAt(0)->findChild<NetworkPictureView *>();
+        QTRY_COMPARE(picture->status(), NetworkPictureView::Status::Shown);
+        QCOMPARE(m_scene->countRequests(url.path()), 1);
+        QVERIFY(!QImage(PictureCache::shared().fileFor(url)).isNull());
     }
 
     void categoriesSheet()

@@ -2,11 +2,14 @@
 
 #include <QCache>
 #include <QColor>
+#include <QHash>
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QPixmap>
 #include <QSet>
 #include <QString>
+#include <QThreadPool>
 #include <QUrl>
 #include <QWidget>
 
@@ -15,9 +18,40 @@
 class QPainter;
 class ProgressSpinner;
 
-// The pictures of the server (model pictures, the workshop's logo), fetched without authorisation and kept: on
-// disk in the application's cache folder, so that a picture is fetched once across runs, and decoded in memory
-// for the pictures shown lately. Only pictures go through it: the REST answers are never cached.
+// How a picture is shown: the rectangle it covers, in device pixels, and its rounded corners. A picture is decoded
+// once for each shape it is shown in, so that painting it is a plain copy.
+struct PictureShape
+{
+    QSize size; // device pixels
+    qreal radius = 0; // device pixels
+    bool topOnly = false; // only the top corners are rounded
+    qreal devicePixelRatio = 1;
+
+    // The shape of `logical` (device-independent units) on a screen of `ratio`, corners rounded `radius` units.
+    static PictureShape of(const QSize &logical, qreal ratio, qreal radius = 0, bool topOnly = false);
+    bool isEmpty() const { return size.isEmpty(); }
+    QString key() const;
+    friend bool operator==(const PictureShape &, const PictureShape &) = default;
+};
+
+namespace network_picture {
+
+// Reads the picture in `bytes` scaled so that it covers `shape` (keeping its proportions, the overflow cropped
+// evenly, JPEG scaled down in its decoder), with the corners of the shape rounded; a null image when the bytes are
+// no picture. Touches nothing shared: safe on any thread.
+QImage decodeCover(const QByteArray &bytes, const PictureShape &shape);
+
+// Paints `image` so that it covers `rect` (scaled keeping its proportions, the overflow cropped, centred), inside
+// the corners rounded `radius` (top corners only when `topOnly`). For pictures that are not held at their shown size.
+void paintCover(QPainter &painter, const QRectF &rect, const QImage &image, qreal radius = 0, bool topOnly = false);
+
+} // namespace network_picture
+
+// The pictures of the server (model pictures, the workshop's logo), fetched without authorisation and kept: their
+// bytes on disk in the application's cache folder, so that a picture is fetched once across runs, and in memory
+// decoded at the sizes they were shown in lately. Reading the disk copy and decoding run on worker threads (bytes
+// in, picture out); everything else runs on the interface thread. Only pictures go through it: the REST answers are
+// never cached.
 class PictureCache final : public QObject
 {
     Q_OBJECT
@@ -28,12 +62,14 @@ public:
     static PictureCache &shared();
 
     explicit PictureCache(const QString &folder, QObject *parent = nullptr);
+    ~PictureCache() override;
 
-    // The picture when it is at hand, in memory or on disk; a null image otherwise.
-    QImage picture(const QUrl &url);
-    State state(const QUrl &url) const;
-    // Starts fetching `url` unless the picture is at hand, already on its way, or failed in this run.
-    void fetch(const QUrl &url);
+    // The picture of `url` decoded for `shape` when memory holds it; a null image otherwise (see request()).
+    QImage picture(const QUrl &url, const PictureShape &shape);
+    State state(const QUrl &url, const PictureShape &shape) const;
+    // Makes the picture of `url` at hand for `shape`: decoded from the disk copy, or fetched first, unless it is
+    // held, on its way, or failed in this run. `ready` or `failed` follows.
+    void request(const QUrl &url, const PictureShape &shape);
 
     QString folder() const { return m_folder; }
     // Uses another folder (tests) and forgets what memory held.
@@ -48,21 +84,21 @@ Q_SIGNALS:
     void failed(const QUrl &url);
 
 private:
-    void keep(const QString &key, const QImage &image);
+    struct Decoded;
+    void fetch(const QUrl &url);
+    void decode(const QUrl &url, const QList<PictureShape> &shapes, const QByteArray &fetched);
+    void store(const QUrl &url, const QByteArray &bytes);
+    void settle(const QUrl &url, const Decoded &decoded);
 
     QString m_folder;
     QCache<QString, QImage> m_memory;
-    QSet<QString> m_loading;
-    QSet<QString> m_failed;
+    // Addresses on their way from the server, with the shapes asked for meanwhile.
+    QHash<QString, QList<PictureShape>> m_fetching;
+    QSet<QString> m_decoding; // address and shape
+    QSet<QString> m_failed; // addresses
+    int m_generation = 0; // counts forgetMemory(): decodings started before it are dropped
+    QThreadPool m_workers;
 };
-
-namespace network_picture {
-
-// Paints `image` so that it covers `rect` (scaled keeping its proportions, the overflow cropped, centred), inside
-// the corners rounded `radius` (top corners only when `topOnly`).
-void paintCover(QPainter &painter, const QRectF &rect, const QImage &image, qreal radius = 0, bool topOnly = false);
-
-} // namespace network_picture
 
 // A picture of the server at the root address followed by the record's path: a light-grey box with a small spinner
 // while it loads, the picture covering the widget once it is there, and a light-grey box with `errorIcon` when it
@@ -88,14 +124,17 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    PictureShape shape() const;
+    void settleLater();
     void settle();
     void setStatus(Status status);
 
     char16_t m_errorIcon;
     std::optional<QUrl> m_url;
-    QImage m_image;
+    QImage m_image; // at the widget's shape, or at an older one until the new one is decoded
     Status m_status = Status::Loading;
     ProgressSpinner *m_spinner;
     qreal m_radius = 0;
     bool m_topOnly = false;
+    bool m_settlePending = false;
 };

@@ -185,7 +185,10 @@ void ModelCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         painter->drawRoundedRect(shape.adjusted(1, 1, -1, -1), 12, 12);
     }
 
-    const QRectF picture(shape.left(), shape.top(), shape.width(), shape.height() * 5.0 / 8.0);
+    // Whole pixels, so that the cover, decoded at this size, is copied as it is.
+    const QRect pictureArea(int(shape.left()), int(shape.top()), int(shape.width()),
+                            int(std::lround(shape.height() * 5.0 / 8.0)));
+    const QRectF picture(pictureArea);
     QPainterPath top;
     top.setFillRule(Qt::WindingFill);
     top.addRoundedRect(picture, 12, 12);
@@ -198,16 +201,18 @@ void ModelCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     };
     if (const std::optional<QUrl> cover = coverOf(model)) {
         PictureCache &cache = PictureCache::shared();
-        const QImage image = cache.picture(*cover);
+        const PictureShape coverShape
+            = PictureShape::of(pictureArea.size(), painter->device()->devicePixelRatioF(), 12, true);
+        const QImage image = cache.picture(*cover, coverShape);
         if (!image.isNull()) {
-            network_picture::paintCover(*painter, picture, image, 12, true);
-        } else if (cache.state(*cover) == PictureCache::State::Failed) {
+            painter->drawImage(pictureArea.topLeft(), image);
+        } else if (cache.state(*cover, coverShape) == PictureCache::State::Failed) {
             placeholder(icons::checkroom);
         } else {
             painter->fillPath(top.simplified(), shades::grey200);
             painter->setPen(QPen(colours::indigo, 2));
             painter->drawArc(QRectF(picture.center().x() - 9, picture.center().y() - 9, 18, 18), 90 * 16, 270 * 16);
-            cache.fetch(*cover);
+            cache.request(*cover, coverShape);
         }
     } else {
         placeholder(icons::checkroom);
@@ -447,8 +452,8 @@ QWidget *ModelsCatalogueScreen::buildView(const QList<Catalogue> &catalogues)
     m_grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_grid->viewport()->setAutoFillBackground(false);
-    m_grid->setStyleSheet(u"QListView { background: transparent; }"_s);
+    // Opaque, in the screen's grey: a scroll then moves what is painted and paints only the strip it uncovers.
+    m_grid->setStyleSheet(u"QListView { background: #F5F5F5; }"_s);
     m_grid->setModel(m_model);
     m_delegate = new ModelCardDelegate(m_grid);
     m_gridViewport = m_grid->viewport();

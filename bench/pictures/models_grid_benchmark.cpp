@@ -1,0 +1,455 @@
+// The models screen of a catalogue of 1,000 models, each with a 12-megapixel JPEG cover as the application's own
+// HEIF conversion uploads them, in a 1200 × 900 window (six columns):
+//  - first screenful: the screen is opened with empty caches; the time from its opening, and from the moment the
+//    last of the covers in view arrived from the server, until every card in view shows its cover
+//    (target: 300 ms after the bytes arrived);
+//  - scrolling: once every cover has been seen (fetched, stored on disk, decoded once), the grid is scrolled from
+//    top to bottom and back by 60 pixels a frame; each frame is the time from the scroll until the window is
+//    painted again (target: median 8 ms, 99th percentile 16 ms). Beside it, in the same run, the floor: the same
+//    grid whose models have no picture, painting the placeholder.
+// The fake back-end answers over TLS from its own thread, as a server on another machine would. Run it offscreen
+// (QT_QPA_PLATFORM=offscreen, the default here) on cores of its own.
+//
+// Usage: models_grid_benchmark [passes]   (3 by default). Fails when a target is missed.
+
+#include "fake_backend.h"
+#include "providers/catalogue_provider.h"
+#include "services/api_core.h"
+#include "services/base_service.h"
+#include "views/home/catalogue/models_catalogue.h"
+#include "views/icons.h"
+#include "views/theme.h"
+#include "views/widgets/message_area.h"
+#include "views/widgets/navigator.h"
+#include "views/widgets/network_picture.h"
+
+#include "process_memory.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCoroTask>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHash>
+#include <QImageWriter>
+#include <QListView>
+#include <QMainWindow>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using fakebackend::Json;
+using fakebackend::Table;
+
+namespace {
+
+constexpr int modelCount = 1000;
+constexpr QSize windowSize(1200, 900);
+constexpr QSize pictureSize(4032, 3024); // 12 megapixels, as a phone takes them
+constexpr int scrollStep = 60;
+constexpr double firstScreenTargetMs = 300;
+constexpr double medianTargetMs = 8;
+constexpr double p99TargetMs = 16;
+
+bool runUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout)
+{
+    QDeadlineTimer deadline(timeout);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(200);
+    }
+    return done();
+}
+
+// The fake back-end, living on a thread of its own.
+class ServerThread
+{
+public:
+    ServerThread()
+    {
+        m_thread.start();
+        m_context.moveToThread(&m_thread);
+        onServer([this] {
+            m_server = std::make_unique<fakebackend::FakeBackend>();
+            if (!m_server->listen())
+                qFatal("the fake back-end cannot listen");
+            m_server->addAccount(u"amina"_s, u"secret1"_s);
+            m_token = m_server->issueToken(u"amina"_s);
+            m_root = m_server->rootUrl();
+        });
+    }
+    ~ServerThread()
+    {
+        QThread *mainThread = QThread::currentThread();
+        onServer([this, mainThread] {
+            m_server.reset();
+            m_context.moveToThread(mainThread);
+        });
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    void onServer(const std::function<void()> &work)
+    {
+        QMetaObject::invokeMethod(&m_context, work, Qt::BlockingQueuedConnection);
+    }
+    fakebackend::Store &store() { return m_server->store(); }
+    QString token() const { return m_token; }
+    QUrl root() const { return m_root; }
+
+private:
+    QThread m_thread;
+    QObject m_context;
+    std::unique_ptr<fakebackend::FakeBackend> m_server;
+    QString m_token;
+    QUrl m_root;
+};
+
+// A photograph-like 12-megapixel JPEG: soft gradients and a fine grain, about the size a phone writes.
+QByteArray photo(int variant)
+{
+    QImage image(pictureSize, QImage::Format_RGB32);
+    QRandomGenerator grain(quint32(variant + 1));
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int noise = int(grain.bounded(24u)) - 12;
+            const int r = std::clamp(60 + variant * 40 + x * 120 / image.width() + noise, 0, 255);
+            const int g = std::clamp(80 + y * 100 / image.height() + noise, 0, 255);
+            const int b
+                = std::clamp(200 - variant * 30 - (x + y) * 80 / (image.width() + image.height()) + noise, 0, 255);
+            line[x] = qRgb(r, g, b);
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(90);
+    if (!writer.write(image))
+        qFatal("cannot write the JPEG");
+    return bytes;
+}
+
+// A catalogue of `modelCount` models, each with its own cover address (the bytes shared among a few photographs).
+qint64 addCatalogue(fakebackend::Store &store, const QString &name, const QList<QByteArray> &photos)
+{
+    Json catalogue = Json::object();
+    catalogue["atelier_id"] = 1;
+    catalogue["name"] = name.toStdString();
+    catalogue["slug"] = nullptr;
+    catalogue["description"] = "Collection de la saison";
+    const qint64 catalogueId = store.insert(Table::Catalogues, std::move(catalogue))["id"].get<qint64>();
+    for (int i = 0; i < modelCount; ++i) {
+        Json row = Json::object();
+        row["catalogue_id"] = catalogueId;
+        row["name"] = u"Modèle %1"_s.arg(i + 1).toStdString();
+        row["slug"] = "modele";
+        row["description"] = nullptr;
+        row["base_price"] = "15000.00";
+        row["couture_price"] = "5000.00";
+        row["difficulty_level"] = "medium";
+        row["tags"] = nullptr;
+        row["is_public"] = 1;
+        row["category_ids"] = Json::array();
+        const qint64 modelId = store.insert(Table::CatalogueModels, std::move(row))["id"].get<qint64>();
+        if (photos.isEmpty())
+            continue;
+        const QString path = u"/storage/catalogues/models/%1/cover.jpg"_s.arg(modelId);
+        Json image = Json::object();
+        image["model_id"] = modelId;
+        image["media_type"] = "image";
+        image["media_url"] = path.toStdString();
+        image["is_primary"] = 1;
+        store.insert(Table::ModelImages, std::move(image));
+        store.putFile(path, {"image/jpeg", photos[i % photos.size()]});
+    }
+    return catalogueId;
+}
+
+struct Figures
+{
+    double median = 0;
+    double p99 = 0;
+    double worst = 0;
+};
+
+Figures figuresOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const auto at
+        = [&](double q) { return values[std::min(values.size() - 1, std::size_t(q * double(values.size())))]; };
+    return {at(0.5), at(0.99), values.back()};
+}
+
+// Counts the paints of the grid's viewport.
+class PaintCounter final : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+class Bench
+{
+public:
+    Bench(QMainWindow &window, Navigator &navigator) : m_window(window), m_navigator(navigator)
+    {
+        QObject::connect(&api::network(), &QNetworkAccessManager::finished, &m_window,
+                         [this](QNetworkReply *reply) { m_arrived.insert(reply->url(), m_clock.nsecsElapsed()); });
+        QObject::connect(&PictureCache::shared(), &PictureCache::failed, &m_window, [this] { ++m_failures; });
+        QObject::connect(&PictureCache::shared(), &PictureCache::ready, &m_window,
+                         [this](const QUrl &url) { m_ready.insert(url, m_clock.nsecsElapsed()); });
+        m_clock.start();
+    }
+
+    // Opens the models screen of `catalogueId` (the catalogue list is loaded).
+    void open(qint64 catalogueId)
+    {
+        if (m_screen)
+            m_navigator.pop();
+        m_opened = m_clock.nsecsElapsed();
+        m_screen = new ModelsCatalogueScreen(int(catalogueId));
+        m_navigator.push(m_screen);
+        if (!runUntil(
+                [this] {
+                    return grid() && grid()->model()->rowCount() == modelCount
+                        && grid()->indexAt(QPoint(40, 40)).isValid();
+                },
+                std::chrono::seconds(30)))
+            qFatal("the grid is never shown");
+        grid()->viewport()->installEventFilter(&m_paints);
+    }
+
+    QListView *grid() const { return m_screen ? m_screen->grid() : nullptr; }
+
+    // The cover addresses of the cards in view.
+    QList<QUrl> inView() const
+    {
+        QList<QUrl> urls;
+        QListView *view = grid();
+        const auto *models = static_cast<const ModelGridModel *>(view->model());
+        for (int row = 0; row < models->rowCount(); ++row) {
+            if (!view->visualRect(models->index(row, 0)).intersects(view->viewport()->rect()))
+                continue;
+            const CatalogueModel &model = models->modelAt(row);
+            if (model.images && !model.images->isEmpty())
+                if (const auto url = api::pictureAddress(model.images->constFirst().mediaUrl.value_or(QString())))
+                    urls.append(*url);
+        }
+        return urls;
+    }
+
+    // Waits until every cover in view is decoded and the grid painted after the last of them; returns the times,
+    // in ms, from the opening and from the last cover's arrival.
+    std::pair<double, double> firstScreen()
+    {
+        // The cards in view once the grid has its final layout (it is laid out again after the first turn).
+        QList<QUrl> urls;
+        const auto allReady = [&] {
+            urls = inView();
+            return std::all_of(urls.begin(), urls.end(), [&](const QUrl &url) { return m_ready.contains(url); });
+        };
+        if (!runUntil(allReady, std::chrono::seconds(60)))
+            qFatal("the covers in view never arrive (%lld in view, %lld arrived, %lld decoded, %d failed)",
+                   qlonglong(urls.size()), qlonglong(m_arrived.size()), qlonglong(m_ready.size()), m_failures);
+        paintNow();
+        const qint64 shown = m_clock.nsecsElapsed();
+        qint64 lastArrival = 0;
+        for (const QUrl &url : urls)
+            lastArrival = std::max(lastArrival, m_arrived.value(url, m_opened));
+        std::printf("  %lld covers in view\n", qlonglong(urls.size()));
+        return {double(shown - m_opened) / 1e6, double(shown - lastArrival) / 1e6};
+    }
+
+    // Scrolls down a screenful at a time, waiting for each screenful's covers: every cover is then fetched, on disk
+    // and decoded.
+    void seeEveryCover()
+    {
+        QScrollBar *bar = grid()->verticalScrollBar();
+        bar->setValue(0);
+        for (;;) {
+            paintNow();
+            const QList<QUrl> urls = inView();
+            if (!runUntil(
+                    [&] {
+                        return std::all_of(urls.begin(), urls.end(),
+                                           [&](const QUrl &u) { return m_ready.contains(u); });
+                    },
+                    std::chrono::seconds(60)))
+                qFatal("covers never arrive while scrolling");
+            if (bar->value() >= bar->maximum())
+                break;
+            bar->setValue(bar->value() + grid()->viewport()->height());
+        }
+        bar->setValue(0);
+        paintNow();
+    }
+
+    // Scrolls from top to bottom and back; the time of each frame in ms.
+    std::vector<double> scroll()
+    {
+        QScrollBar *bar = grid()->verticalScrollBar();
+        bar->setValue(0);
+        paintNow();
+        std::vector<double> frames;
+        for (int direction : {1, -1}) {
+            for (;;) {
+                const int next = std::clamp(bar->value() + direction * scrollStep, 0, bar->maximum());
+                if (next == bar->value())
+                    break;
+                QElapsedTimer frame;
+                frame.start();
+                bar->setValue(next);
+                paintNow();
+                frames.push_back(double(frame.nsecsElapsed()) / 1e6);
+            }
+        }
+        return frames;
+    }
+
+    // Runs the event loop until the grid has been painted once more.
+    void paintNow()
+    {
+        const int before = m_paints.paints;
+        for (int turn = 0; turn < 200 && m_paints.paints == before; ++turn)
+            QCoreApplication::processEvents();
+    }
+
+private:
+    QMainWindow &m_window;
+    Navigator &m_navigator;
+    QElapsedTimer m_clock;
+    qint64 m_opened = 0;
+    QHash<QUrl, qint64> m_arrived;
+    QHash<QUrl, qint64> m_ready;
+    int m_failures = 0;
+    ModelsCatalogueScreen *m_screen = nullptr;
+    PaintCounter m_paints;
+};
+
+void printFrames(const char *what, const std::vector<Figures> &passes)
+{
+    for (std::size_t i = 0; i < passes.size(); ++i)
+        std::printf("%-22s pass %zu: median %5.2f ms, p99 %5.2f ms, worst %6.2f ms\n", what, i + 1, passes[i].median,
+                    passes[i].p99, passes[i].worst);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const int passes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+
+    QTemporaryDir home;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
+    PictureCache::shared().setFolder(home.path() + u"/pictures"_s);
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.addCaCertificates(fakebackend::FakeBackend::caCertificates());
+    QSslConfiguration::setDefaultConfiguration(configuration);
+    icons::loadFont();
+    theme::apply(application);
+
+    std::printf("making the photographs...\n");
+    QList<QByteArray> photos;
+    for (int variant = 0; variant < 4; ++variant)
+        photos.append(photo(variant));
+    std::printf("covers: %d × %d JPEG, %.1f MB each on average\n", pictureSize.width(), pictureSize.height(),
+                double(std::accumulate(photos.begin(), photos.end(), qsizetype(0),
+                                       [](qsizetype sum, const QByteArray &b) { return sum + b.size(); }))
+                    / photos.size() / 1e6);
+
+    ServerThread server;
+    qint64 withCovers = 0;
+    qint64 withoutCovers = 0;
+    server.onServer([&] {
+        withCovers = addCatalogue(server.store(), u"Grand catalogue"_s, photos);
+        withoutCovers = addCatalogue(server.store(), u"Catalogue sans photo"_s, {});
+    });
+    api::setServerRoot(server.root());
+    QCoro::waitFor(base_service::saveToken(server.token()));
+    base_service::saveValue(base_service::atelierIdKey, 1);
+
+    QMainWindow window;
+    window.setWindowTitle(u"Ourlette"_s);
+    window.resize(windowSize);
+    auto *navigator = new Navigator(&window);
+    window.setCentralWidget(navigator);
+    MessageArea::setRootWindow(&window);
+    navigator->push(new QWidget());
+    window.show();
+    if (!runUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); },
+                  std::chrono::seconds(10)))
+        qFatal("the window is never shown");
+
+    catalogueProvider();
+    if (!runUntil([] { return catalogueProvider().state().hasData(); }, std::chrono::seconds(60)))
+        qFatal("the catalogue list never arrives");
+    Bench bench(window, *navigator);
+    std::printf("first screenful, empty caches:\n");
+    bench.open(withCovers);
+    const auto [fromOpening, fromArrival] = bench.firstScreen();
+    std::printf("  shown %.0f ms after the opening, %.1f ms after the last cover in view arrived (target <= %.0f)\n",
+                fromOpening, fromArrival, firstScreenTargetMs);
+
+    QElapsedTimer seeing;
+    seeing.start();
+    bench.seeEveryCover();
+    std::printf("every cover fetched and decoded once: %.1f s; RSS %.0f MiB\n", double(seeing.elapsed()) / 1e3,
+                statusMiB("VmRSS:"));
+
+    std::vector<Figures> covered;
+    std::vector<Figures> floor;
+    for (int pass = 0; pass < passes; ++pass) {
+        // Interleaved, so that neither side gets the quieter moments of the machine.
+        covered.push_back(figuresOf(bench.scroll()));
+        bench.open(withoutCovers);
+        floor.push_back(figuresOf(bench.scroll()));
+        bench.open(withCovers);
+        bench.paintNow();
+    }
+    printFrames("12-MP covers", covered);
+    printFrames("floor (no picture)", floor);
+    const auto worstOf = [](const std::vector<Figures> &all, double Figures::*field) {
+        double worst = 0;
+        for (const Figures &f : all)
+            worst = std::max(worst, f.*field);
+        return worst;
+    };
+    const double median = worstOf(covered, &Figures::median);
+    const double p99 = worstOf(covered, &Figures::p99);
+    std::printf("scrolling with cached 12-MP covers: median %.2f ms (target <= %.0f), p99 %.2f ms (target <= %.0f); "
+                "floor median %.2f ms, p99 %.2f ms (worst pass of each)\n",
+                median, medianTargetMs, p99, p99TargetMs, worstOf(floor, &Figures::median),
+                worstOf(floor, &Figures::p99));
+    std::printf("RSS %.0f MiB, peak %.0f MiB\n", statusMiB("VmRSS:"), statusMiB("VmHWM:"));
+    window.close();
+    return fromArrival <= firstScreenTargetMs && median <= medianTargetMs && p99 <= p99TargetMs ? 0 : 1;
+}
