@@ -343,6 +343,8 @@ private:
         for (QPushButton *chip : chips) {
             if (chip->text() == label) {
                 QTest::mouseClick(chip, Qt::LeftButton);
+                // The dialog opens once the click has returned.
+                QTest::qWaitFor([screen] { return currentDialog(screen) != nullptr; });
                 return currentDialog(screen);
             }
         }
