@@ -344,7 +344,8 @@ private:
             if (chip->text() == label) {
                 QTest::mouseClick(chip, Qt::LeftButton);
                 // The dialog opens once the click has returned.
-                QTest::qWaitFor([screen] { return currentDialog(screen) != nullptr; });
+                if (!QTest::qWaitFor([screen] { return currentDialog(screen) != nullptr; }))
+                    return nullptr;
                 return currentDialog(screen);
             }
         }

@@ -428,23 +428,25 @@ void ActivityReportView::pickDate(bool forStart)
     const QDate first = forStart ? QDate(2000, 1, 1) : m_start.date();
     const QDate last = forStart ? m_end.date() : QDate(2100, 1, 1);
     QPointer<ActivityReportView> self(this);
-    DayPickerDialog::pickDay(this, initial, first, last, [self, forStart](QDate day) {
-        if (!self)
-            return;
-        const QDateTime picked(day, QTime(0, 0));
-        if (forStart)
-            self->setPeriod(picked, self->m_end);
-        else
-            self->setPeriod(self->m_start, picked);
-    });
-    // This picker speaks French whatever the system's language, in the screen's accent colour.
-    if (DayPickerDialog *dialog = DayPickerDialog::current()) {
-        QCalendarWidget *calendar = dialog->startCalendar();
-        calendar->setLocale(QLocale(QLocale::French, QLocale::France));
-        calendar->setFirstDayOfWeek(Qt::Monday);
-        calendar->setStyleSheet(
-            u"QCalendarWidget QAbstractItemView { selection-background-color: %1; }"_s.arg(accent.name()));
-    }
+    DayPickerDialog::pickDay(
+        this, initial, first, last,
+        [self, forStart](QDate day) {
+            if (!self)
+                return;
+            const QDateTime picked(day, QTime(0, 0));
+            if (forStart)
+                self->setPeriod(picked, self->m_end);
+            else
+                self->setPeriod(self->m_start, picked);
+        },
+        // This picker speaks French whatever the system's language, in the screen's accent colour.
+        [](DayPickerDialog &dialog) {
+            QCalendarWidget *calendar = dialog.startCalendar();
+            calendar->setLocale(QLocale(QLocale::French, QLocale::France));
+            calendar->setFirstDayOfWeek(Qt::Monday);
+            calendar->setStyleSheet(
+                u"QCalendarWidget QAbstractItemView { selection-background-color: %1; }"_s.arg(accent.name()));
+        });
 }
 
 void ActivityReportView::setPeriod(const QDateTime &start, const QDateTime &end)

@@ -91,18 +91,21 @@ DayPickerDialog *DayPickerDialog::current()
 }
 
 void DayPickerDialog::pickDay(QWidget *context, QDate initial, QDate first, QDate last,
-                              std::function<void(QDate)> chosen)
+                              std::function<void(QDate)> chosen, std::function<void(DayPickerDialog &)> prepare)
 {
-    after_press::run(context, [context, initial, first, last, chosen = std::move(chosen)] {
-        auto *dialog = new DayPickerDialog(context, false, first, last);
-        dialog->m_start->setSelectedDate(initial);
-        QPointer<QWidget> guard(context);
-        connect(dialog, &QDialog::accepted, dialog, [dialog, guard, chosen] {
-            if (guard)
-                chosen(dialog->m_start->selectedDate());
-        });
-        dialog->open();
-    });
+    after_press::run(context,
+                     [context, initial, first, last, chosen = std::move(chosen), prepare = std::move(prepare)] {
+                         auto *dialog = new DayPickerDialog(context, false, first, last);
+                         dialog->m_start->setSelectedDate(initial);
+                         QPointer<QWidget> guard(context);
+                         connect(dialog, &QDialog::accepted, dialog, [dialog, guard, chosen] {
+                             if (guard)
+                                 chosen(dialog->m_start->selectedDate());
+                         });
+                         if (prepare)
+                             prepare(*dialog);
+                         dialog->open();
+                     });
 }
 
 void DayPickerDialog::pickRange(QWidget *context, QDate start, QDate end, QDate first, QDate last,

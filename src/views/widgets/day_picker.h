@@ -16,7 +16,9 @@ class DayPickerDialog final : public QDialog
 {
     Q_OBJECT
 public:
-    static void pickDay(QWidget *context, QDate initial, QDate first, QDate last, std::function<void(QDate)> chosen);
+    // `prepare` adjusts the picker (its calendar's language, say) before it shows.
+    static void pickDay(QWidget *context, QDate initial, QDate first, QDate last, std::function<void(QDate)> chosen,
+                        std::function<void(DayPickerDialog &)> prepare = {});
     static void pickRange(QWidget *context, QDate start, QDate end, QDate first, QDate last,
                           std::function<void(QDate, QDate)> chosen);
 
