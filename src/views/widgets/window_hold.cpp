@@ -42,12 +42,21 @@ private:
 
 WindowHold::WindowHold(QWidget *host, const QWidget *keep) : m_focus(QApplication::focusWidget())
 {
-    if (!host)
-        return;
+    if (host)
+        holdUnder(host, keep);
+}
+
+void WindowHold::holdUnder(QWidget *host, const QWidget *keep)
+{
     const QList<QWidget *> children = host->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     for (QWidget *child : children) {
         if (child == keep || child->isWindow() || qobject_cast<SnackBar *>(child))
             continue;
+        // A dialog whose parent lies under it would be disabled with it: only what is beside its way is held.
+        if (leadsTo(child, keep)) {
+            holdUnder(child, keep);
+            continue;
+        }
         const int holds = child->property(heldProperty).toInt();
         // Disabled on purpose by its screen: it stays as it is, and is not given back.
         if (holds == 0 && child->testAttribute(Qt::WA_ForceDisabled))
@@ -57,6 +66,15 @@ WindowHold::WindowHold(QWidget *host, const QWidget *keep) : m_focus(QApplicatio
             child->setEnabled(false);
         m_held.append(child);
     }
+}
+
+bool WindowHold::leadsTo(const QWidget *widget, const QWidget *keep)
+{
+    for (const QWidget *above = keep ? keep->parentWidget() : nullptr; above; above = above->parentWidget()) {
+        if (above == widget)
+            return true;
+    }
+    return false;
 }
 
 WindowHold::~WindowHold()

@@ -34,6 +34,9 @@ public:
     }
 
 private:
+    void holdUnder(QWidget *host, const QWidget *keep);
+    static bool leadsTo(const QWidget *widget, const QWidget *keep);
+
     QList<QPointer<QWidget>> m_held;
     QPointer<QWidget> m_focus;
 };
