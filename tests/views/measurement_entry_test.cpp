@@ -211,8 +211,8 @@ private Q_SLOTS:
         QCOMPARE(rowsOf(screen), (QStringList{u"Poitrine 42.0 cm"_s, u"Bas 10.0 cm"_s}));
         QPushButton *row = screen->findChildren<QPushButton *>(u"measureRowPushButton"_s).at(0);
         QTest::mouseClick(row, Qt::LeftButton);
+        QTRY_VERIFY(currentDialog(screen));
         MeasureValueDialog *dialog = currentDialog(screen);
-        QVERIFY(dialog);
         QCOMPARE(dialog->valueEdit()->text(), u"42.0"_s);
         dialog->valueEdit()->clear();
         testsupport::typeText(dialog->valueEdit(), u"-0.5"_s);

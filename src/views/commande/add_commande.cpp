@@ -507,8 +507,10 @@ QCoro::Task<void> AddCommandeScreen::saveCommande()
         // Dated the day it is sent.
         const QString today = clock_source::now().date().toString(dayFormat);
         // Both lists: the new order's file then knows its sale and offers no second collection.
+        // The form may be gone by now: the advance then lands for the application alone.
         Outcome advanceOutcome(
-            this, {.reload = {reloads::orders, reloads::transactions}, .done = [this] { m_advance.edit->clear(); }});
+            outcome.senderThere() ? this : nullptr,
+            {.reload = {reloads::orders, reloads::transactions}, .done = [this] { m_advance.edit->clear(); }});
         const ApiResponse<Transaction> sale
             = co_await transaction_service::addTransaction(u"Order"_s, *orderId, u"income"_s, u"sale"_s, total, 0.0,
                                                            advance, u"Espèce"_s, today, std::nullopt, noteText);
