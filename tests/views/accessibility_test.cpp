@@ -329,6 +329,34 @@ private Q_SLOTS:
         QTRY_COMPARE(frame()->currentIndex(), 1);
     }
 
+    // The transactions tab's entry sheet covers the whole frame: while it is open the tabs' accessible press does
+    // nothing (the sheet would stay over another tab, its options dead); once it is closed they switch again.
+    void tabsUnderAnOpenSheetCannotBePressed()
+    {
+        QVERIFY(startFrame());
+        QAccessibleActionInterface *finances = QAccessible::queryAccessibleInterface(tabButton(4))->actionInterface();
+        finances->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(frame()->currentIndex(), 4);
+        auto *add = frame()->findChild<QToolButton *>(u"addToolButton"_s);
+        QVERIFY(add);
+        QAccessible::queryAccessibleInterface(add)->actionInterface()->doAction(
+            QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(BottomSheet::current());
+        QPointer<BottomSheet> sheet = BottomSheet::current();
+
+        QAccessibleInterface *home = QAccessible::queryAccessibleInterface(tabButton(0));
+        home->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTest::qWait(50);
+        QCOMPARE(frame()->currentIndex(), 4);
+        QVERIFY(sheet && sheet->isOpen());
+        QVERIFY(home->actionInterface()->actionNames().isEmpty());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!sheet);
+        home->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(frame()->currentIndex(), 0);
+    }
+
     // A message shown over the frame sits above the tab bar, and the tabs take their clicks while it shows.
     void messagesLeaveTheTabBarFree_data()
     {

@@ -430,8 +430,8 @@ private Q_SLOTS:
         QTRY_COMPARE(view->state(), State::done);
 
         button(u"startDatePushButton"_s)->click();
-        DayPickerDialog *picker = DayPickerDialog::current();
-        QVERIFY(picker);
+        DayPickerDialog *picker = nullptr;
+        QTRY_VERIFY((picker = DayPickerDialog::current()));
         QCalendarWidget *calendar = picker->startCalendar();
         QCOMPARE(calendar->locale().language(), QLocale::French);
         QCOMPARE(calendar->minimumDate(), QDate(2000, 1, 1));
@@ -440,7 +440,7 @@ private Q_SLOTS:
         QCOMPARE(view->state(), State::done);
 
         button(u"endDatePushButton"_s)->click();
-        picker = DayPickerDialog::current();
+        QTRY_VERIFY((picker = DayPickerDialog::current()));
         QCOMPARE(picker->startCalendar()->minimumDate(), QDate(2026, 1, 1));
         QCOMPARE(picker->startCalendar()->maximumDate(), QDate(2100, 1, 1));
         picker->startCalendar()->setSelectedDate(QDate(2026, 3, 31));

@@ -431,6 +431,7 @@ private Q_SLOTS:
         QTest::mouseClick(remove, Qt::LeftButton);
         QDialog *dialog = m_scene->window()->findChild<QDialog *>(u"deleteCatalogueDialog"_s);
         QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
         QCOMPARE(textOf(dialog, u"dialogQuestionLabel"_s),
                  u"Êtes-vous sûr de vouloir supprimer ce catalogue ? Cette action est irréversible."_s);
         QTest::mouseClick(dialog->findChild<QPushButton *>(u"cancelPushButton"_s), Qt::LeftButton);
@@ -439,6 +440,7 @@ private Q_SLOTS:
         // A refusal keeps the dialog open, in red on white.
         QTest::mouseClick(remove, Qt::LeftButton);
         dialog = m_scene->window()->findChild<QDialog *>(u"deleteCatalogueDialog"_s);
+        QTRY_VERIFY(dialog && dialog->isVisible());
         server().scriptNext("DELETE", path, ScriptedReply::json(404, {{"error", "Catalogue introuvable."}}));
         auto *confirm = dialog->findChild<QPushButton *>(u"confirmDeletePushButton"_s);
         QTest::mouseClick(confirm, Qt::LeftButton);

@@ -376,6 +376,42 @@ private Q_SLOTS:
         QCOMPARE(inSheet<QComboBox>(u"genderComboBox"_s)->currentText(), u"Femme"_s);
     }
 
+    // A profile on its way holds its sheet: Escape and the veil leave it open, nothing under it opens, and the answer
+    // closes that sheet. An answer that comes after the file closed lands all the same: told, the list reloaded.
+    void profileOnItsWayHoldsItsSheetAndLandsLate()
+    {
+        const qint64 id = addCustomer({{"name", "Awa"}, {"phone", "90000000"}});
+        CustomerInfosScreen *file = openFile(id);
+        QTest::mouseClick(control(file, u"addProfilePushButton"_s), Qt::LeftButton);
+        QPointer<BottomSheet> sheet = openSheet();
+        QVERIFY(sheet);
+        ScriptedReply slow = ScriptedReply::json(200, {{"message", "Profil ajouté"}, {"profile", {{"id", 50}}}});
+        slow.delayMs = 400;
+        m_scene->backend()->scriptNext("POST", profilesPath, slow);
+        QTest::mouseClick(inSheet<QPushButton>(u"saveProfilePushButton"_s), Qt::LeftButton);
+        QVERIFY(m_scene->waitForRequests(profilesPath, 1, "POST"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(5, 5));
+        file->findChild<QPushButton *>(u"editCustomerPushButton"_s)->click();
+        QCOMPARE(openSheet(), sheet.data());
+        QVERIFY(m_scene->waitForMessage(u"Profil ajouté"_s));
+        QTRY_VERIFY(!sheet);
+        QVERIFY(!openSheet());
+
+        QTRY_VERIFY(control(file, u"addProfilePushButton"_s) && control(file, u"addProfilePushButton"_s)->isEnabled());
+        QTest::mouseClick(control(file, u"addProfilePushButton"_s), Qt::LeftButton);
+        QVERIFY(openSheet());
+        slow.body = QByteArrayLiteral(R"({"message":"Profil ajouté tard","profile":{"id":51}})");
+        m_scene->backend()->scriptNext("POST", profilesPath, slow);
+        QTest::mouseClick(inSheet<QPushButton>(u"saveProfilePushButton"_s), Qt::LeftButton);
+        QVERIFY(m_scene->waitForRequests(profilesPath, 2, "POST"));
+        const int listLoads = m_scene->countRequests(customersPath, "GET");
+        m_scene->navigator()->pop();
+        QVERIFY(m_scene->waitForMessage(u"Profil ajouté tard"_s));
+        QCOMPARE(m_scene->messages().last().textColour, colours::green);
+        QVERIFY(m_scene->waitForRequests(customersPath, listLoads + 1, "GET"));
+    }
+
     // ---- The deletion ----
 
     void onlyYesDeletes_data()

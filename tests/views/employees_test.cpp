@@ -549,7 +549,7 @@ private Q_SLOTS:
         QTRY_COMPARE(testsupport::textOf(file, u"employeeNameLabel"_s), u"Kofi Mensah"_s);
     }
 
-    // An answer that comes after the file closed changes nothing and breaks nothing.
+    // An answer that comes after the file closed is the server's all the same: it is told and the list reloads.
     void answerAfterTheFileClosed()
     {
         const qint64 id = stafftest::addEmployee(m_scene->store(), Json{{"name", "Kofi"}, {"phone", "90"}});
@@ -562,8 +562,11 @@ private Q_SLOTS:
         file->openEditBottomSheet();
         file->form()->findChild<QPushButton *>(u"saveEmployeePushButton"_s)->click();
         QVERIFY(m_scene->waitForRequests(path, 1, "PUT"));
+        const int listLoads = m_scene->countRequests(u"/api/employees/1"_s, "GET");
         m_scene->navigator()->pop();
-        QVERIFY(!m_scene->waitForMessage(u"ok"_s, std::chrono::milliseconds(600)));
+        QVERIFY(m_scene->waitForMessage(u"ok"_s));
+        QCOMPARE(m_scene->messages().last().textColour, colours::green);
+        QVERIFY(m_scene->waitForRequests(u"/api/employees/1"_s, listLoads + 1, "GET"));
         QCOMPARE(m_scene->navigator()->depth(), 1);
     }
 

@@ -7,12 +7,17 @@
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/async_value_view.h"
+#include "views/widgets/bottom_sheet.h"
 #include "views/widgets/card.h"
 #include "views/widgets/confirmation_dialog.h"
+#include "views/widgets/day_picker.h"
 #include "views/widgets/message_area.h"
 #include "views/widgets/navigator.h"
+#include "views/widgets/outcome.h"
 #include "views/widgets/progress_spinner.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -20,6 +25,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdlib>
@@ -239,8 +245,10 @@ private Q_SLOTS:
             pageButton,
             {u"Se déconnecter"_s, u"Voulez-vous vraiment vous déconnecter de votre compte ??"_s, colours::darkGrey,
              colours::indigo});
+        // It opens once the code that asked has returned.
+        QVERIFY(!ConfirmationDialog::current());
+        QTRY_VERIFY(ConfirmationDialog::current());
         QPointer<ConfirmationDialog> dialog = ConfirmationDialog::current();
-        QVERIFY(dialog);
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         QCOMPARE(Navigator::of(dialog), m_scene->navigator());
         QCOMPARE(dialog->findChild<QLabel *>(u"confirmationTitleLabel"_s)->text(), u"Se déconnecter"_s);
@@ -267,6 +275,98 @@ private Q_SLOTS:
         QVERIFY(!pageClicked);
         QTRY_VERIFY(dialog.isNull());
         QVERIFY(!ConfirmationDialog::current());
+    }
+
+    // While a sheet or a dialog is open, what lies under it is out of reach for assistive technologies too: a
+    // control's accessible press does nothing, and it cannot take the keyboard focus. Closed, everything works again
+    // and the focus is back where it was.
+    void sheetsAndDialogsHoldWhatTheyCover_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::newRow("sheet over the window") << u"windowSheet"_s;
+        QTest::newRow("sheet over a page") << u"pageSheet"_s;
+        QTest::newRow("confirmation dialog") << u"confirmation"_s;
+        QTest::newRow("day picker") << u"dayPicker"_s;
+    }
+
+    void sheetsAndDialogsHoldWhatTheyCover()
+    {
+        QFETCH(QString, holder);
+        auto *screen = new QWidget();
+        auto *column = new QVBoxLayout(screen);
+        auto *opener = new QPushButton(u"Ouvrir"_s, screen);
+        auto *other = new QPushButton(u"Ailleurs"_s, screen);
+        column->addWidget(opener);
+        column->addWidget(other);
+        int presses = 0;
+        connect(other, &QPushButton::clicked, this, [&presses] { ++presses; });
+        m_scene->push(screen);
+        opener->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), opener);
+
+        QPointer<BottomSheet> sheet;
+        std::optional<QCoro::Task<std::optional<QString>>> asked;
+        QPointer<QDialog> dialog;
+        if (holder == u"windowSheet"_s || holder == u"pageSheet"_s) {
+            sheet = holder == u"windowSheet"_s ? new BottomSheet(opener)
+                                               : new BottomSheet(screen, BottomSheet::Sizing{0.5, 0.4, 0.7});
+            sheet->body()->addWidget(new QPushButton(u"Dans la feuille"_s, sheet->panel()));
+            sheet->open();
+        } else if (holder == u"confirmation"_s) {
+            asked.emplace(
+                ConfirmationDialog::ask(opener, {u"Titre"_s, u"Question ?"_s, colours::darkGrey, colours::indigo}));
+            QTRY_VERIFY(ConfirmationDialog::current());
+            dialog = ConfirmationDialog::current();
+        } else {
+            const QDate day(2026, 1, 15);
+            DayPickerDialog::pickDay(opener, day, day.addYears(-1), day.addYears(1), [](QDate) {});
+            QTRY_VERIFY(DayPickerDialog::current());
+            dialog = DayPickerDialog::current();
+        }
+        if (dialog)
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(other);
+        QVERIFY(face && face->actionInterface());
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTest::qWait(20);
+        QCOMPARE(presses, 0);
+        QVERIFY(face->state().disabled);
+        other->setFocus();
+        QVERIFY(!other->hasFocus());
+
+        if (sheet)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else if (holder == u"confirmation"_s)
+            ConfirmationDialog::current()->noButton()->click();
+        else
+            DayPickerDialog::current()->cancelButton()->click();
+        QTRY_VERIFY(!sheet && !dialog);
+        if (asked)
+            QCOMPARE(testsupport::await(std::move(*asked)), std::optional<QString>(u"non"_s));
+        // The window's own focus: a dialog's window may leave the test's window inactive behind it.
+        QTRY_COMPARE(opener->window()->focusWidget(), opener);
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(presses, 1);
+    }
+
+    // A sheet whose request is on its way stays open whatever the user does; the answer closes it.
+    void sheetSendingCannotBeClosedByTheUser()
+    {
+        auto *screen = new QWidget();
+        m_scene->push(screen);
+        QPointer<BottomSheet> sheet = new BottomSheet(screen);
+        auto *field = new QPushButton(u"Enregistrer"_s, sheet->panel());
+        sheet->body()->addWidget(field);
+        sheet->open();
+        auto outcome = std::make_unique<Outcome>(screen, sheet, Outcome::Landing{});
+        QTest::keyClick(field, Qt::Key_Escape);
+        QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::qWait(20);
+        QVERIFY(sheet && sheet->isOpen());
+        outcome.reset();
+        QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(!sheet);
     }
 
     void asyncViewRendersEachBranch_data()

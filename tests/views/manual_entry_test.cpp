@@ -277,8 +277,9 @@ private Q_SLOTS:
         QCOMPARE(m_scene->countRequests(postPath, "POST"), 0);
     }
 
-    // A refusal keeps the form; an answer that comes after the screen closed changes nothing and breaks nothing.
-    void refusalKeepsTheFormAndLateAnswersAreHarmless()
+    // A refusal keeps the form. A success that comes after the screen closed is the server's all the same: it is told
+    // and the transaction list reloads, so that nobody records the payment a second time.
+    void refusalKeepsTheFormAndLateAnswersStillLand()
     {
         AddTransactionScreen *screen = m_scene->push(new AddTransactionScreen(u"Remboursement client"_s));
         testsupport::typeText(edit(screen, u"amount"_s), u"100"_s);
@@ -294,8 +295,11 @@ private Q_SLOTS:
         m_scene->server().scriptNext("POST", postPath, slow);
         screen->findChild<QPushButton *>(u"savePushButton"_s)->click();
         QVERIFY(m_scene->waitForRequests(postPath, 2, "POST"));
+        const int listLoads = m_scene->countRequests(u"/api/transactions/1"_s, "GET");
         m_scene->navigator()->pop();
-        QVERIFY(!m_scene->waitForMessage(u"tard"_s, std::chrono::milliseconds(600)));
+        QVERIFY(m_scene->waitForMessage(u"tard"_s));
+        QCOMPARE(m_scene->messages().last().textColour, colours::green);
+        QVERIFY(m_scene->waitForRequests(u"/api/transactions/1"_s, listLoads + 1, "GET"));
         QCOMPARE(m_scene->navigator()->depth(), 1);
     }
 

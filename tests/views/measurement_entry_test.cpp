@@ -211,8 +211,8 @@ private Q_SLOTS:
         QCOMPARE(rowsOf(screen), (QStringList{u"Poitrine 42.0 cm"_s, u"Bas 10.0 cm"_s}));
         QPushButton *row = screen->findChildren<QPushButton *>(u"measureRowPushButton"_s).at(0);
         QTest::mouseClick(row, Qt::LeftButton);
+        QTRY_VERIFY(currentDialog(screen));
         MeasureValueDialog *dialog = currentDialog(screen);
-        QVERIFY(dialog);
         QCOMPARE(dialog->valueEdit()->text(), u"42.0"_s);
         dialog->valueEdit()->clear();
         testsupport::typeText(dialog->valueEdit(), u"-0.5"_s);
@@ -343,6 +343,9 @@ private:
         for (QPushButton *chip : chips) {
             if (chip->text() == label) {
                 QTest::mouseClick(chip, Qt::LeftButton);
+                // The dialog opens once the click has returned.
+                if (!QTest::qWaitFor([screen] { return currentDialog(screen) != nullptr; }))
+                    return nullptr;
                 return currentDialog(screen);
             }
         }

@@ -546,7 +546,8 @@ private Q_SLOTS:
         QVERIFY(m_scene->waitForRequests(u"/api/catalogues/1"_s, 2, "GET"));
     }
 
-    // An answer that arrives after its screen closed changes nothing and crashes nothing.
+    // An answer that arrives after its screen closed is the server's all the same: it is told and the catalogue list
+    // reloads, and nothing else happens.
     void answerAfterClose()
     {
         const qint64 catalogue = catalogue_fixture::addCatalogue(store(), u"Wax"_s);
@@ -562,9 +563,10 @@ private Q_SLOTS:
         QTRY_VERIFY(ConfirmationDialog::current());
         ConfirmationDialog::current()->yesButton()->click();
         QTRY_COMPARE(m_scene->countRequests(path, "DELETE"), 1);
+        const int listLoads = m_scene->countRequests(u"/api/catalogues/1"_s, "GET");
         m_scene->navigator()->pop();
-        QTest::qWait(400);
-        QVERIFY(m_scene->messages().isEmpty());
+        QVERIFY(m_scene->waitForMessage(u"Supprimé"_s));
+        QVERIFY(m_scene->waitForRequests(u"/api/catalogues/1"_s, listLoads + 1, "GET"));
         QCOMPARE(m_scene->navigator()->currentPage(), m_scene->home());
     }
 
@@ -596,10 +598,10 @@ private Q_SLOTS:
             return request.multiple ? answers : QStringList();
         });
         QTest::mouseClick(screen->findChild<QPushButton *>(u"addPicturePushButton"_s), Qt::LeftButton);
-        QCOMPARE(textOf(screen, u"picturesTitleLabel"_s), u"Images du modèle (3)"_s);
+        QTRY_COMPARE(textOf(screen, u"picturesTitleLabel"_s), u"Images du modèle (3)"_s);
         answers = {picture};
         QTest::mouseClick(screen->findChild<QPushButton *>(u"addPicturePushButton"_s), Qt::LeftButton);
-        QCOMPARE(screen->pickedPictures(), QStringList{picture});
+        QTRY_COMPARE(screen->pickedPictures(), QStringList{picture});
 
         // Categories Jupe then Robe from the picker.
         QAbstractButton *box = visibleChild<QAbstractButton>(screen, u"chooseCategoriesCardButton"_s);

@@ -9,16 +9,21 @@
 #include "providers/order_provider.h"
 #include "providers/transaction_provider.h"
 #include "providers/user_provider.h"
+#include "services/api_core.h"
 #include "support/clock.h"
 #include "views/commande/commande_details.h"
 #include "views/commande/order_sheet_document.h"
 #include "views/commande/order_sheet_outputs.h"
 #include "views/theme.h"
+#include "views/widgets/navigator.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkReply>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -406,13 +411,62 @@ private Q_SLOTS:
         QVERIFY(textOf(target).contains(u"Atelier Couture Élégance"_s));
     }
 
+    // An assistive technology's press on "Imprimer" returns before the print dialog opens, even when the sheet needs
+    // no logo and is ready at once; the dialog then opens and prints.
+    void accessiblePressReturnsBeforeTheDialog()
+    {
+        CommandeDetailsScreen *screen = openFile(u"CMD-9"_s, false);
+        const QString target = m_files.filePath(u"pressed.pdf"_s);
+        bool pressReturned = false;
+        std::optional<bool> askedAfterThePress;
+        order_sheet_outputs::setPrintAnswerForTests([&](QPrinter &printer) {
+            askedAfterThePress = pressReturned;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(target);
+            return true;
+        });
+        auto *button = screen->findChild<QToolButton *>(u"printToolButton"_s);
+        QTRY_VERIFY(button->isVisible());
+        QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
+            QAccessibleActionInterface::pressAction());
+        pressReturned = true;
+        QTRY_VERIFY(askedAfterThePress);
+        QVERIFY(*askedAfterThePress);
+        QTRY_VERIFY(textOf(target).contains(u"Commande N°: CMD-9"_s));
+        QCOMPARE(m_scene->countRequests(logoPath, "GET"), 0);
+    }
+
+    // Closing the file while its sheet is being built ends that output: no dialog, and however the logo's request
+    // ends then (cancelled here), nothing on the console.
+    void closingTheFileEndsItsOutputQuietly()
+    {
+        CommandeDetailsScreen *screen = openFile(u"CMD-10"_s);
+        ScriptedReply never;
+        never.neverAnswer = true;
+        m_scene->server().scriptNext("GET", logoPath, never);
+        bool asked = false;
+        order_sheet_outputs::setPrintAnswerForTests([&](QPrinter &) { return asked = true; });
+        press(screen, u"printToolButton"_s);
+        QVERIFY(m_scene->waitForRequests(logoPath, 1, "GET"));
+        QPointer<CommandeDetailsScreen> file(screen);
+        m_scene->navigator()->pop();
+        QTRY_VERIFY(!file);
+        QTest::failOnWarning(QRegularExpression(u"Erreur logo"_s));
+        for (QNetworkReply *reply : api::network().findChildren<QNetworkReply *>())
+            reply->abort();
+        QTest::qWait(100);
+        QVERIFY(!asked);
+    }
+
 private:
     // The file of an order of workshop 1 with a sale of two payments, the user and both lists loaded.
-    CommandeDetailsScreen *openFile(const QString &ref)
+    CommandeDetailsScreen *openFile(const QString &ref, bool withLogo = true)
     {
         clock_source::setForTests([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });
         m_scene = std::make_unique<testsupport::ScreenScene>();
         fakebackend::Store &store = m_scene->store();
+        if (!withLogo)
+            (*store.find(Table::Ateliers, 1))["logo"] = nullptr;
         const qint64 customer
             = store.insert(Table::Customers, Json{{"atelier_id", 1}, {"name", "Awa"}})["id"].get<qint64>();
         const qint64 order = store

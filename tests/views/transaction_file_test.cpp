@@ -127,7 +127,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_file->paymentSheet());
     }
 
-    // A cancellation confirmed while a payment is on its way is sent; each button waits for its own answer.
+    // While a payment is on its way its sheet holds the file: the cancellation under it cannot be pressed. Once the
+    // payment has landed the cancellation is free again and waits for its own answer.
     void paymentAndCancellationEachHaveTheirOwnBusyState()
     {
         openSheet();
@@ -138,19 +139,20 @@ private Q_SLOTS:
         save->click();
         QVERIFY(m_scene->waitForRequests(paymentPath, 1));
         QVERIFY(!save->isEnabled());
+        auto *cancel = m_file->findChild<QPushButton *>(u"cancelTransactionPushButton"_s);
+        QVERIFY(!cancel->isEnabled());
+        QVERIFY(m_scene->waitForMessage(u"Paiement enregistré"_s));
 
         ScriptedReply cancelled = ScriptedReply::json(200, Json{{"message", "Transaction annulée"}});
         cancelled.delayMs = 200;
         m_scene->server().scriptNext("PUT", cancelPath, cancelled);
-        auto *cancel = m_file->findChild<QPushButton *>(u"cancelTransactionPushButton"_s);
-        QVERIFY(cancel->isEnabled());
+        QTRY_VERIFY(cancel->isEnabled());
         cancel->click();
         ConfirmationDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = ConfirmationDialog::current()));
         dialog->yesButton()->click();
         QTRY_VERIFY(!cancel->isEnabled());
         QVERIFY(m_scene->waitForRequests(cancelPath, 1, "PUT"));
-        QVERIFY(m_scene->waitForMessage(u"Paiement enregistré"_s));
         QVERIFY(m_scene->waitForMessage(u"Transaction annulée"_s));
         QCOMPARE(m_scene->countRequests(paymentPath), 1);
         QCOMPARE(m_scene->countRequests(cancelPath, "PUT"), 1);

@@ -17,6 +17,7 @@
 #include "views/widgets/field_icons.h"
 #include "views/widgets/labels.h"
 #include "views/widgets/navigator.h"
+#include "views/widgets/outcome.h"
 #include "views/widgets/shades.h"
 
 #include <QComboBox>
@@ -45,11 +46,6 @@ const QStringList &complexityLabels()
 {
     static const QStringList labels{u"Bas"_s, u"Moyen"_s, u"Élevé"_s, u"Très Élevé"_s};
     return labels;
-}
-
-void tell(const QString &text, const QColor &colour)
-{
-    constants::simpleSnackBarMethod(text, colour, colours::black);
 }
 
 QPlainTextEdit *twoLineText(const QString &hint, const QString &name, QWidget *parent)
@@ -483,7 +479,6 @@ void AddCommandeScreen::save()
 
 QCoro::Task<void> AddCommandeScreen::saveCommande()
 {
-    QPointer<AddCommandeScreen> self(this);
     // Everything sent is read now: the answers may come after the form was emptied, or the tab left.
     const int customerId = m_customerId;
     const QString deadline = m_deliveryDate.edit->text();
@@ -498,40 +493,32 @@ QCoro::Task<void> AddCommandeScreen::saveCommande()
     const QString note = m_description->toPlainText();
     const double advance = decimal::read(m_advance.edit->text()).value_or(0);
 
+    // A success keeps the form busy until the advance is recorded.
+    Outcome outcome(
+        this,
+        {.reload = {reloads::orders}, .failed = [this] { m_save.setBusy(false); }, .done = [this] { resetForm(); }});
     m_save.setBusy(true);
     const ApiResponse<Order> response
         = co_await order_service::addOrder(customerId, deadline, priority, total, items, costs, note);
-    if (response.error) {
-        if (self)
-            m_save.setBusy(false);
-        tell(*response.error, colours::red);
+    if (!co_await outcome.land(response))
         co_return;
-    }
-    tell(response.message.value_or(u"null"_s), colours::green);
-    orderProvider().getAllOrders();
-    if (self)
-        resetForm();
 
     const std::optional<int> orderId = response.data ? response.data->id : std::nullopt;
     if (advance != 0 && orderId) {
         const QString noteText = total == advance ? u"Commande payée en totalité"_s : u"Avance sur commande"_s;
         // Dated the day it is sent.
         const QString today = clock_source::now().date().toString(dayFormat);
+        // Both lists: the new order's file then knows its sale and offers no second collection.
+        // The form may be gone by now: the advance then lands for the application alone.
+        Outcome advanceOutcome(
+            outcome.senderThere() ? this : nullptr,
+            {.reload = {reloads::orders, reloads::transactions}, .done = [this] { m_advance.edit->clear(); }});
         const ApiResponse<Transaction> sale
             = co_await transaction_service::addTransaction(u"Order"_s, *orderId, u"income"_s, u"sale"_s, total, 0.0,
                                                            advance, u"Espèce"_s, today, std::nullopt, noteText);
-        if (sale.error) {
-            tell(*sale.error, colours::red);
-        } else {
-            tell(sale.message.value_or(u"null"_s), colours::green);
-            // Both lists: the new order's file then knows its sale and offers no second collection.
-            orderProvider().getAllOrders();
-            transactionProvider().getAllTransactions();
-            if (self)
-                m_advance.edit->clear();
-        }
+        co_await advanceOutcome.land(sale);
     }
-    if (self)
+    if (outcome.senderThere())
         m_save.setBusy(false);
 }
 

@@ -13,6 +13,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTextOption>
 #include <QTime>
@@ -216,8 +217,10 @@ Content contentOf(const Order &order, const std::optional<User> &user, const QLi
     return content;
 }
 
-QCoro::Task<QImage> fetchLogo(std::optional<QString> path)
+QCoro::Task<QImage> fetchLogo(std::optional<QString> path, const QObject *scope)
 {
+    const bool scoped = scope != nullptr;
+    const QPointer<const QObject> watched(scope);
     if (!path || path->isEmpty())
         co_return QImage();
     const std::optional<QUrl> address = api::pictureAddress(*path);
@@ -234,23 +237,25 @@ QCoro::Task<QImage> fetchLogo(std::optional<QString> path)
     };
     try {
         const api::Answer answer = co_await api::exchange(api::Needs::Nothing, build);
-        if (answer.status != 200)
+        if (answer.status != 200 || (scoped && !watched))
             co_return QImage();
         co_return QImage::fromData(answer.body);
     } catch (const std::exception &error) {
-        qWarning().noquote() << u"Erreur logo : "_s + QString::fromUtf8(error.what());
+        // Once its screen has gone, nobody waits for the logo: however its request ended, there is nothing to say.
+        if (!scoped || watched)
+            qWarning().noquote() << u"Erreur logo : "_s + QString::fromUtf8(error.what());
     }
     co_return QImage();
 }
 
-QCoro::Task<Content> collect(Order order)
+QCoro::Task<Content> collect(Order order, const QObject *scope)
 {
     const UserState &user = userProvider().state();
     const std::optional<User> signedIn = user.value() ? *user.value() : std::nullopt;
     const AsyncValue<QList<Transaction>> &transactions = transactionProvider().state();
     Content content = contentOf(order, signedIn, transactions.value());
     const std::optional<QString> logo = signedIn && signedIn->atelier ? signedIn->atelier->logo : std::nullopt;
-    content.logo = co_await fetchLogo(logo);
+    content.logo = co_await fetchLogo(logo, scope);
     co_return content;
 }
 

@@ -12,6 +12,7 @@
 
 #include <optional>
 
+class QObject;
 class QPainter;
 
 // The order sheet: one A5 landscape page that describes an order for its customer (the workshop, the order's
@@ -53,11 +54,12 @@ std::optional<QString> creationText(QStringView iso);
 
 // The logo at the server's root followed by `path`, fetched without authorisation: a null picture when there is
 // no path, on any status but 200 and when the answer is not a picture; a failed request also says so on the
-// console.
-QCoro::Task<QImage> fetchLogo(std::optional<QString> path);
+// console. With a `scope` (the screen that asked), a scope gone when the answer comes gives a null picture and says
+// nothing, however the request ended.
+QCoro::Task<QImage> fetchLogo(std::optional<QString> path, const QObject *scope = nullptr);
 
-// Reads the signed-in user and the transaction list as they stand now, then fetches the logo.
-QCoro::Task<Content> collect(Order order);
+// Reads the signed-in user and the transaction list as they stand now, then fetches the logo for `scope`.
+QCoro::Task<Content> collect(Order order, const QObject *scope = nullptr);
 
 // Paints the page on `painter`, whose unit is the point with the origin at the page's top-left corner.
 void paint(QPainter &painter, const Content &content);

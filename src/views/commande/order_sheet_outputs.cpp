@@ -5,6 +5,8 @@
 #include "views/commande/order_sheet_document.h"
 #include "views/constants.h"
 #include "views/theme.h"
+#include "views/widgets/after_press.h"
+#include "views/widgets/window_hold.h"
 
 #include <QDir>
 #include <QPageLayout>
@@ -58,11 +60,26 @@ QString temporaryFolder()
     return folder.isValid() ? folder.path() : QString();
 }
 
+namespace {
+
+// The sheet of `order` for the output that `screen` asked for, its dialog free to open: built, and the press that
+// asked for it returned. Nothing once the screen has gone: closing the order file ends its outputs.
+QCoro::Task<std::optional<order_sheet::Content>> sheetFor(QPointer<QWidget> screen, Order order)
+{
+    order_sheet::Content content = co_await order_sheet::collect(std::move(order), screen);
+    co_await after_press::returned();
+    if (!screen)
+        co_return std::nullopt;
+    co_return content;
+}
+
+} // namespace
+
 QCoro::Task<void> printCommande(QWidget *screen, Order order)
 {
     QPointer<QWidget> shown(screen);
-    const order_sheet::Content content = co_await order_sheet::collect(order);
-    if (!shown)
+    const std::optional<order_sheet::Content> content = co_await sheetFor(shown, std::move(order));
+    if (!content)
         co_return;
 
     QPrinter printer(QPrinter::HighResolution);
@@ -75,6 +92,7 @@ QCoro::Task<void> printCommande(QWidget *screen, Order order)
     } else {
         QPrintDialog dialog(&printer, shown->window());
         dialog.setWindowTitle(u"Imprimer"_s);
+        WindowHold::whileShown(&dialog);
         accepted = dialog.exec() == QDialog::Accepted;
     }
     if (!accepted)
@@ -87,19 +105,18 @@ QCoro::Task<void> printCommande(QWidget *screen, Order order)
         co_return;
     const double scale = printer.resolution() / 72.0;
     painter.scale(scale, scale);
-    order_sheet::paint(painter, content);
+    order_sheet::paint(painter, *content);
     painter.end();
 }
 
 QCoro::Task<void> shareCommande(QWidget *screen, Order order)
 {
-    QPointer<QWidget> shown(screen);
-    const order_sheet::Content content = co_await order_sheet::collect(order);
+    const std::optional<order_sheet::Content> content = co_await sheetFor(screen, order);
     const QString folder = temporaryFolder();
-    if (folder.isEmpty())
+    if (!content || folder.isEmpty())
         co_return;
     const QString path = folder + u"/"_s + order_sheet::fileNameFor(order.ref);
-    if (writeWhole(path, order_sheet::toPdf(content)))
+    if (writeWhole(path, order_sheet::toPdf(*content)))
         co_return;
     co_await file_launcher::open(path);
 }
@@ -107,13 +124,16 @@ QCoro::Task<void> shareCommande(QWidget *screen, Order order)
 QCoro::Task<void> saveCommande(QWidget *screen, Order order)
 {
     QPointer<QWidget> shown(screen);
-    const order_sheet::Content content = co_await order_sheet::collect(order);
-    if (!shown)
+    const std::optional<order_sheet::Content> content = co_await sheetFor(shown, order);
+    if (!content)
         co_return;
-    const QByteArray bytes = order_sheet::toPdf(content);
+    const QByteArray bytes = order_sheet::toPdf(*content);
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const std::optional<QString> path = file_dialogs::saveFileName(
-        shown, {u"Enregistrer la commande"_s, folder + u"/"_s + order_sheet::fileNameFor(order.ref), u"PDF (*.pdf)"_s});
+    const std::optional<QString> path = WindowHold::around(shown, [&] {
+        return file_dialogs::saveFileName(
+            shown,
+            {u"Enregistrer la commande"_s, folder + u"/"_s + order_sheet::fileNameFor(order.ref), u"PDF (*.pdf)"_s});
+    });
     if (!path)
         co_return;
     if (const std::optional<QString> failure = writeWhole(*path, bytes)) {

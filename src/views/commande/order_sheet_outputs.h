@@ -11,7 +11,9 @@ class QPrinter;
 class QWidget;
 
 // The order sheet's three outputs, offered by the order file's app bar. Each builds the sheet anew (the logo
-// fetched again) from the order and what the application holds now.
+// fetched again) from the order and what the application holds now; a dialog opens once the press that asked for it
+// has returned. Closing the order file while its sheet is being built ends that output: no dialog, no file, nothing
+// said.
 namespace order_sheet_outputs {
 
 // The system's print dialog for the job "Document"; the page stays A5 landscape whatever paper the dialog chose.

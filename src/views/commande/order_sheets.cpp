@@ -17,6 +17,7 @@
 #include "views/widgets/day_picker.h"
 #include "views/widgets/field_icons.h"
 #include "views/widgets/labels.h"
+#include "views/widgets/outcome.h"
 #include "views/widgets/shades.h"
 
 #include <QAction>
@@ -95,13 +96,6 @@ QPushButton *saveButton(const QString &text, const QString &name, QWidget *paren
 QString today()
 {
     return clock_source::now().date().toString(dayFormat);
-}
-
-// The order list, then the transaction list; they belong to the application, not to the screen that asks.
-QCoro::Task<void> reloadOrdersAndTransactions()
-{
-    co_await orderProvider().getAllOrders();
-    co_await transactionProvider().getAllTransactions();
 }
 
 void tell(const QString &text, const QColor &colour)
@@ -207,29 +201,20 @@ void OrderActions::saveStatus(const Order &order)
     changeStatut(order, code);
 }
 
-// The answer is the application's, not the file's: it reloads the list and shows its message even when the file was
-// closed meanwhile; only what belongs to the file waits for it to be there.
 QCoro::Task<void> OrderActions::changeStatut(Order order, QString code)
 {
-    QPointer<OrderActions> self(this);
+    Outcome outcome(this, m_status.sheet,
+                    {.reloadThenTell = {reloads::orders},
+                     .settle = [this] { m_sending = false; },
+                     .done =
+                         [this] {
+                             m_state.selectedStatut = order_status::statusLabels().front();
+                             m_state.comment.clear();
+                         }});
     m_sending = true;
     const ApiResponse<> response
         = co_await order_service::changeOrderStatut(order.id.value_or(0), code, m_state.comment.trimmed());
-    if (!response.ok()) {
-        if (self)
-            m_sending = false;
-        tell(*response.error, colours::red);
-        co_return;
-    }
-    co_await orderProvider().getAllOrders();
-    if (self) {
-        m_sending = false;
-        m_state.selectedStatut = order_status::statusLabels().front();
-        m_state.comment.clear();
-        if (m_status.sheet)
-            m_status.sheet->dismiss();
-    }
-    tell(response.message.value_or(u"null"_s), colours::green);
+    co_await outcome.land(response);
 }
 
 // ---- The two money sheets ----
@@ -342,19 +327,6 @@ void OrderActions::openMoneySheet(const QString &saveText, const QString &saveNa
     m_money.sheet->open();
 }
 
-bool OrderActions::moneySent(QPointer<OrderActions> self, const std::optional<QString> &error)
-{
-    if (error) {
-        if (self)
-            self->m_sending = false;
-        tell(*error, colours::red);
-        return false;
-    }
-    if (self && self->m_money.sheet)
-        self->m_money.sheet->dismiss();
-    return true;
-}
-
 void OrderActions::openCreateTransactionSheet(const Order &order)
 {
     if (!m_screen || BottomSheet::current() || !order.id || order.saleTransaction)
@@ -391,18 +363,13 @@ void OrderActions::openCreateTransactionSheet(const Order &order)
 
 QCoro::Task<void> OrderActions::createTransaction(Order order)
 {
-    QPointer<OrderActions> self(this);
+    Outcome outcome(this, m_money.sheet, moneyLanding(u"Encaissement enregistré"_s));
     m_sending = true;
     const double total = OrderAmounts::of(order).total;
     const ApiResponse<Transaction> response = co_await transaction_service::addTransaction(
         u"Order"_s, order.id.value_or(0), u"income"_s, u"sale"_s, total, 0.0, decimal::readOrZero(m_state.amount),
         m_state.paymentMethod, m_state.date, std::nullopt, std::nullopt);
-    if (!moneySent(self, response.error))
-        co_return;
-    co_await reloadOrdersAndTransactions();
-    if (self)
-        m_sending = false;
-    tell(u"Encaissement enregistré"_s, colours::green);
+    co_await outcome.land(response);
 }
 
 void OrderActions::openPaymentBottomSheet(const Order &order)
@@ -457,16 +424,20 @@ void OrderActions::openPaymentBottomSheet(const Order &order)
 
 QCoro::Task<void> OrderActions::addPayment(int transactionId)
 {
-    QPointer<OrderActions> self(this);
+    Outcome::Landing landing = moneyLanding(std::nullopt);
+    landing.accepted = [this] { m_state.amount.clear(); };
+    Outcome outcome(this, m_money.sheet, std::move(landing));
     m_sending = true;
     const ApiResponse<PaymentInstallment> response = co_await payment_service::addPaymentInstallmment(
         transactionId, decimal::readOrZero(m_state.amount), m_state.paymentMethod, m_state.date);
-    if (!moneySent(self, response.error))
-        co_return;
-    if (self)
-        m_state.amount.clear();
-    co_await reloadOrdersAndTransactions();
-    if (self)
-        m_sending = false;
-    tell(response.message.value_or(u"null"_s), colours::green);
+    co_await outcome.land(response);
+}
+
+// A money sheet closes as soon as the server has taken the money, then both lists reload before it is told.
+Outcome::Landing OrderActions::moneyLanding(std::optional<QString> told)
+{
+    return {.reloadThenTell = {reloads::orders, reloads::transactions},
+            .told = std::move(told),
+            .settle = [this] { m_sending = false; },
+            .closeSheetFirst = true};
 }

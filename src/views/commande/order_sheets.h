@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/order.h"
+#include "views/widgets/outcome.h"
 
 #include <QColor>
 #include <QCoroTask>
@@ -85,7 +86,7 @@ private:
                         const QString &dateMissing, std::function<void()> send);
     // After a money request: on failure the error in red and the sheet stays; on success the sheet closes.
     // Also when the file was closed meanwhile (`self` null): the message is the application's.
-    static bool moneySent(QPointer<OrderActions> self, const std::optional<QString> &error);
+    Outcome::Landing moneyLanding(std::optional<QString> told);
     QCoro::Task<void> createTransaction(Order order);
     QCoro::Task<void> addPayment(int transactionId);
     void pickPaymentDate();

@@ -1,6 +1,5 @@
 #include "views/customer/add_customer_screen.h"
 
-#include "providers/customer_provider.h"
 #include "services/base_service.h"
 #include "services/customer/customer_service.h"
 #include "services/customer/measurement_service.h"
@@ -9,6 +8,7 @@
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/navigator.h"
+#include "views/widgets/outcome.h"
 #include "views/widgets/shades.h"
 
 #include <QHBoxLayout>
@@ -175,32 +175,27 @@ bool AddCustomerScreen::validateForm()
 
 QCoro::Task<void> AddCustomerScreen::addCustomer()
 {
-    QPointer<AddCustomerScreen> self(this);
+    // A success keeps the form busy until its measures are sent.
+    Outcome outcome(this, {.reload = {reloads::customers}, .failed = [this] { m_save.setBusy(false); }});
     m_save.setBusy(true);
     FirstMeasures measures = m_firstMeasures;
 
     const ApiResponse<Customer> response = co_await customer_service::addCustomer(
         m_name.edit->text().trimmed(), m_phone.edit->text().trimmed(), m_email->text().trimmed(),
         m_address->text().trimmed(), m_notes->toPlainText().trimmed());
-    if (response.error) {
-        if (self)
-            m_save.setBusy(false);
-        constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
+    if (!co_await outcome.land(response))
         co_return;
-    }
-    if (self) {
+    if (outcome.senderThere()) {
         m_customer = response.data;
         // Measures typed while the creation was on its way count too.
         measures = m_firstMeasures;
     }
-    constants::simpleSnackBarMethod(response.message.value_or(u"null"_s), colours::green, colours::black);
-    customerProvider().getAllCustomers();
     // The customer exists now: its measures are sent even when the form has been closed meanwhile.
     if (!measures.isEmpty()) {
         const std::optional<int> customerId = response.data ? response.data->id : std::nullopt;
         co_await submitMeasures(customerId, std::move(measures));
     }
-    if (!self)
+    if (!outcome.senderThere())
         co_return;
 
     for (QLineEdit *edit : {m_name.edit, m_phone.edit, m_email, m_address})
@@ -233,12 +228,7 @@ QCoro::Task<void> AddCustomerScreen::submitMeasures(std::optional<int> customerI
         co_return;
     }
 
+    Outcome outcome(nullptr, {.reload = {reloads::customers}, .silent = u"Mesures enregistrées avec succès"_s});
     const ApiResponse<Measurement> response = co_await measurement_service::addMeasurement(*customerId, body);
-    if (response.error) {
-        constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
-        co_return;
-    }
-    constants::simpleSnackBarMethod(response.message.value_or(u"Mesures enregistrées avec succès"_s), colours::green,
-                                    colours::black);
-    customerProvider().getAllCustomers();
+    co_await outcome.land(response);
 }

@@ -7,12 +7,15 @@
 #include "views/constants.h"
 #include "views/icons.h"
 #include "views/theme.h"
+#include "views/widgets/after_press.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/flow_layout.h"
 #include "views/widgets/form_page.h"
+#include "views/widgets/outcome.h"
 #include "views/widgets/outlined_field.h"
 #include "views/widgets/pressable.h"
 #include "views/widgets/shades.h"
+#include "views/widgets/window_hold.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -236,7 +239,8 @@ void AddMeasurementScreen::openValueDialog(const QString &key, const QString &fu
         setValue(key, measure_vocabulary::readMeasure(text));
         renderMeasures();
     });
-    dialog->open();
+    WindowHold::whileShown(dialog);
+    after_press::run(dialog, [dialog] { dialog->open(); });
 }
 
 void AddMeasurementScreen::renderMeasures()
@@ -320,7 +324,10 @@ void AddMeasurementScreen::save()
 
 QCoro::Task<void> AddMeasurementScreen::submitMeasures()
 {
-    QPointer<AddMeasurementScreen> self(this);
+    Outcome outcome(this,
+                    {.reload = {reloads::customers}, .silent = u"Mesures enregistrées avec succès"_s, .settle = [this] {
+                         setBusy(false);
+                     }});
     // What is sent is read now: values changed during the wait go with the next save.
     const Measures measures = m_measures;
     const QString notes = m_notes->toPlainText().trimmed();
@@ -339,13 +346,5 @@ QCoro::Task<void> AddMeasurementScreen::submitMeasures()
     body["notes"] = notes.isEmpty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(notes.toStdString());
 
     const ApiResponse<Measurement> response = co_await measurement_service::addMeasurement(customerId, body);
-    if (self)
-        setBusy(false);
-    if (response.error) {
-        constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
-        co_return;
-    }
-    constants::simpleSnackBarMethod(response.message.value_or(u"Mesures enregistrées avec succès"_s), colours::green,
-                                    colours::black);
-    customerProvider().getAllCustomers();
+    co_await outcome.land(response);
 }

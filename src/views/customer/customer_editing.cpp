@@ -1,6 +1,5 @@
 #include "views/customer/customer_editing.h"
 
-#include "providers/customer_provider.h"
 #include "services/customer/customer_service.h"
 #include "services/customer/measurement_profile_service.h"
 #include "views/constants.h"
@@ -9,6 +8,7 @@
 #include "views/widgets/confirmation_dialog.h"
 #include "views/widgets/form_page.h"
 #include "views/widgets/labels.h"
+#include "views/widgets/outcome.h"
 #include "views/widgets/shades.h"
 
 #include <QComboBox>
@@ -49,11 +49,6 @@ const QStringList &relationCodes()
 {
     static const QStringList codes{u"self"_s, u"child"_s, u"spouse"_s, u"other"_s};
     return codes;
-}
-
-void tell(const QString &text, const QColor &colour)
-{
-    constants::simpleSnackBarMethod(text, colour, colours::black);
 }
 
 } // namespace
@@ -224,20 +219,18 @@ void CustomerEditing::saveCustomer(const Customer &customer)
 
 QCoro::Task<void> CustomerEditing::updateCustomer(Customer customer)
 {
-    QPointer<CustomerEditing> guard(this);
+    Outcome outcome(this, m_sheet->sheet, landing([this] {
+                        m_name.clear();
+                        m_phone.clear();
+                        m_email.clear();
+                        m_address.clear();
+                        m_notes.clear();
+                    }));
     setBusy(true);
     const ApiResponse<Customer> response
         = co_await customer_service::updateCustomer(customer.id.value_or(0), m_name.trimmed(), m_phone.trimmed(),
                                                     m_email.trimmed(), m_address.trimmed(), m_notes.trimmed());
-    if (!guard)
-        co_return;
-    if (handled(response.error, response.message)) {
-        m_name.clear();
-        m_phone.clear();
-        m_email.clear();
-        m_address.clear();
-        m_notes.clear();
-    }
+    co_await outcome.land(response);
 }
 
 // ---- The profile sheet ----
@@ -314,7 +307,12 @@ void CustomerEditing::saveProfile(int customerId, std::optional<int> profileId)
 
 QCoro::Task<void> CustomerEditing::sendProfile(int customerId, std::optional<int> profileId)
 {
-    QPointer<CustomerEditing> guard(this);
+    Outcome outcome(this, m_sheet->sheet, landing([this] {
+                        m_profileName.clear();
+                        m_age.clear();
+                        m_profileNotes.clear();
+                        m_relation = relationChoices().front();
+                    }));
     setBusy(true);
     const QString name = m_profileName.trimmed();
     const QString relation = relationCode(m_relation);
@@ -329,14 +327,7 @@ QCoro::Task<void> CustomerEditing::sendProfile(int customerId, std::optional<int
     else
         response = co_await measurement_profile_service::addMeasurementProfile(customerId, name, relation, age, gender,
                                                                                notes);
-    if (!guard)
-        co_return;
-    if (handled(response.error, response.message)) {
-        m_profileName.clear();
-        m_age.clear();
-        m_profileNotes.clear();
-        m_relation = relationChoices().front();
-    }
+    co_await outcome.land(response);
 }
 
 // ---- The deletion ----
@@ -359,27 +350,16 @@ QCoro::Task<void> CustomerEditing::confirmDeleting(MeasurementProfile profile)
 
 QCoro::Task<void> CustomerEditing::deleteCustomerProfileMeasurement(MeasurementProfile profile)
 {
-    QPointer<CustomerEditing> guard(this);
+    Outcome outcome(this, landing([this] { Q_EMIT profileDeleted(); }));
     setBusy(true);
     const ApiResponse<> response
         = co_await measurement_profile_service::deleteMeasurementProfile(profile.id.value_or(0));
-    if (!guard)
-        co_return;
-    if (handled(response.error, response.message))
-        Q_EMIT profileDeleted();
+    co_await outcome.land(response);
 }
 
-bool CustomerEditing::handled(const std::optional<QString> &error, const std::optional<QString> &message)
+// Every change reloads the customer list, whether or not the file is still shown; the busy flag and the fields are
+// the file's own.
+Outcome::Landing CustomerEditing::landing(Outcome::Step done)
 {
-    if (error) {
-        setBusy(false);
-        tell(*error, colours::red);
-        return false;
-    }
-    customerProvider().getAllCustomers();
-    tell(message.value_or(u"null"_s), colours::green);
-    setBusy(false);
-    if (m_sheet->sheet)
-        m_sheet->sheet->dismiss();
-    return true;
+    return {.reload = {reloads::customers}, .settle = [this] { setBusy(false); }, .done = std::move(done)};
 }

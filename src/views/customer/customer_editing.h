@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/customer.h"
+#include "views/widgets/outcome.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -72,7 +73,7 @@ private:
     QCoro::Task<void> sendProfile(int customerId, std::optional<int> profileId);
     QCoro::Task<void> deleteCustomerProfileMeasurement(MeasurementProfile profile);
     // After a change: the message, and on success the list reloaded and the sheet closed. True on success.
-    bool handled(const std::optional<QString> &error, const std::optional<QString> &message);
+    Outcome::Landing landing(Outcome::Step done);
 
     QPointer<QWidget> m_file;
     bool m_busy = false;

@@ -331,11 +331,8 @@ void EmployeeInfosScreen::openEditBottomSheet()
 
 QCoro::Task<void> EmployeeInfosScreen::updateEmployee(int employeeId)
 {
-    QPointer<EmployeeInfosScreen> self(this);
-    const bool saved = co_await employee_sheet::submit(m_form, [employeeId](const EmployeeForm::Values &v) {
+    co_await employee_sheet::submit(m_form, m_sheet, [employeeId](const EmployeeForm::Values &v) {
         return employee_service::updateEmployee(employeeId, v.name, v.phone, v.email, v.address, v.role, v.type,
                                                 v.salaryRate, v.paymentCycle, v.isExternal);
     });
-    if (self && saved && m_sheet)
-        m_sheet->dismiss();
 }

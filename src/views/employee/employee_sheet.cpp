@@ -1,11 +1,11 @@
 #include "views/employee/employee_sheet.h"
 
-#include "providers/employee_provider.h"
 #include "views/constants.h"
 #include "views/employee/employee_form.h"
 #include "views/theme.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/labels.h"
+#include "views/widgets/outcome.h"
 #include "views/widgets/page_frame.h"
 #include "views/widgets/shades.h"
 
@@ -48,24 +48,17 @@ BottomSheet *open(QWidget *page, const QString &title, EmployeeForm *form)
     return sheet;
 }
 
-QCoro::Task<bool> submit(EmployeeForm *form, Send send)
+QCoro::Task<bool> submit(EmployeeForm *form, BottomSheet *sheet, Send send, Outcome::Step done)
 {
     // A second press while the first is on its way would save the employee twice.
     if (form->isBusy())
         co_return false;
-    QPointer<EmployeeForm> guard(form);
+    Outcome outcome(
+        form, sheet,
+        {.reload = {reloads::employees}, .settle = [form] { form->setBusy(false); }, .done = std::move(done)});
     form->setBusy(true);
     ApiResponse<Employee> response = co_await send(form->values());
-    if (!guard)
-        co_return false;
-    guard->setBusy(false);
-    if (response.error) {
-        constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
-        co_return false;
-    }
-    employeeProvider().getAllEmployees();
-    constants::simpleSnackBarMethod(response.message.value_or(u"null"_s), colours::green, colours::black);
-    co_return true;
+    co_return co_await outcome.land(response);
 }
 
 } // namespace employee_sheet

@@ -3,6 +3,7 @@
 #include "models/api_response.h"
 #include "models/employee.h"
 #include "views/employee/employee_form.h"
+#include "views/widgets/outcome.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -21,9 +22,10 @@ namespace employee_sheet {
 BottomSheet *open(QWidget *page, const QString &title, EmployeeForm *form);
 
 // Sends what `form` holds through `send`, once: nothing while a save of the form runs, the spinner in the button's
-// place meanwhile. On success it reloads the employee list, shows the server's message in green on black and gives
-// true; on failure it shows the error text in red on black and gives false. False too when the form is gone by then.
+// place meanwhile, and `sheet` held open. The answer lands whether or not the form is still there: on success the
+// employee list reloads, the server's message shows in green on black, `done` runs (while the form is there) and
+// `sheet` closes; on failure the error text shows in red on black. Gives whether the save succeeded.
 using Send = std::function<QCoro::Task<ApiResponse<Employee>>(const EmployeeForm::Values &)>;
-QCoro::Task<bool> submit(EmployeeForm *form, Send send);
+QCoro::Task<bool> submit(EmployeeForm *form, BottomSheet *sheet, Send send, Outcome::Step done = {});
 
 } // namespace employee_sheet

@@ -136,14 +136,12 @@ void EmployeesScreen::openBottomSheet()
 
 QCoro::Task<void> EmployeesScreen::addEmployee()
 {
-    QPointer<EmployeesScreen> self(this);
-    const bool saved = co_await employee_sheet::submit(m_form, [](const EmployeeForm::Values &v) {
-        return employee_service::addEmployee(v.name, v.phone, v.email, v.address, v.role, v.type, v.salaryRate,
-                                             v.paymentCycle, v.isExternal);
-    });
-    if (!self || !saved)
-        co_return;
-    m_form->clearEntry();
-    if (m_sheet)
-        m_sheet->dismiss();
+    EmployeeForm *form = m_form;
+    co_await employee_sheet::submit(
+        form, m_sheet,
+        [](const EmployeeForm::Values &v) {
+            return employee_service::addEmployee(v.name, v.phone, v.email, v.address, v.role, v.type, v.salaryRate,
+                                                 v.paymentCycle, v.isExternal);
+        },
+        [form] { form->clearEntry(); });
 }

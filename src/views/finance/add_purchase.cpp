@@ -14,6 +14,7 @@
 #include "views/widgets/app_bar.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/navigator.h"
+#include "views/widgets/outcome.h"
 #include "views/widgets/page_frame.h"
 #include "views/widgets/refresh_area.h"
 #include "views/widgets/section_card.h"
@@ -372,23 +373,18 @@ QCoro::Task<void> AddPurchaseScreen::savePurchase()
     const double amount = decimal::read(m_totalEdit->text()).value_or(0.0);
     const double paid = m_paid->isChecked() ? decimal::read(m_paidAmount).value_or(0.0) : 0.0;
     const QString date = clock_source::now().date().toString(u"dd/MM/yyyy"_s);
-    QPointer<AddPurchaseScreen> self(this);
+    Outcome outcome(this,
+                    {.reload = {reloads::transactions},
+                     .settle =
+                         [this] {
+                             m_saving = false;
+                             m_save.setBusy(false);
+                         },
+                     .done = [this] { reset(); }});
     const ApiResponse<Transaction> response
         = co_await transaction_service::addTransaction(std::nullopt, 0, u"expense"_s, u"purchase"_s, amount, discount,
                                                        paid, u"Espèce"_s, date, m_lines.saleDetails(), std::nullopt);
-    // The outcome belongs to the application: it is told and the list reloaded even when the screen was closed.
-    if (response.error) {
-        if (self) {
-            m_saving = false;
-            m_save.setBusy(false);
-        }
-        constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
-        co_return;
-    }
-    transactionProvider().getAllTransactions();
-    constants::simpleSnackBarMethod(response.message.value_or(u"null"_s), colours::green, colours::black);
-    if (self)
-        reset();
+    co_await outcome.land(response);
 }
 
 void AddPurchaseScreen::reset()

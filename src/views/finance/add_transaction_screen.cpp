@@ -16,6 +16,7 @@
 #include "views/widgets/field_icons.h"
 #include "views/widgets/labels.h"
 #include "views/widgets/navigator.h"
+#include "views/widgets/outcome.h"
 #include "views/widgets/shades.h"
 
 #include <QComboBox>
@@ -287,21 +288,15 @@ QCoro::Task<void> AddTransactionScreen::addTransaction()
     const double amount = decimal::readOrZero(m_amount.edit->text());
     const double discount = m_discount.edit ? decimal::readOrZero(m_discount.edit->text()) : 0.0;
     const double paid = decimal::readOrZero(m_paid.edit->text());
-    QPointer<AddTransactionScreen> self(this);
+    Outcome outcome(this,
+                    {.reload = {reloads::transactions},
+                     .settle = [this] { m_save.setBusy(false); },
+                     .done = [this] { resetForm(); }});
     m_save.setBusy(true);
     ApiResponse<Transaction> response = co_await transaction_service::addTransaction(
         relatedType, m_relatedId, m_type, m_category, amount, discount, paid, m_method->currentText(),
         m_date.edit->text(), std::nullopt, m_notes->toPlainText());
-    if (!self)
-        co_return;
-    m_save.setBusy(false);
-    if (response.error) {
-        constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
-        co_return;
-    }
-    constants::simpleSnackBarMethod(response.message.value_or(u"null"_s), colours::green, colours::black);
-    transactionProvider().getAllTransactions();
-    resetForm();
+    co_await outcome.land(response);
 }
 
 void AddTransactionScreen::resetForm()

@@ -23,6 +23,7 @@
 #include "views/widgets/field_icons.h"
 #include "views/widgets/linear_progress.h"
 #include "views/widgets/navigator.h"
+#include "views/widgets/outcome.h"
 #include "views/widgets/section_card.h"
 #include "views/widgets/shades.h"
 
@@ -631,25 +632,19 @@ QCoro::Task<void> TransactionDetailsScreen::addPaymentToTransaction(int transact
         co_return;
     const QString date = m_dateEdit->text();
     const QString method = m_paymentMethod;
-    QPointer<TransactionDetailsScreen> self(this);
+    Outcome outcome(this, m_sheet,
+                    {.reload = {reloads::transactions},
+                     .settle = [this] { setPaying(false); },
+                     .accepted =
+                         [this] {
+                             if (m_amountEdit)
+                                 m_amountEdit->clear();
+                         },
+                     .closeSheetFirst = true});
     setPaying(true);
     ApiResponse<PaymentInstallment> response
         = co_await payment_service::addPaymentInstallmment(transactionId, *amount, method, date);
-    if (self)
-        setPaying(false);
-    if (response.error) {
-        constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
-        co_return;
-    }
-    // The payment is recorded: the list follows and the user is told, even when the file was closed meanwhile.
-    transactionProvider().getAllTransactions();
-    constants::simpleSnackBarMethod(response.message.value_or(u"null"_s), colours::green, colours::black);
-    if (!self)
-        co_return;
-    if (m_sheet)
-        m_sheet->dismiss();
-    if (m_amountEdit)
-        m_amountEdit->clear();
+    co_await outcome.land(response);
 }
 
 void TransactionDetailsScreen::setPaying(bool paying)
@@ -688,19 +683,18 @@ QCoro::Task<void> TransactionDetailsScreen::canceltransaction()
 {
     if (m_cancelling)
         co_return;
-    QPointer<TransactionDetailsScreen> self(this);
+    Outcome outcome(this,
+                    {.reload = {reloads::transactions},
+                     .successText = colours::black,
+                     .successBackground = colours::green,
+                     .settle = [this] { setCancelling(false); },
+                     .done =
+                         [this] {
+                             if (Navigator *navigator = Navigator::of(this);
+                                 navigator && navigator->currentPage() == this)
+                                 navigator->pop();
+                         }});
     setCancelling(true);
     ApiResponse<> response = co_await transaction_service::cancelTransaction(m_transactionId);
-    if (self)
-        setCancelling(false);
-    if (response.error) {
-        constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
-        co_return;
-    }
-    constants::simpleSnackBarMethod(response.message.value_or(u"null"_s), colours::black, colours::green);
-    transactionProvider().getAllTransactions();
-    if (!self)
-        co_return;
-    if (Navigator *navigator = Navigator::of(this); navigator && navigator->currentPage() == this)
-        navigator->pop();
+    co_await outcome.land(response);
 }

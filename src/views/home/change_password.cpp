@@ -8,6 +8,7 @@
 #include "views/theme.h"
 #include "views/widgets/confirmation_dialog.h"
 #include "views/widgets/navigator.h"
+#include "views/widgets/outcome.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -99,7 +100,13 @@ QCoro::Task<void> ChangePasswordScreen::confirmLogout()
 
 QCoro::Task<void> ChangePasswordScreen::changeUserPassword()
 {
-    QPointer<ChangePasswordScreen> self(this);
+    Outcome outcome(this,
+                    {.settle = [this] { m_save.setBusy(false); },
+                     .done =
+                         [this] {
+                             for (form_page::Field *field : {&m_currentPassword, &m_newPassword, &m_confirmation})
+                                 field->edit->clear();
+                         }});
     // The change stands once the back-end accepts it, even when the user has left the page meanwhile: the message
     // and the sign-out then need only the navigator.
     QPointer<Navigator> navigator(Navigator::of(this));
@@ -109,19 +116,7 @@ QCoro::Task<void> ChangePasswordScreen::changeUserPassword()
     const QString confirmation = m_confirmation.edit->text().trimmed();
 
     const ApiResponse<> response = co_await user_service::changePassword(currentPassword, newPassword, confirmation);
-    if (!response.error) {
-        if (self) {
-            for (form_page::Field *field : {&m_currentPassword, &m_newPassword, &m_confirmation})
-                field->edit->clear();
-        }
-        constants::simpleSnackBarMethod(response.message.value_or(u"null"_s), colours::green, colours::black);
+    const bool changed = co_await outcome.land(response);
+    if (changed)
         CompteScreen::signOutOfServer(navigator);
-        if (self)
-            m_save.setBusy(false);
-        co_return;
-    }
-    if (!self)
-        co_return;
-    m_save.setBusy(false);
-    constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
 }

@@ -12,6 +12,7 @@
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/confirmation_dialog.h"
 #include "views/widgets/navigator.h"
+#include "views/widgets/outcome.h"
 #include "views/widgets/refresh_area.h"
 
 #include <QHBoxLayout>
@@ -350,12 +351,10 @@ QCoro::Task<bool> CompteScreen::signOutOfServer(QPointer<Navigator> navigator)
 {
     // The page may be closed while the back-end answers; the sign-in it ended is over all the same, so what
     // follows needs only the navigator.
+    Outcome outcome(nullptr, {.successText = colours::black, .successBackground = colours::green});
     const ApiResponse<> response = co_await auth_service::logoutUser();
-    if (response.error) {
-        constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
+    if (!co_await outcome.land(response))
         co_return false;
-    }
-    constants::simpleSnackBarMethod(response.message.value_or(u"null"_s), colours::black, colours::green);
     userProvider().logoutUser();
     if (navigator)
         navigator->replaceStack(new LoginScreen());

@@ -10,6 +10,7 @@
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/navigator.h"
+#include "views/widgets/outcome.h"
 #include "views/widgets/shades.h"
 
 #include <QAction>
@@ -197,24 +198,15 @@ QCoro::Task<void> AddProduitServiceScreen::addProductInDataBase()
 {
     if (m_save.isBusy())
         co_return;
-    QPointer<AddProduitServiceScreen> self(this);
+    Outcome outcome(
+        this,
+        {.reload = {reloads::products}, .settle = [this] { m_save.setBusy(false); }, .done = [this] { resetForm(); }});
     m_save.setBusy(true);
     // The stock is taken from its field for a service too, hidden as it is.
     const ApiResponse<Product> response = co_await product_service::creatProduct(
         m_categoryId, m_name.edit->text().trimmed(), m_description->toPlainText().trimmed(), m_typeCode,
         decimal::readOrZero(m_price.edit->text().trimmed()), decimal::readOrZero(m_stock.edit->text().trimmed()));
-    if (response.error) {
-        if (self)
-            m_save.setBusy(false);
-        constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
-        co_return;
-    }
-    productProvider().getAllProducts();
-    constants::simpleSnackBarMethod(response.message.value_or(u"null"_s), colours::green, colours::black);
-    if (!self)
-        co_return;
-    resetForm();
-    m_save.setBusy(false);
+    co_await outcome.land(response);
 }
 
 void AddProduitServiceScreen::resetForm()

@@ -13,6 +13,7 @@
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/form_page.h"
 #include "views/widgets/navigator.h"
+#include "views/widgets/outcome.h"
 #include "views/widgets/page_frame.h"
 #include "views/widgets/refresh_area.h"
 #include "views/widgets/text_lines.h"
@@ -381,27 +382,20 @@ QCoro::Task<void> CategoryProductScreen::addCategory()
 {
     if (m_busy)
         co_return;
-    QPointer<CategoryProductScreen> self(this);
+    Outcome outcome(this, m_sheet,
+                    {.reload = {reloads::productCategories},
+                     .settle = [this] { setBusy(false); },
+                     .done =
+                         [this] {
+                             m_name.clear();
+                             m_description.clear();
+                             if (m_nameEdit)
+                                 m_nameEdit->clear();
+                             if (m_descriptionEdit)
+                                 m_descriptionEdit->clear();
+                         }});
     setBusy(true);
     const ApiResponse<ProductCategorie> response
         = co_await product_category_service::addProductCategory(m_name.trimmed(), m_description.trimmed());
-    if (response.error) {
-        if (self)
-            setBusy(false);
-        constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
-        co_return;
-    }
-    if (self) {
-        setBusy(false);
-        m_name.clear();
-        m_description.clear();
-        if (m_nameEdit)
-            m_nameEdit->clear();
-        if (m_descriptionEdit)
-            m_descriptionEdit->clear();
-    }
-    productCategoryProvider().getAllCategories();
-    constants::simpleSnackBarMethod(response.message.value_or(u"null"_s), colours::green, colours::black);
-    if (self && m_sheet)
-        m_sheet->dismiss();
+    co_await outcome.land(response);
 }

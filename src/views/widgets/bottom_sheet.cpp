@@ -2,6 +2,7 @@
 
 #include "views/theme.h"
 #include "views/widgets/shades.h"
+#include "views/widgets/window_hold.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -95,6 +96,7 @@ BottomSheet::BottomSheet(QWidget *host, QWidget *context, Sizing sizing, Handle 
 
 BottomSheet::~BottomSheet()
 {
+    m_hold.reset();
     if (m_window)
         m_window->removeEventFilter(this);
     m_panel->removeEventFilter(this);
@@ -124,6 +126,8 @@ void BottomSheet::open()
         return;
     m_open = true;
     openSheet() = this;
+    if (!m_hold)
+        m_hold = std::make_unique<WindowHold>(m_window, this);
     fitWindow();
     show();
     raise();
@@ -146,6 +150,7 @@ void BottomSheet::dismiss()
     if (openSheet() == this)
         openSheet() = nullptr;
     hide();
+    m_hold.reset();
     Q_EMIT closed();
     deleteLater();
 }
@@ -192,7 +197,7 @@ bool BottomSheet::eventFilter(QObject *watched, QEvent *event)
 void BottomSheet::mousePressEvent(QMouseEvent *event)
 {
     // Only the veil gets here: the panel and its fields take their own clicks.
-    if (!m_panel->geometry().contains(event->position().toPoint()))
+    if (!m_panel->geometry().contains(event->position().toPoint()) && !m_sending)
         dismiss();
     event->accept();
 }
@@ -200,7 +205,8 @@ void BottomSheet::mousePressEvent(QMouseEvent *event)
 void BottomSheet::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
-        dismiss();
+        if (!m_sending)
+            dismiss();
         event->accept();
         return;
     }

@@ -4,11 +4,15 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class QVBoxLayout;
+class WindowHold;
 
 // A modal panel at the bottom of the window: it covers the whole window with a dim veil that takes every click,
 // and shows a white panel with rounded top corners along the bottom edge. A click on the veil or Escape closes
-// it; the keyboard focus stays inside the panel while it is open. It belongs to the window, and closes when the
+// it; the keyboard focus stays inside the panel while it is open, and what it covers is out of reach (for assistive
+// technologies too) until it closes. It belongs to the window, and closes when the
 // page that opened it goes away. A closed sheet deletes itself later, from the event loop.
 //
 // A sheet can also lie over one page only (it is then covered by the pages pushed above that page, and shows again
@@ -50,6 +54,10 @@ public:
     void setShare(double share);
     // The veil's colour (black at 32 % unless told otherwise).
     void setVeil(const QColor &colour);
+    // While a request sent from the sheet is on its way, the user cannot close it (Escape and the veil do nothing):
+    // its answer closes it.
+    void setSending(bool sending) { m_sending = sending; }
+    bool isSending() const { return m_sending; }
 
     // The sheet that is open now, if any.
     static BottomSheet *current();
@@ -79,4 +87,6 @@ private:
     double m_dragStartShare = 0;
     bool m_open = false;
     bool m_closing = false;
+    bool m_sending = false;
+    std::unique_ptr<WindowHold> m_hold;
 };

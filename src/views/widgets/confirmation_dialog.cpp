@@ -1,6 +1,8 @@
 #include "views/widgets/confirmation_dialog.h"
 
 #include "views/icons.h"
+#include "views/widgets/after_press.h"
+#include "views/widgets/window_hold.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -69,6 +71,7 @@ ConfirmationDialog::ConfirmationDialog(const Request &request, QWidget *parent)
     setAccessibleName(request.title);
     setAccessibleDescription(request.question);
     setMinimumWidth(320);
+    WindowHold::whileShown(this);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, request.background);
     setPalette(palette);
@@ -134,6 +137,10 @@ ConfirmationDialog::~ConfirmationDialog()
 
 QCoro::Task<std::optional<QString>> ConfirmationDialog::ask(QWidget *context, Request request)
 {
+    QPointer<QWidget> asking(context);
+    co_await after_press::returned();
+    if (context && !asking)
+        co_return std::nullopt;
     auto *dialog = new ConfirmationDialog(request, context ? context->window() : nullptr);
     PendingResult<std::optional<QString>> answer = dialog->pendingAnswer();
     dialog->show();

@@ -13,7 +13,7 @@ class QPushButton;
 
 // The yes/no question of a screen: "Oui" closes it with "oui", "Non" with "non"; Escape, its window's close
 // button or a click outside it close it with no answer. While it is open the rest of the application takes no
-// input. Callers act only on "oui".
+// input, and its window's controls are out of reach for assistive technologies too. Callers act only on "oui".
 class ConfirmationDialog final : public QDialog
 {
     Q_OBJECT
@@ -35,7 +35,8 @@ public:
     static inline const QString yes = QStringLiteral("oui");
     static inline const QString no = QStringLiteral("non");
 
-    // Opens the dialog over the window of `context` and waits for its answer.
+    // Opens the dialog over the window of `context`, once the press that asked for it has returned, and waits for
+    // its answer (none when `context` went away before it opened).
     static QCoro::Task<std::optional<QString>> ask(QWidget *context, Request request);
 
     ConfirmationDialog(const Request &request, QWidget *parent = nullptr);

@@ -1,6 +1,8 @@
 #include "views/widgets/day_picker.h"
 
 #include "views/theme.h"
+#include "views/widgets/after_press.h"
+#include "views/widgets/window_hold.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -46,6 +48,7 @@ DayPickerDialog::DayPickerDialog(QWidget *parent, bool range, QDate first, QDate
     setWindowTitle(range ? u"Choisir une période"_s : u"Choisir une date"_s);
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose);
+    WindowHold::whileShown(this);
     auto *column = new QVBoxLayout(this);
     if (range) {
         m_end = calendar(first, last, u"endCalendarWidget"_s, u"Au"_s, look);
@@ -92,32 +95,36 @@ DayPickerDialog::~DayPickerDialog() = default;
 
 DayPickerDialog *DayPickerDialog::current()
 {
-    return openPicker;
+    return openPicker && openPicker->isVisible() ? openPicker.data() : nullptr;
 }
 
 void DayPickerDialog::pickDay(QWidget *context, QDate initial, QDate first, QDate last,
                               std::function<void(QDate)> chosen, const Look &look)
 {
-    auto *dialog = new DayPickerDialog(context, false, first, last, look);
-    dialog->m_start->setSelectedDate(initial);
-    QPointer<QWidget> guard(context);
-    connect(dialog, &QDialog::accepted, dialog, [dialog, guard, chosen] {
-        if (guard)
-            chosen(dialog->m_start->selectedDate());
+    after_press::run(context, [context, initial, first, last, chosen = std::move(chosen), look] {
+        auto *dialog = new DayPickerDialog(context, false, first, last, look);
+        dialog->m_start->setSelectedDate(initial);
+        QPointer<QWidget> guard(context);
+        connect(dialog, &QDialog::accepted, dialog, [dialog, guard, chosen] {
+            if (guard)
+                chosen(dialog->m_start->selectedDate());
+        });
+        dialog->open();
     });
-    dialog->open();
 }
 
 void DayPickerDialog::pickRange(QWidget *context, QDate start, QDate end, QDate first, QDate last,
                                 std::function<void(QDate, QDate)> chosen)
 {
-    auto *dialog = new DayPickerDialog(context, true, first, last, {});
-    dialog->m_start->setSelectedDate(start);
-    dialog->m_end->setSelectedDate(end);
-    QPointer<QWidget> guard(context);
-    connect(dialog, &QDialog::accepted, dialog, [dialog, guard, chosen] {
-        if (guard)
-            chosen(dialog->m_start->selectedDate(), dialog->m_end->selectedDate());
+    after_press::run(context, [context, start, end, first, last, chosen = std::move(chosen)] {
+        auto *dialog = new DayPickerDialog(context, true, first, last, {});
+        dialog->m_start->setSelectedDate(start);
+        dialog->m_end->setSelectedDate(end);
+        QPointer<QWidget> guard(context);
+        connect(dialog, &QDialog::accepted, dialog, [dialog, guard, chosen] {
+            if (guard)
+                chosen(dialog->m_start->selectedDate(), dialog->m_end->selectedDate());
+        });
+        dialog->open();
     });
-    dialog->open();
 }

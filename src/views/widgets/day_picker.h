@@ -12,7 +12,8 @@ class QPushButton;
 
 // The pickers of a day and of a range of days: a window-modal dialog over the window of its context, with one
 // calendar (a day) or two ("Du", "Au"), within the selectable days given. Confirming hands the choice to the
-// callback; dismissing it changes nothing.
+// callback; dismissing it changes nothing. A picker opens once the press that asked for it has returned, and what lies
+// under it is out of reach while it is open.
 class DayPickerDialog final : public QDialog
 {
     Q_OBJECT

@@ -7,11 +7,14 @@
 #include "views/home/catalogue/catalogue_kit.h"
 #include "views/icons.h"
 #include "views/theme.h"
+#include "views/widgets/after_press.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/form_page.h"
 #include "views/widgets/labels.h"
+#include "views/widgets/outcome.h"
 #include "views/widgets/page_frame.h"
 #include "views/widgets/shades.h"
+#include "views/widgets/window_hold.h"
 
 #include <QCoroFuture>
 #include <QDir>
@@ -120,11 +123,15 @@ QCoro::Task<void> AddImagesScreen::addImage()
 {
     if (m_picking || m_busy)
         co_return;
-    const QStringList picked
-        = file_dialogs::openFileNames(this, file_dialogs::picturesRequest(u"Choisir des images"_s));
-    if (picked.isEmpty())
-        co_return;
     QPointer<AddImagesScreen> self(this);
+    co_await after_press::returned();
+    if (!self || m_picking || m_busy)
+        co_return;
+    const QStringList picked = WindowHold::around(this, [this] {
+        return file_dialogs::openFileNames(this, file_dialogs::picturesRequest(u"Choisir des images"_s));
+    });
+    if (!self || picked.isEmpty())
+        co_return;
     m_picking = true;
     QStringList retained;
     QStringList convertedNow;
@@ -179,22 +186,22 @@ QCoro::Task<void> AddImagesScreen::addModelImagesInDataBase()
 {
     if (m_busy || m_picking || m_pictures.isEmpty())
         co_return;
-    QPointer<AddImagesScreen> self(this);
+    const QStringList sent = m_pictures;
+    Outcome outcome(this,
+                    {.settle =
+                         [this] {
+                             m_busy = false;
+                             m_save->setBusy(false);
+                         },
+                     .done =
+                         [this, sent] {
+                             for (const QString &path : sent)
+                                 forgetConverted(path);
+                             m_pictures.clear();
+                             redraw();
+                         }});
     m_busy = true;
     m_save->setBusy(true);
-    const QStringList sent = m_pictures;
     const ApiResponse<> response = co_await model_image_service::creatModelImages(m_model.id.value_or(0), sent);
-    if (!self)
-        co_return;
-    m_busy = false;
-    m_save->setBusy(false);
-    if (response.error) {
-        constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
-        co_return;
-    }
-    constants::simpleSnackBarMethod(response.message.value_or(u"null"_s), colours::green, colours::black);
-    for (const QString &path : sent)
-        forgetConverted(path);
-    m_pictures.clear();
-    redraw();
+    co_await outcome.land(response);
 }

@@ -8,11 +8,14 @@
 #include "views/home/catalogue/model_categories.h"
 #include "views/icons.h"
 #include "views/theme.h"
+#include "views/widgets/after_press.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/form_page.h"
 #include "views/widgets/labels.h"
 #include "views/widgets/navigator.h"
+#include "views/widgets/outcome.h"
 #include "views/widgets/shades.h"
+#include "views/widgets/window_hold.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -196,12 +199,15 @@ QCoro::Task<void> AddModelScreen::selectCategories()
 
 void AddModelScreen::addImage()
 {
-    const QStringList picked
-        = file_dialogs::openFileNames(this, file_dialogs::picturesRequest(u"Choisir des images"_s));
-    if (picked.isEmpty())
-        return;
-    m_pictures = picked;
-    redrawPictures();
+    after_press::run(this, [this] {
+        const QStringList picked = WindowHold::around(this, [this] {
+            return file_dialogs::openFileNames(this, file_dialogs::picturesRequest(u"Choisir des images"_s));
+        });
+        if (picked.isEmpty())
+            return;
+        m_pictures = picked;
+        redrawPictures();
+    });
 }
 
 void AddModelScreen::removeImage(int index)
@@ -245,44 +251,36 @@ void AddModelScreen::resetForm()
 
 QCoro::Task<void> AddModelScreen::addModelInDataBase()
 {
-    QPointer<AddModelScreen> self(this);
+    Outcome outcome(this, savedLanding());
     m_busy = true;
     m_save->setBusy(true);
     const ApiResponse<CatalogueModel> response = co_await catalogue_model_service::creatCatalogueModel(
         m_selectedCategoryIds, m_catalogue ? m_catalogue->id.value_or(0) : 0, m_name->edit->text().trimmed(),
         m_description->toPlainText().trimmed(), catalogue_kit::typedPrice(m_price->edit->text()),
         catalogue_kit::typedPrice(m_couturePrice->edit->text()), difficultyCode().value_or(QString()), m_pictures);
-    if (!self)
-        co_return;
-    m_busy = false;
-    m_save->setBusy(false);
-    if (response.error) {
-        constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
-        co_return;
-    }
-    catalogueProvider().getAllCatalogues();
-    constants::simpleSnackBarMethod(response.message.value_or(u"null"_s), colours::green, colours::black);
-    resetForm();
+    co_await outcome.land(response);
 }
 
 QCoro::Task<void> AddModelScreen::updateModelInDataBase()
 {
-    QPointer<AddModelScreen> self(this);
+    Outcome outcome(this, savedLanding());
     m_busy = true;
     m_save->setBusy(true);
     const ApiResponse<CatalogueModel> response = co_await catalogue_model_service::updateCatalogueModel(
         m_model->id.value_or(0), m_model->slug.value_or(QString()), m_name->edit->text().trimmed(),
         m_description->toPlainText().trimmed(), catalogue_kit::typedPrice(m_price->edit->text()),
         catalogue_kit::typedPrice(m_couturePrice->edit->text()), difficultyCode().value_or(QString()));
-    if (!self)
-        co_return;
-    m_busy = false;
-    m_save->setBusy(false);
-    if (response.error) {
-        constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
-        co_return;
-    }
-    catalogueProvider().getAllCatalogues();
-    constants::simpleSnackBarMethod(response.message.value_or(u"null"_s), colours::green, colours::black);
-    resetForm();
+    co_await outcome.land(response);
+}
+
+// Either save reloads the catalogue list, then empties the form for the next entry.
+Outcome::Landing AddModelScreen::savedLanding()
+{
+    return {.reload = {reloads::catalogues},
+            .settle =
+                [this] {
+                    m_busy = false;
+                    m_save->setBusy(false);
+                },
+            .done = [this] { resetForm(); }};
 }

@@ -2,6 +2,7 @@
 
 #include "models/catalogue.h"
 #include "models/catalogue_model.h"
+#include "views/widgets/outcome.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -45,6 +46,7 @@ private:
     void save();
     QCoro::Task<void> addModelInDataBase();
     QCoro::Task<void> updateModelInDataBase();
+    Outcome::Landing savedLanding();
 
     std::optional<Catalogue> m_catalogue;
     std::optional<CatalogueModel> m_model;

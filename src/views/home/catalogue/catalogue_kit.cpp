@@ -92,6 +92,15 @@ bool CatalogueForm::validate() const
     return valid;
 }
 
+Outcome::Landing CatalogueForm::landing(bool &busy)
+{
+    return {.reload = {reloads::catalogues}, .settle = [this, &busy] {
+                busy = false;
+                if (sheet)
+                    save.setBusy(false);
+            }};
+}
+
 CatalogueForm catalogueForm(QWidget *context, const QString &title, const QString &descriptionHint,
                             const QString &buttonLabel, std::function<void()> submit)
 {

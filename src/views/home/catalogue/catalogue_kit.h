@@ -4,6 +4,7 @@
 #include "models/catalogue_model_category.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/form_page.h"
+#include "views/widgets/outcome.h"
 
 #include <QColor>
 #include <QImage>
@@ -48,6 +49,8 @@ struct CatalogueForm
 
     // "Nom requis" under an empty name (blanks pass); true when the form may be sent.
     bool validate() const;
+    // How a save of the form lands: the catalogue list reloads, and `busy` and the spinner end.
+    Outcome::Landing landing(bool &busy);
 };
 CatalogueForm catalogueForm(QWidget *context, const QString &title, const QString &descriptionHint,
                             const QString &buttonText, std::function<void()> submit);

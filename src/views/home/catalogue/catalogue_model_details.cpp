@@ -17,6 +17,7 @@
 #include "views/widgets/labels.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/network_picture.h"
+#include "views/widgets/outcome.h"
 #include "views/widgets/page_carousel.h"
 #include "views/widgets/page_frame.h"
 #include "views/widgets/section_card.h"
@@ -353,24 +354,11 @@ QCoro::Task<void> CatalogueModelDetailsScreen::updateModelCategoriesInDataBase()
     // The ids are what is sent: a pick left by the back arrow changed the list, not the ids.
     if (m_busy || m_selectedCategoryIds.isEmpty())
         co_return;
-    QPointer<CatalogueModelDetailsScreen> self(this);
+    Outcome outcome(this, m_sheet, {.reloadThenTell = {reloads::catalogues}, .settle = [this] { m_busy = false; }});
     m_busy = true;
     const ApiResponse<> response
         = co_await catalogue_model_service::updateCatalogueModelCategories(m_modelId, m_selectedCategoryIds);
-    if (!self)
-        co_return;
-    if (response.error) {
-        m_busy = false;
-        constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
-        co_return;
-    }
-    co_await catalogueProvider().getAllCatalogues();
-    if (!self)
-        co_return;
-    m_busy = false;
-    constants::simpleSnackBarMethod(response.message.value_or(u"null"_s), colours::green, colours::black);
-    if (m_sheet)
-        m_sheet->dismiss();
+    co_await outcome.land(response);
 }
 
 // ---- deletions
@@ -399,20 +387,18 @@ QCoro::Task<void> CatalogueModelDetailsScreen::confirmDeleteModel(int modelId)
         u"Voulez-vous vraiment supprimer ce modèle ? Cette action est irréversible."_s, u"Supprimer le modèle"_s);
     if (!self || !confirmed || m_busy)
         co_return;
+    Outcome outcome(this,
+                    {.reload = {reloads::catalogues},
+                     .settle = [this] { m_busy = false; },
+                     .done =
+                         [this] {
+                             Navigator *navigator = Navigator::of(this);
+                             if (navigator && navigator->currentPage() == this)
+                                 navigator->pop();
+                         }});
     m_busy = true;
     const ApiResponse<> response = co_await catalogue_model_service::deleteModel(modelId);
-    if (!self)
-        co_return;
-    m_busy = false;
-    if (response.error) {
-        constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
-        co_return;
-    }
-    catalogueProvider().getAllCatalogues();
-    constants::simpleSnackBarMethod(response.message.value_or(u"null"_s), colours::green, colours::black);
-    Navigator *navigator = Navigator::of(this);
-    if (navigator && navigator->currentPage() == this)
-        navigator->pop();
+    co_await outcome.land(response);
 }
 
 QCoro::Task<void> CatalogueModelDetailsScreen::confirmDeleteImage(int imageId)
@@ -424,15 +410,8 @@ QCoro::Task<void> CatalogueModelDetailsScreen::confirmDeleteImage(int imageId)
         = co_await showConfirmDialog(u"Voulez-vous vraiment supprimer cette image ?"_s, u"Supprimer l'image"_s);
     if (!self || !confirmed || m_busy)
         co_return;
+    Outcome outcome(this, {.reload = {reloads::catalogues}, .settle = [this] { m_busy = false; }});
     m_busy = true;
     const ApiResponse<> response = co_await model_image_service::deleteModelImage(imageId);
-    if (!self)
-        co_return;
-    m_busy = false;
-    if (response.error) {
-        constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
-        co_return;
-    }
-    constants::simpleSnackBarMethod(response.message.value_or(u"null"_s), colours::green, colours::black);
-    catalogueProvider().getAllCatalogues();
+    co_await outcome.land(response);
 }

@@ -307,24 +307,12 @@ void CataloguesScreen::showCatalogueForm(std::function<void()> submit)
 
 QCoro::Task<void> CataloguesScreen::addCatalogue()
 {
-    QPointer<CataloguesScreen> self(this);
+    Outcome outcome(this, m_form.sheet, m_form.landing(m_busy));
     m_busy = true;
     m_form.save.setBusy(true);
     const ApiResponse<Catalogue> response = co_await catalogue_service::addCatalogue(
         m_form.name.edit->text().trimmed(), m_form.description->toPlainText().trimmed());
-    if (!self)
-        co_return;
-    m_busy = false;
-    if (m_form.sheet)
-        m_form.save.setBusy(false);
-    if (response.error) {
-        constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
-        co_return;
-    }
-    catalogueProvider().getAllCatalogues();
-    if (m_form.sheet)
-        m_form.sheet->dismiss();
-    constants::simpleSnackBarMethod(response.message.value_or(u"null"_s), colours::green, colours::black);
+    co_await outcome.land(response);
 }
 
 QCoro::Task<void> CataloguesScreen::shareLink()

@@ -14,6 +14,7 @@
 #include "views/widgets/form_page.h"
 #include "views/widgets/labels.h"
 #include "views/widgets/navigator.h"
+#include "views/widgets/outcome.h"
 #include "views/widgets/outlined_field.h"
 #include "views/widgets/page_frame.h"
 #include "views/widgets/progress_spinner.h"
@@ -318,7 +319,27 @@ void ModelCategoriesScreen::openBottomSheet()
 
 QCoro::Task<void> ModelCategoriesScreen::addCategory()
 {
-    QPointer<ModelCategoriesScreen> self(this);
+    Outcome outcome(this, m_sheet,
+                    {.reload = {reloads::modelCategories},
+                     .settle =
+                         [this] {
+                             m_busy = false;
+                             if (m_save) {
+                                 m_save->show();
+                                 m_saveSpinner->hide();
+                             }
+                         },
+                     .done =
+                         [this] {
+                             m_name.clear();
+                             m_description.clear();
+                             if (m_sheet) {
+                                 m_nameField->edit->clear();
+                                 if (auto *description = qobject_cast<QPlainTextEdit *>(m_descriptionField.data()))
+                                     description->clear();
+                             }
+                         },
+                     .sheetStaysOpen = true});
     m_busy = true;
     if (m_save) {
         m_save->hide();
@@ -326,26 +347,7 @@ QCoro::Task<void> ModelCategoriesScreen::addCategory()
     }
     const ApiResponse<CatalogueModelCategory> response
         = co_await model_category_service::addModelCategory(m_name.trimmed(), m_description.trimmed());
-    if (!self)
-        co_return;
-    m_busy = false;
-    if (m_save) {
-        m_save->show();
-        m_saveSpinner->hide();
-    }
-    if (response.error) {
-        constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
-        co_return;
-    }
-    m_name.clear();
-    m_description.clear();
-    if (m_sheet) {
-        m_nameField->edit->clear();
-        if (auto *description = qobject_cast<QPlainTextEdit *>(m_descriptionField.data()))
-            description->clear();
-    }
-    modelCategoryProvider().getAllModelCategories();
-    constants::simpleSnackBarMethod(response.message.value_or(u"null"_s), colours::green, colours::black);
+    co_await outcome.land(response);
 }
 
 QCoro::Task<void> ModelCategoriesScreen::reconnect()

@@ -8,6 +8,7 @@
 #include "views/home/catalogue/catalogue_model_details.h"
 #include "views/icons.h"
 #include "views/theme.h"
+#include "views/widgets/after_press.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/bottom_sheet.h"
@@ -17,9 +18,11 @@
 #include "views/widgets/labels.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/network_picture.h"
+#include "views/widgets/outcome.h"
 #include "views/widgets/page_frame.h"
 #include "views/widgets/pressable.h"
 #include "views/widgets/shades.h"
+#include "views/widgets/window_hold.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -624,24 +627,12 @@ void ModelsCatalogueScreen::openEditBottomSheet(const Catalogue &catalogue)
 
 QCoro::Task<void> ModelsCatalogueScreen::updateCatalogue(Catalogue catalogue)
 {
-    QPointer<ModelsCatalogueScreen> self(this);
+    Outcome outcome(this, m_form.sheet, m_form.landing(m_busy));
     m_busy = true;
     m_form.save.setBusy(true);
     const ApiResponse<Catalogue> response = co_await catalogue_service::updateCatalogue(
         catalogue.id.value_or(0), m_form.name.edit->text().trimmed(), m_form.description->toPlainText().trimmed());
-    if (!self)
-        co_return;
-    m_busy = false;
-    if (m_form.sheet)
-        m_form.save.setBusy(false);
-    if (response.error) {
-        constants::simpleSnackBarMethod(*response.error, colours::red, colours::black);
-        co_return;
-    }
-    catalogueProvider().getAllCatalogues();
-    if (m_form.sheet)
-        m_form.sheet->dismiss();
-    constants::simpleSnackBarMethod(response.message.value_or(u"null"_s), colours::green, colours::black);
+    co_await outcome.land(response);
 }
 
 void ModelsCatalogueScreen::deleteCatalogue(const Catalogue &catalogue)
@@ -685,28 +676,25 @@ void ModelsCatalogueScreen::deleteCatalogue(const Catalogue &catalogue)
     actions->addWidget(confirm);
     column->addLayout(actions);
     m_deleteDialog = dialog;
-    dialog->open();
+    WindowHold::whileShown(dialog);
+    after_press::run(dialog, [dialog] { dialog->open(); });
 }
 
 QCoro::Task<void> ModelsCatalogueScreen::deleteCatalogueInDB(Catalogue catalogue)
 {
     if (m_deleting)
         co_return;
-    QPointer<ModelsCatalogueScreen> self(this);
+    Outcome outcome(this,
+                    {.reloadThenTell = {reloads::catalogues},
+                     .successBackground = colours::white,
+                     .failureBackground = colours::white,
+                     .settle = [this] { m_deleting = false; },
+                     .done =
+                         [this] {
+                             if (m_deleteDialog)
+                                 m_deleteDialog->accept();
+                         }});
     m_deleting = true;
     const ApiResponse<> response = co_await catalogue_service::deleteCatalogue(catalogue.id.value_or(0));
-    if (!self)
-        co_return;
-    if (response.error) {
-        m_deleting = false;
-        constants::simpleSnackBarMethod(*response.error, colours::red, colours::white);
-        co_return;
-    }
-    co_await catalogueProvider().getAllCatalogues();
-    if (!self)
-        co_return;
-    m_deleting = false;
-    constants::simpleSnackBarMethod(response.message.value_or(u"null"_s), colours::green, colours::white);
-    if (m_deleteDialog)
-        m_deleteDialog->accept();
+    co_await outcome.land(response);
 }
