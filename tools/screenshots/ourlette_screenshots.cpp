@@ -437,7 +437,8 @@ private:
                                return true;
                            const auto address
                                = api::pictureAddress(first.images->constFirst().mediaUrl.value_or(QString()));
-                           return !address || PictureCache::shared().state(*address) == PictureCache::State::Ready;
+                           // Its disk copy is written once it has been shown.
+                           return !address || QFile::exists(PictureCache::shared().fileFor(*address));
                        })
             && shoot(u"modeles.png"_s);
     }
