@@ -497,8 +497,9 @@ private Q_SLOTS:
         const QDate initial = forStart ? QDate(2026, 12, 1) : QDate(2026, 12, 16);
 
         button(selector)->click();
+        // The picker opens once the press has returned.
+        QTRY_VERIFY(DayPickerDialog::current());
         DayPickerDialog *picker = DayPickerDialog::current();
-        QVERIFY(picker);
         QCalendarWidget *calendar = picker->startCalendar();
         QCOMPARE(calendar->locale().language(), QLocale::French);
         QCOMPARE(calendar->firstDayOfWeek(), Qt::Monday);

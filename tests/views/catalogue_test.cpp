@@ -603,13 +603,14 @@ private Q_SLOTS:
         QCOMPARE(card->text(QAccessible::Name), u"Robe, 15000.00 FCFA, 2 images"_s);
         QAccessibleActionInterface *actions = card->actionInterface();
         QVERIFY(actions);
-        QCOMPARE(actions->actionNames(),
-                 (QStringList{QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::toggleAction()}));
+        QCOMPARE(
+            actions->actionNames(),
+            (QStringList{QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::setFocusAction()}));
 
-        // "Toggle" chooses the card without opening it; Return then opens it.
-        actions->doAction(QAccessibleActionInterface::toggleAction());
+        // "SetFocus" chooses the card without opening it; Return then opens it.
+        actions->doAction(QAccessibleActionInterface::setFocusAction());
         QCOMPARE(grid->currentIndex().row(), 0);
-        QVERIFY(card->state().selected);
+        QVERIFY(card->state().focused);
         QTest::qWait(20);
         QCOMPARE(m_scene->navigator()->currentPage(), screen);
         grid->setFocus(Qt::TabFocusReason);
@@ -674,7 +675,7 @@ private Q_SLOTS:
         const int inView = cardsInView();
         const int fetched = int(pictureRequests(server()).size());
         qInfo("covers fetched on opening: %d, for %d cards in view out of 1000", fetched, inView);
-        QVERIFY(fetched <= inView);
+        QVERIFY2(fetched <= inView, qPrintable(u"%1 fetched, %2 in view"_s.arg(fetched).arg(inView)));
         QVERIFY(inView < 40);
 
         QScrollBar *bar = grid->verticalScrollBar();

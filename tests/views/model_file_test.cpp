@@ -836,7 +836,8 @@ private Q_SLOTS:
             const QString folder = screen->conversionFolder();
             QVERIFY(QDir(folder).exists());
             QTest::mouseClick(screen->findChild<QPushButton *>(u"addPicturePushButton"_s), Qt::LeftButton);
-            QVERIFY(screen->isPicking());
+            // The picker opens once the press has returned.
+            QTRY_VERIFY(screen->isPicking());
             // "Retour" at a different moment of the conversions each time.
             QTest::qWait(run % 6);
             m_scene->navigator()->pop();

@@ -215,7 +215,11 @@ void ModelCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
             painter->fillPath(top.simplified(), shades::grey200);
             painter->setPen(QPen(colours::indigo, 2));
             painter->drawArc(QRectF(picture.center().x() - 9, picture.center().y() - 9, 18, 18), 90 * 16, 270 * 16);
-            cache.request(*cover, coverShape);
+            // Only for the cards of a settled layout: a frame painted before the grid has its width shows cards
+            // that the laid-out grid does not.
+            const auto *shownIn = qobject_cast<const QListView *>(option.widget);
+            if (!shownIn || shownIn->viewport()->width() == m_laidOutWidth)
+                cache.request(*cover, coverShape);
         }
     } else {
         placeholder(icons::checkroom);
@@ -547,7 +551,7 @@ void ModelsCatalogueScreen::layoutGrid()
     const int available = m_grid->viewport()->width() - gridSpacing;
     const int cellWidth = std::max(60, available / columns - gridSpacing);
     const QSize cell(cellWidth, int(std::round(cellWidth / cellRatio)));
-    m_delegate->setCellSize(cell);
+    m_delegate->setCellSize(cell, m_grid->viewport()->width());
     m_grid->setSpacing(0);
     m_grid->setGridSize(QSize(cellWidth + gridSpacing, cell.height() + gridSpacing));
     m_grid->setContentsMargins(gridSpacing / 2, gridSpacing / 2, 0, 0);

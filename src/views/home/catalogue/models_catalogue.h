@@ -42,12 +42,18 @@ class ModelCardDelegate final : public QStyledItemDelegate
     Q_OBJECT
 public:
     explicit ModelCardDelegate(QListView *view);
-    void setCellSize(const QSize &size) { m_cell = size; }
+    // The cells' size, laid out for a grid `width` wide.
+    void setCellSize(const QSize &size, int width)
+    {
+        m_cell = size;
+        m_laidOutWidth = width;
+    }
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
     QSize m_cell{160, 235};
+    int m_laidOutWidth = -1;
 };
 
 // The models of one catalogue as a grid of cards, filtered by model category; the catalogue is renamed, described
