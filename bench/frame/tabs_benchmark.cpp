@@ -9,6 +9,7 @@
 #include "providers/order_provider.h"
 #include "providers/transaction_provider.h"
 #include "screen_answers.h"
+#include "screen_bench.h"
 #include "views/icons.h"
 #include "views/master_app.h"
 #include "views/theme.h"
@@ -79,30 +80,6 @@ struct FrameScene
 
 FrameScene *scene = nullptr;
 
-// Sets a flag when the widget it watches or one inside it paints (a page covered by its children paints only
-// through them).
-class PaintWatch final : public QObject
-{
-public:
-    explicit PaintWatch(QWidget *watched) : m_watched(watched) { qApp->installEventFilter(this); }
-    ~PaintWatch() override { qApp->removeEventFilter(this); }
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *object, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && object->isWidgetType()) {
-            auto *widget = static_cast<QWidget *>(object);
-            if (widget == m_watched || m_watched->isAncestorOf(widget))
-                painted = true;
-        }
-        return false;
-    }
-
-private:
-    QWidget *m_watched;
-};
-
 // Presses the tab and runs the event loop, without waiting, until the new page has painted and the events then
 // pending are done. Returns the time taken.
 double press(int index)
@@ -112,7 +89,7 @@ double press(int index)
     clock.start();
     button->click();
     QWidget *page = scene->frame->currentPage();
-    PaintWatch watch(page);
+    benchsupport::PaintWatch watch(page);
     while (!watch.painted && clock.elapsed() < 10'000)
         QCoreApplication::processEvents();
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
@@ -135,11 +112,6 @@ void tabPressed(benchmark::State &state)
     state.SetLabel(scene->tab(index)->text().toStdString());
 }
 
-double worst(const std::vector<double> &values)
-{
-    return *std::max_element(values.begin(), values.end());
-}
-
 } // namespace
 
 BENCHMARK(tabPressed)
@@ -148,26 +120,11 @@ BENCHMARK(tabPressed)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(20)
-    ->ComputeStatistics("max", worst)
+    ->ComputeStatistics("max", benchsupport::worst)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    icons::loadFont();
-    theme::apply(app);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    {
-        FrameScene frame;
-        scene = &frame;
-        benchmark::RunSpecifiedBenchmarks();
-        scene = nullptr;
-    }
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runScreenBenchmarks(argc, argv, scene);
 }

@@ -16,6 +16,7 @@
 #include "providers/customer_provider.h"
 #include "providers/order_provider.h"
 #include "screen_answers.h"
+#include "screen_bench.h"
 #include "views/commande/commandes.h"
 #include "views/commande/order_card_delegate.h"
 #include "views/commande/order_list_model.h"
@@ -230,25 +231,6 @@ struct ScreenScene
 
 ScreenScene *scene = nullptr;
 
-// Sets a flag when the widget it watches paints.
-class PaintWatch final : public QObject
-{
-public:
-    explicit PaintWatch(QWidget *watched) : m_watched(watched) { watched->installEventFilter(this); }
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *object, QEvent *event) override
-    {
-        if (object == m_watched && event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-
-private:
-    QWidget *m_watched;
-};
-
 // Typing "a", then taking it back, each key one run: from the key event to the list painted, the event loop run
 // without waiting.
 void customerSearchTyped(benchmark::State &state)
@@ -256,7 +238,7 @@ void customerSearchTyped(benchmark::State &state)
     QListView *list = scene->show(new CustomersScreen(u"Clients"_s), u"customersListView"_s);
     auto *search = scene->navigator->currentPage()->findChild<QLineEdit *>();
     search->setFocus();
-    PaintWatch watch(list->viewport());
+    benchsupport::PaintWatch watch(list->viewport());
     bool typed = false;
     for (auto _ : state) {
         watch.painted = false;
@@ -292,11 +274,6 @@ void orderCardsRepainted(benchmark::State &state)
     benchsupport::runFor(std::chrono::milliseconds(50));
 }
 
-double worst(const std::vector<double> &values)
-{
-    return *std::max_element(values.begin(), values.end());
-}
-
 } // namespace
 
 BENCHMARK(customerSearchKeystroke)->ArgName("laidOut")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -308,34 +285,18 @@ BENCHMARK(customerSearchTyped)
     ->UseManualTime()
     ->Iterations(50)
     ->Repetitions(10)
-    ->ComputeStatistics("max", worst)
+    ->ComputeStatistics("max", benchsupport::worst)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(orderCardsRepainted)
     ->UseManualTime()
     ->Iterations(50)
     ->Repetitions(10)
-    ->ComputeStatistics("max", worst)
+    ->ComputeStatistics("max", benchsupport::worst)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
-// The widgets need the application object, made before the benchmarks run and gone after them.
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    icons::loadFont();
-    theme::apply(app);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    {
-        ScreenScene screens;
-        scene = &screens;
-        benchmark::RunSpecifiedBenchmarks();
-        scene = nullptr;
-    }
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runScreenBenchmarks(argc, argv, scene);
 }

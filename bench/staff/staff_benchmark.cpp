@@ -13,6 +13,7 @@
 #include "process_memory.h"
 #include "providers/employee_provider.h"
 #include "screen_answers.h"
+#include "screen_bench.h"
 #include "views/employee/employee_card_delegate.h"
 #include "views/employee/employee_infos_screen.h"
 #include "views/employee/employee_list_model.h"
@@ -152,25 +153,6 @@ struct StaffScene
 
 StaffScene *scene = nullptr;
 
-// Sets a flag when the widget it watches paints.
-class PaintWatch final : public QObject
-{
-public:
-    explicit PaintWatch(QWidget *watched) : m_watched(watched) { watched->installEventFilter(this); }
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *object, QEvent *event) override
-    {
-        if (object == m_watched && event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-
-private:
-    QWidget *m_watched;
-};
-
 // The file pushed on the page stack, shown until its pay history has painted. Returns the screen.
 EmployeeInfosScreen *openFile(int id)
 {
@@ -178,7 +160,7 @@ EmployeeInfosScreen *openFile(int id)
     auto *history = file->findChild<QListView *>(u"payHistoryListView"_s);
     if (!history)
         qFatal("the file shows no pay history");
-    PaintWatch watch(history->viewport());
+    benchsupport::PaintWatch watch(history->viewport());
     scene->navigator->push(file);
     if (!benchsupport::runUntil([&] { return watch.painted; }, std::chrono::seconds(120)))
         qFatal("the pay history never painted");
@@ -222,7 +204,7 @@ void employeeFileMemory(benchmark::State &state)
         EmployeeInfosScreen *file = openFile(id);
         auto *page = file->findChild<QScrollArea *>(u"employeeInfosScrollArea"_s);
         auto *history = file->findChild<QListView *>(u"payHistoryListView"_s);
-        PaintWatch watch(history->viewport());
+        benchsupport::PaintWatch watch(history->viewport());
         for (QScrollBar *bar = page->verticalScrollBar(); bar->value() < bar->maximum();) {
             watch.painted = false;
             bar->setValue(bar->value() + bar->pageStep());
@@ -241,7 +223,7 @@ void employeeFileScrolled(benchmark::State &state)
     const int payCount = int(state.range(0));
     EmployeeInfosScreen *file = openFile(StaffScene::idFor(payCount));
     QScrollBar *bar = file->findChild<QScrollArea *>(u"employeeInfosScrollArea"_s)->verticalScrollBar();
-    PaintWatch watch(file->findChild<QListView *>(u"payHistoryListView"_s)->viewport());
+    benchsupport::PaintWatch watch(file->findChild<QListView *>(u"payHistoryListView"_s)->viewport());
     for (auto _ : state) {
         watch.painted = false;
         QElapsedTimer clock;
@@ -252,11 +234,6 @@ void employeeFileScrolled(benchmark::State &state)
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     }
     closeFile();
-}
-
-double worst(const std::vector<double> &values)
-{
-    return *std::max_element(values.begin(), values.end());
 }
 
 } // namespace
@@ -278,7 +255,7 @@ BENCHMARK(employeeFileOpened)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(20)
-    ->ComputeStatistics("max", worst)
+    ->ComputeStatistics("max", benchsupport::worst)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(employeeFileScrolled)
@@ -288,27 +265,11 @@ BENCHMARK(employeeFileScrolled)
     ->UseManualTime()
     ->Iterations(20)
     ->Repetitions(10)
-    ->ComputeStatistics("max", worst)
+    ->ComputeStatistics("max", benchsupport::worst)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
-// The widgets need the application object, made before the benchmarks run and gone after them.
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    icons::loadFont();
-    theme::apply(app);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    {
-        StaffScene staff;
-        scene = &staff;
-        benchmark::RunSpecifiedBenchmarks();
-        scene = nullptr;
-    }
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runScreenBenchmarks(argc, argv, scene);
 }

@@ -1,5 +1,6 @@
 // The bearer token in the system's secret service, never in the preference file.
 
+#include "keychain_process.h"
 #include "platform/keychain_secret_store.h"
 #include "services/base_service.h"
 #include "test_support.h"
@@ -32,12 +33,7 @@ class SecretStoreTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        testsupport::prepareProcess();
-        // A service name of the test's own, so that nothing of a real installation is touched.
-        base_service::setSecretStore(std::make_unique<KeychainSecretStore>(u"Ourlette-test"_s));
-    }
+    void initTestCase() { testsupport::prepareKeychainProcess(); }
     void init() { testsupport::resetApplicationState(); }
 
     void tokenLivesInTheSecretServiceOnly()

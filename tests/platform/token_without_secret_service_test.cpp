@@ -2,6 +2,7 @@
 // every request carries it, and nothing of it reaches the disk. The executable runs once in each setting.
 
 #include "fake_backend.h"
+#include "keychain_process.h"
 #include "platform/keychain_secret_store.h"
 #include "services/base_service.h"
 #include "services/customer/customer_service.h"
@@ -40,11 +41,7 @@ class TokenWithoutSecretServiceTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        testsupport::prepareProcess();
-        base_service::setSecretStore(std::make_unique<KeychainSecretStore>(u"Ourlette-test"_s));
-    }
+    void initTestCase() { testsupport::prepareKeychainProcess(); }
     void init() { testsupport::resetApplicationState(); }
 
     // The secret service cannot be used here: the setting this executable is run in.
