@@ -6,6 +6,7 @@
 // Usage: records_memory_check [reloads]   (2 by default; the child: records_memory_check --serve reloads)
 
 #include "answer_generator.h"
+#include "app_window.h"
 #include "fake_backend.h"
 #include "platform/allocator.h"
 #include "process_memory.h"
@@ -120,11 +121,7 @@ int main(int argc, char **argv)
 
     theme::apply(application);
     QMainWindow window;
-    window.setWindowTitle(u"Ourlette"_s);
-    window.resize(1100, 760);
-    auto *navigator = new Navigator(&window);
-    window.setCentralWidget(navigator);
-    MessageArea::setRootWindow(&window);
+    auto *navigator = benchsupport::frameWindow(window);
     auto *frame = new MasterAppScreen();
     navigator->push(frame);
     window.show();

@@ -5,6 +5,7 @@
 //
 // Usage: catalogue_open_benchmark [runs]   (30 by default). Fails when the median is above 50 ms.
 
+#include "app_window.h"
 #include "catalogue_fixture.h"
 #include "fake_backend.h"
 #include "providers/catalogue_provider.h"
@@ -117,10 +118,7 @@ int main(int argc, char **argv)
     std::printf("%d catalogues held, platform %s\n", catalogueCount, qPrintable(QGuiApplication::platformName()));
 
     QMainWindow window;
-    window.setWindowTitle(u"Ourlette"_s);
-    window.resize(1280, 800);
-    auto *navigator = new Navigator(&window);
-    window.setCentralWidget(navigator);
+    auto *navigator = benchsupport::frameWindow(window, QSize(1280, 800));
     window.show();
     if (!runUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); },
                   std::chrono::seconds(10)))

@@ -4,6 +4,7 @@
 // another tab, and the time runs until the event loop has painted the page and has nothing left to do.
 
 #include "answer_generator.h"
+#include "app_window.h"
 #include "backend_thread.h"
 #include "providers/customer_provider.h"
 #include "providers/order_provider.h"
@@ -40,11 +41,7 @@ struct FrameScene
     FrameScene()
     {
         scriptAnswers();
-        window.setWindowTitle(u"Ourlette"_s);
-        window.resize(1100, 760);
-        auto *navigator = new Navigator(&window);
-        window.setCentralWidget(navigator);
-        MessageArea::setRootWindow(&window);
+        auto *navigator = benchsupport::frameWindow(window);
         frame = new MasterAppScreen();
         navigator->push(frame);
         window.show();

@@ -11,6 +11,7 @@
 //  - "orderCardsRepainted": the order list's cards painted again, as on a scroll or an expose (target: 8 ms).
 
 #include "answer_generator.h"
+#include "app_window.h"
 #include "backend_thread.h"
 #include "models/json_reading.h"
 #include "providers/customer_provider.h"
@@ -195,11 +196,7 @@ struct ScreenScene
                                      QByteArray::fromStdString(benchdata::customersAnswer(recordCount)));
         session.backend().scriptJson("GET", u"/api/orders/1"_s,
                                      QByteArray::fromStdString(benchdata::ordersAnswer(recordCount)));
-        window.setWindowTitle(u"Ourlette"_s);
-        window.resize(1100, 760);
-        navigator = new Navigator(&window);
-        window.setCentralWidget(navigator);
-        MessageArea::setRootWindow(&window);
+        navigator = benchsupport::frameWindow(window);
         navigator->push(new QWidget());
         window.show();
         customerProvider();

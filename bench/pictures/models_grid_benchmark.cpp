@@ -12,6 +12,8 @@
 //
 // Usage: models_grid_benchmark [passes]   (3 by default). Fails when a target is missed.
 
+#include "app_window.h"
+#include "backend_thread.h"
 #include "fake_backend.h"
 #include "providers/catalogue_provider.h"
 #include "services/api_core.h"
@@ -67,6 +69,8 @@ constexpr double firstScreenTargetMs = 300;
 constexpr double medianTargetMs = 8;
 constexpr double p99TargetMs = 16;
 
+// Runs the event loop until `done` holds, looking at it between events rather than on a timer, so that the moment
+// it holds is seen at once.
 bool runUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout)
 {
     QDeadlineTimer deadline(timeout);
@@ -76,50 +80,6 @@ bool runUntil(const std::function<bool()> &done, std::chrono::milliseconds timeo
     }
     return done();
 }
-
-// The fake back-end, living on a thread of its own.
-class ServerThread
-{
-public:
-    ServerThread()
-    {
-        m_thread.start();
-        m_context.moveToThread(&m_thread);
-        onServer([this] {
-            m_server = std::make_unique<fakebackend::FakeBackend>();
-            if (!m_server->listen())
-                qFatal("the fake back-end cannot listen");
-            m_server->addAccount(u"amina"_s, u"secret1"_s);
-            m_token = m_server->issueToken(u"amina"_s);
-            m_root = m_server->rootUrl();
-        });
-    }
-    ~ServerThread()
-    {
-        QThread *mainThread = QThread::currentThread();
-        onServer([this, mainThread] {
-            m_server.reset();
-            m_context.moveToThread(mainThread);
-        });
-        m_thread.quit();
-        m_thread.wait();
-    }
-
-    void onServer(const std::function<void()> &work)
-    {
-        QMetaObject::invokeMethod(&m_context, work, Qt::BlockingQueuedConnection);
-    }
-    fakebackend::Store &store() { return m_server->store(); }
-    QString token() const { return m_token; }
-    QUrl root() const { return m_root; }
-
-private:
-    QThread m_thread;
-    QObject m_context;
-    std::unique_ptr<fakebackend::FakeBackend> m_server;
-    QString m_token;
-    QUrl m_root;
-};
 
 // A photograph-like 12-megapixel JPEG: soft gradients and a fine grain, about the size a phone writes.
 QByteArray photo(int variant)
@@ -386,23 +346,19 @@ int main(int argc, char **argv)
                                        [](qsizetype sum, const QByteArray &b) { return sum + b.size(); }))
                     / photos.size() / 1e6);
 
-    ServerThread server;
+    benchsupport::BackendThread server;
     qint64 withCovers = 0;
     qint64 withoutCovers = 0;
     server.onServer([&] {
-        withCovers = addCatalogue(server.store(), u"Grand catalogue"_s, photos);
-        withoutCovers = addCatalogue(server.store(), u"Catalogue sans photo"_s, {});
+        withCovers = addCatalogue(server.server().store(), u"Grand catalogue"_s, photos);
+        withoutCovers = addCatalogue(server.server().store(), u"Catalogue sans photo"_s, {});
     });
     api::setServerRoot(server.root());
     QCoro::waitFor(base_service::saveToken(server.token()));
     base_service::saveValue(base_service::atelierIdKey, 1);
 
     QMainWindow window;
-    window.setWindowTitle(u"Ourlette"_s);
-    window.resize(windowSize);
-    auto *navigator = new Navigator(&window);
-    window.setCentralWidget(navigator);
-    MessageArea::setRootWindow(&window);
+    auto *navigator = benchsupport::frameWindow(window, windowSize);
     navigator->push(new QWidget());
     window.show();
     if (!runUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); },

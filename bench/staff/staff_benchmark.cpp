@@ -9,6 +9,7 @@
 //  - "employeeFileScrolled": one page down through the pay history, to the next frame painted.
 // Run it offscreen (QT_QPA_PLATFORM=offscreen is the default here).
 
+#include "app_window.h"
 #include "backend_thread.h"
 #include "process_memory.h"
 #include "providers/employee_provider.h"
@@ -129,11 +130,7 @@ struct StaffScene
     {
         session.backend().scriptJson("GET", u"/api/employees/1"_s,
                                      QByteArray::fromStdString(benchdata::employeesAnswer({20, 500, 5'000})));
-        window.setWindowTitle(u"Ourlette"_s);
-        window.resize(1100, 760);
-        navigator = new Navigator(&window);
-        window.setCentralWidget(navigator);
-        MessageArea::setRootWindow(&window);
+        navigator = benchsupport::frameWindow(window);
         navigator->push(new QWidget());
         window.show();
         if (!benchsupport::runUntil(

@@ -15,6 +15,7 @@
 #include "providers/order_provider.h"
 #include "providers/transaction_provider.h"
 #if OURLETTE_STALL_WINDOW
+#include "app_window.h"
 #include "views/master_app.h"
 #include "views/theme.h"
 #include "views/widgets/message_area.h"
@@ -125,11 +126,7 @@ int main(int argc, char **argv)
 #if OURLETTE_STALL_WINDOW
     theme::apply(application);
     QMainWindow window;
-    window.setWindowTitle(u"Ourlette"_s);
-    window.resize(1100, 760);
-    auto *navigator = new Navigator(&window);
-    window.setCentralWidget(navigator);
-    MessageArea::setRootWindow(&window);
+    auto *navigator = benchsupport::frameWindow(window);
     scriptAnswers(); // for the first load, which the home screen starts
     auto *frame = new MasterAppScreen();
     navigator->push(frame);
