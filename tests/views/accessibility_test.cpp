@@ -24,6 +24,9 @@
 #include "views/finance/add_purchase.h"
 #include "views/finance/add_transaction_screen.h"
 #include "views/finance/transaction_details_screen.h"
+#include "views/home/catalogue/catalogues.h"
+#include "views/home/catalogue/model_categories.h"
+#include "views/home/catalogue/models_catalogue.h"
 #include "views/home/change_password.h"
 #include "views/home/compte.h"
 #include "views/icons.h"
@@ -683,6 +686,10 @@ private:
         QTest::newRow("account") << -1 << Page([] { return new CompteScreen(); });
         QTest::newRow("password change") << -1 << Page([] { return new ChangePasswordScreen(); });
         QTest::newRow("sign-in") << -1 << Page([] { return new LoginScreen(); });
+        QTest::newRow("catalogues") << -1 << Page([] { return new CataloguesScreen(); });
+        QTest::newRow("models") << -1 << Page([] { return new ModelsCatalogueScreen(1); });
+        QTest::newRow("model categories")
+            << -1 << Page([] { return new ModelCategoriesScreen(u"Catégories de modèles"_s); });
     }
 
     // The screen of `tab`, or a fresh `page` pushed over the frame, with its data shown: the page under test,
