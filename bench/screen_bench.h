@@ -47,6 +47,19 @@ inline double worst(const std::vector<double> &values)
     return *std::max_element(values.begin(), values.end());
 }
 
+// Timed repetitions of `Iterations` runs each, reported in milliseconds as their median and their worst:
+// BENCHMARK(name)->Apply(benchsupport::timedRepetitions<50, 10>).
+template<int Iterations, int Repetitions>
+void timedRepetitions(benchmark::internal::Benchmark *registered)
+{
+    registered->UseManualTime()
+        ->Iterations(Iterations)
+        ->Repetitions(Repetitions)
+        ->ComputeStatistics("max", worst)
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kMillisecond);
+}
+
 // Runs the registered benchmarks in the look of the application, offscreen unless told otherwise, with `Scene`
 // (the windows and the back-end they talk to) made for them in `slot` and gone after them.
 template<typename Scene>

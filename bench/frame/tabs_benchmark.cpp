@@ -111,15 +111,7 @@ void tabPressed(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(tabPressed)
-    ->ArgName("tab")
-    ->DenseRange(0, 4)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(20)
-    ->ComputeStatistics("max", benchsupport::worst)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(tabPressed)->ArgName("tab")->DenseRange(0, 4)->Apply(benchsupport::timedRepetitions<1, 20>);
 
 int main(int argc, char **argv)
 {

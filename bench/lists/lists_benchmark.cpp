@@ -278,20 +278,8 @@ BENCHMARK(orderChipChange)->ArgName("laidOut")->Arg(0)->Arg(1)->Unit(benchmark::
 BENCHMARK(customerCardsPainted)->Unit(benchmark::kMillisecond);
 BENCHMARK(orderCardsPainted)->Unit(benchmark::kMillisecond);
 // Repeated runs of 50 keys or paints each: the median and the worst of their means.
-BENCHMARK(customerSearchTyped)
-    ->UseManualTime()
-    ->Iterations(50)
-    ->Repetitions(10)
-    ->ComputeStatistics("max", benchsupport::worst)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(orderCardsRepainted)
-    ->UseManualTime()
-    ->Iterations(50)
-    ->Repetitions(10)
-    ->ComputeStatistics("max", benchsupport::worst)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(customerSearchTyped)->Apply(benchsupport::timedRepetitions<50, 10>);
+BENCHMARK(orderCardsRepainted)->Apply(benchsupport::timedRepetitions<50, 10>);
 
 int main(int argc, char **argv)
 {

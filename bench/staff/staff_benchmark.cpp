@@ -249,22 +249,12 @@ BENCHMARK(employeeFileOpened)
     ->Arg(20)
     ->Arg(500)
     ->Arg(5'000)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(20)
-    ->ComputeStatistics("max", benchsupport::worst)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(benchsupport::timedRepetitions<1, 20>);
 BENCHMARK(employeeFileScrolled)
     ->ArgName("transactions")
     ->Arg(20)
     ->Arg(5'000)
-    ->UseManualTime()
-    ->Iterations(20)
-    ->Repetitions(10)
-    ->ComputeStatistics("max", benchsupport::worst)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(benchsupport::timedRepetitions<20, 10>);
 
 int main(int argc, char **argv)
 {
