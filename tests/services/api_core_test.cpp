@@ -1,6 +1,7 @@
 // The road every request takes: header sets, body bytes, the charset of answers, failure texts.
 
 #include "fake_backend.h"
+#include "service_test_case.h"
 #include "services/api_core.h"
 #include "services/base_service.h"
 #include "services/catalogue/catalogue_service.h"
@@ -76,13 +77,11 @@ const QList<Operation> &operations()
 
 } // namespace
 
-class ApiCoreTest : public QObject
+class ApiCoreTest : public testsupport::ServiceTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareProcess(); }
-    void init() { testsupport::resetApplicationState(); }
 
     void headerSetsAreExact()
     {

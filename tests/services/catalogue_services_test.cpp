@@ -1,6 +1,7 @@
 // Catalogues, models, model categories and model pictures against the fake back-end.
 
 #include "service_checks.h"
+#include "service_test_case.h"
 #include "services/base_service.h"
 #include "services/catalogue/catalogue_model_service.h"
 #include "services/catalogue/catalogue_service.h"
@@ -94,13 +95,11 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
 
 } // namespace
 
-class CatalogueServicesTest : public QObject
+class CatalogueServicesTest : public testsupport::ServiceTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareProcess(); }
-    void init() { testsupport::resetApplicationState(); }
 
     void statusTables_data()
     {

@@ -1,6 +1,7 @@
 // Customers, measurement profiles and measures against the fake back-end.
 
 #include "service_checks.h"
+#include "service_test_case.h"
 #include "services/base_service.h"
 #include "services/customer/customer_service.h"
 #include "services/customer/measurement_profile_service.h"
@@ -42,13 +43,11 @@ QMap<QString, Call> customerCalls()
 
 } // namespace
 
-class CustomerServicesTest : public QObject
+class CustomerServicesTest : public testsupport::ServiceTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareProcess(); }
-    void init() { testsupport::resetApplicationState(); }
 
     void statusTables_data()
     {

@@ -1,6 +1,7 @@
 // Transactions, payments, employees, products and product categories against the fake back-end.
 
 #include "service_checks.h"
+#include "service_test_case.h"
 #include "services/base_service.h"
 #include "services/others/employee_service.h"
 #include "services/others/payment_service.h"
@@ -55,13 +56,11 @@ QMap<QString, Call> financeCalls()
 
 } // namespace
 
-class FinanceServicesTest : public QObject
+class FinanceServicesTest : public testsupport::ServiceTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareProcess(); }
-    void init() { testsupport::resetApplicationState(); }
 
     void statusTables_data()
     {

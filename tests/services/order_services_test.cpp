@@ -1,6 +1,7 @@
 // Orders against the fake back-end.
 
 #include "service_checks.h"
+#include "service_test_case.h"
 #include "services/base_service.h"
 #include "services/customer/customer_service.h"
 #include "services/order/order_service.h"
@@ -27,13 +28,11 @@ QMap<QString, Call> orderCalls()
 
 } // namespace
 
-class OrderServicesTest : public QObject
+class OrderServicesTest : public testsupport::ServiceTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareProcess(); }
-    void init() { testsupport::resetApplicationState(); }
 
     void statusTables_data()
     {

@@ -1,6 +1,7 @@
 // Sign-in, sign-out, the current user and the password change against the fake back-end.
 
 #include "fake_backend.h"
+#include "service_test_case.h"
 #include "services/base_service.h"
 #include "services/user/auth_service.h"
 #include "services/user/user_service.h"
@@ -74,13 +75,11 @@ QPair<QByteArray, QString> routeOf(Operation operation)
 Q_DECLARE_METATYPE(Operation)
 Q_DECLARE_METATYPE(std::optional<QString>)
 
-class UserServicesTest : public QObject
+class UserServicesTest : public testsupport::ServiceTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareProcess(); }
-    void init() { testsupport::resetApplicationState(); }
 
     void statusTables_data()
     {
