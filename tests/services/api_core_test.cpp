@@ -82,7 +82,6 @@ class ApiCoreTest : public testsupport::ServiceTestCase
     Q_OBJECT
 
 private Q_SLOTS:
-
     void headerSetsAreExact()
     {
         QCOMPARE(ApiResponseHeaders::setHeaders(), (HeaderList{{"Accept", "application/json"}}));

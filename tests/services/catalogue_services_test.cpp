@@ -100,13 +100,10 @@ class CatalogueServicesTest : public testsupport::ServiceTestCase
     Q_OBJECT
 
 private Q_SLOTS:
-
     void statusTables_data()
     {
         statusColumns();
-        const QString generic = failure::generic;
-        const QString connection = failure::connection;
-        const QString authorisation = failure::authorisation;
+        using namespace failure;
 
         successRow(u"getCatalogues"_s,
                    R"({"catalogues":[{"id":5,"slug":"m","models":[{"id":11,"category":{"id":1},"categories":[]}]}]})",

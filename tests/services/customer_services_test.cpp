@@ -48,13 +48,10 @@ class CustomerServicesTest : public testsupport::ServiceTestCase
     Q_OBJECT
 
 private Q_SLOTS:
-
     void statusTables_data()
     {
         statusColumns();
-        const QString generic = failure::generic;
-        const QString connection = failure::connection;
-        const QString authorisation = failure::authorisation;
+        using namespace failure;
 
         successRow(u"getCustomers"_s, R"({"customers":[{"id":1,"name":"Awa"}],"message":5})", none, true);
         successRow(u"getCustomers"_s, R"({"customers":[]})", none, true);

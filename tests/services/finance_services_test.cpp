@@ -61,13 +61,10 @@ class FinanceServicesTest : public testsupport::ServiceTestCase
     Q_OBJECT
 
 private Q_SLOTS:
-
     void statusTables_data()
     {
         statusColumns();
-        const QString generic = failure::generic;
-        const QString connection = failure::connection;
-        const QString authorisation = failure::authorisation;
+        using namespace failure;
 
         // The four lists.
         const QList<std::pair<QString, QByteArray>> lists{{u"getTransactions"_s, "transactions"},

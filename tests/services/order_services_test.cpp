@@ -33,13 +33,10 @@ class OrderServicesTest : public testsupport::ServiceTestCase
     Q_OBJECT
 
 private Q_SLOTS:
-
     void statusTables_data()
     {
         statusColumns();
-        const QString generic = failure::generic;
-        const QString connection = failure::connection;
-        const QString authorisation = failure::authorisation;
+        using namespace failure;
 
         successRow(u"getOrders"_s, R"({"orders":[{"id":30,"order_costs":[{"amount":"500.00"}]}]})", none, true);
         successRow(u"getOrders"_s, R"({"orders":[]})", none, true);

@@ -80,7 +80,6 @@ class UserServicesTest : public testsupport::ServiceTestCase
     Q_OBJECT
 
 private Q_SLOTS:
-
     void statusTables_data()
     {
         QTest::addColumn<Operation>("operation");
