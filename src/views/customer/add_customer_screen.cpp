@@ -49,11 +49,7 @@ AddCustomerScreen::AddCustomerScreen(QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"addCustomerScreen"_s);
     const form_page::Page page = form_page::build(this, u"Ajouter un client"_s, u"addCustomer"_s);
-    page.bar->titleLabel()->setAlignment(Qt::AlignCenter);
-    // As wide as the back arrow, so that the title sits in the middle of the bar.
-    auto *balance = new QWidget(page.bar);
-    balance->setFixedWidth(40);
-    page.bar->addActionWidget(balance);
+    form_page::centreTitle(page);
     QWidget *form = page.form;
     QVBoxLayout *column = page.column;
 

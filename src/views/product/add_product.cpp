@@ -56,11 +56,7 @@ AddProduitServiceScreen::AddProduitServiceScreen(QWidget *parent)
     setObjectName(u"addProduitServiceScreen"_s);
     const form_page::Page page
         = form_page::build(this, u"Ajouter Produit/Service"_s, u"addProduct"_s, QMargins(16, 16, 16, 16));
-    page.bar->titleLabel()->setAlignment(Qt::AlignCenter);
-    // As wide as the back arrow, so that the title sits in the middle of the bar.
-    auto *balance = new QWidget(page.bar);
-    balance->setFixedWidth(40);
-    page.bar->addActionWidget(balance);
+    form_page::centreTitle(page);
     QWidget *form = page.form;
     QVBoxLayout *column = page.column;
 

@@ -21,6 +21,14 @@ using namespace Qt::StringLiterals;
 
 namespace form_page {
 
+void centreTitle(const Page &page)
+{
+    page.bar->titleLabel()->setAlignment(Qt::AlignCenter);
+    auto *balance = new QWidget(page.bar);
+    balance->setFixedWidth(40);
+    page.bar->addActionWidget(balance);
+}
+
 QWidget *readableColumn(QWidget *content, QWidget *parent)
 {
     auto *row = new QHBoxLayout(parent);

@@ -40,6 +40,9 @@ struct Page
 // Paints `page` white and lays out the bar titled `title` (with the back arrow) over the scrolling form.
 Page build(QWidget *page, const QString &title, const QString &name, QMargins margins = QMargins(20, 16, 20, 24));
 
+// Centres the bar's title: a blank as wide as the back arrow balances it on the right.
+void centreTitle(const Page &page);
+
 // Lets `content` grow to readableWidth at most and keeps it centred in `parent`'s width: the form column of a page
 // that is not built by build() (the sign-in form).
 QWidget *readableColumn(QWidget *content, QWidget *parent);

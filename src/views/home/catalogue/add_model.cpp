@@ -51,10 +51,7 @@ AddModelScreen::AddModelScreen(std::optional<Catalogue> catalogue, std::optional
     setObjectName(u"addModelScreen"_s);
     const form_page::Page page
         = form_page::build(this, isEditMode() ? u"Modifier le modèle"_s : u"Ajouter un modèle"_s, u"addModel"_s);
-    page.bar->titleLabel()->setAlignment(Qt::AlignCenter);
-    auto *balance = new QWidget(page.bar);
-    balance->setFixedWidth(40);
-    page.bar->addActionWidget(balance);
+    form_page::centreTitle(page);
     QWidget *form = page.form;
     QVBoxLayout *column = page.column;
     column->setSpacing(12);
