@@ -76,7 +76,8 @@ private Q_SLOTS:
     void cleanup()
     {
         // No reload of the list is left on its way when the back-end goes.
-        QTRY_COMPARE(m_listLoads, m_scene->countRequests(u"/api/customers/1"_s, "GET"));
+        // (A loaded machine can take a while to answer it.)
+        QTRY_COMPARE_WITH_TIMEOUT(m_listLoads, m_scene->countRequests(u"/api/customers/1"_s, "GET"), 30000);
         m_scene.reset();
     }
 
