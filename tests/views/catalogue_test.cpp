@@ -37,6 +37,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -113,15 +114,23 @@ QAccessibleInterface *rowInterface(QListView *view, int row)
 }
 
 // Six notches of the wheel towards the top, each sent to the page shown at that moment, a little apart.
-void turnWheelUp(const std::function<QWidget *()> &viewport, int notches)
+// Notches 40 ms apart by their event times, however long the window takes to handle them (after the notch busyAfter
+// it stays busy for 300 ms); each turn starts a second after the last one ended, so the wheel has rested between
+// turns.
+void turnWheelUp(const std::function<QWidget *()> &viewport, int notches, int busyAfter = -1)
 {
-    for (int notch = 0; notch < notches; ++notch) {
+    static quint64 eventTime = 0;
+    eventTime += 1000;
+    for (int notch = 0; notch < notches; ++notch, eventTime += 40) {
         if (QWidget *target = viewport()) {
             const QPoint at(target->width() / 2, 40);
             QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                               Qt::NoScrollPhase, false);
+            wheel.setTimestamp(eventTime);
             QCoreApplication::sendEvent(target, &wheel);
         }
+        if (notch == busyAfter)
+            QThread::msleep(300);
         QTest::qWait(40);
     }
 }
@@ -638,7 +647,9 @@ private Q_SLOTS:
             return body->branch() == AsyncValueView::Branch::Data && area ? area->content()->viewport() : nullptr;
         };
         const int loads = m_scene->countRequests(cataloguesPath, "GET");
-        turnWheelUp(shownViewport, 6);
+        // Two notches reach the threshold; a window kept busy past the rest time by the reload still sees the
+        // notches after them as the same gesture.
+        turnWheelUp(shownViewport, 6, 1);
         QTRY_COMPARE(body->branch(), AsyncValueView::Branch::Data);
         QTest::qWait(300);
         QCOMPARE(m_scene->countRequests(cataloguesPath, "GET"), loads + 1);

@@ -49,10 +49,25 @@ protected:
 // One turn of the wheel, one refresh: once a wheel gesture has started a refresh, its further notches pull
 // nothing, also in the area that the refreshed page puts in place of this one, in the same window. The gesture ends
 // when the wheel has rested for quietMilliseconds, turns the other way, or a touchpad starts a new one.
+// The rest is read from the events' own times where the platform gives them, so notches that queued up while the
+// window was busy building the refreshed page still count as the same gesture.
 struct SpentGesture
 {
-    QElapsedTimer lastNotch;
+    QElapsedTimer sinceNotch;
+    quint64 notchTime = 0; // the last notch's event time, 0 where the platform gives none
     QPointer<QWidget> window;
+
+    void notch(const QWheelEvent *wheel)
+    {
+        sinceNotch.start();
+        notchTime = wheel->timestamp();
+    }
+    qint64 restedFor(const QWheelEvent *wheel) const
+    {
+        if (notchTime != 0 && wheel->timestamp() >= notchTime)
+            return qint64(wheel->timestamp() - notchTime);
+        return sinceNotch.elapsed();
+    }
 };
 
 SpentGesture &spentGesture()
@@ -61,23 +76,23 @@ SpentGesture &spentGesture()
     return gesture;
 }
 
-void spendGesture(QWidget *window)
+void spendGesture(const QWheelEvent *wheel, QWidget *window)
 {
-    spentGesture().lastNotch.start();
+    spentGesture().notch(wheel);
     spentGesture().window = window;
 }
 
 bool inSpentGesture(const QWheelEvent *wheel, int delta, const QWidget *window)
 {
     SpentGesture &spent = spentGesture();
-    if (!spent.lastNotch.isValid())
+    if (!spent.sinceNotch.isValid())
         return false;
     if (spent.window != window || wheel->phase() == Qt::ScrollBegin || delta < 0
-        || spent.lastNotch.elapsed() >= quietMilliseconds) {
-        spent.lastNotch.invalidate();
+        || spent.restedFor(wheel) >= quietMilliseconds) {
+        spent.sinceNotch.invalidate();
         return false;
     }
-    spent.lastNotch.start();
+    spent.notch(wheel);
     return true;
 }
 
@@ -178,7 +193,7 @@ bool RefreshArea::handleWheel(QEvent *event)
             return false;
         setPull(m_pull + delta);
         if (m_pull >= threshold) {
-            spendGesture(window());
+            spendGesture(wheel, window());
             refresh();
         } else
             m_settle->start();
