@@ -189,11 +189,11 @@ QWidget *MasterAppScreen::buildBottomBar()
     bar->setFixedHeight(barHeight);
     bar->setAccessibleName(u"Onglets"_s);
     MessageArea::keepClear(bar);
-    bar->setStyleSheet(uR"(
-QToolButton { border: none; background: transparent; color: #757575; font-size: 12px; padding: 4px 0px; }
-QToolButton:checked { color: #3F51B5; font-weight: 600; }
-QToolButton[keyboardFocus="true"] { background: rgba(63, 81, 181, 0.08); border-radius: 12px; }
-)"_s);
+    bar->setStyleSheet(theme::sheet(uR"(
+QToolButton { border: none; background: transparent; color: @grey600; font-size: 12px; padding: 4px 0px; }
+QToolButton:checked { color: @indigo; font-weight: 600; }
+QToolButton[keyboardFocus="true"] { background: @indigo/0.08; border-radius: 12px; }
+)"_s));
     auto *focusMark = new KeyboardFocusMark(bar);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 4, 8, 4);

@@ -6,24 +6,35 @@
 
 class QApplication;
 
-// The colours the screens use by name, and the one look of the application.
+// The colours the screens use by name, and the one look of the application. Each colour is written once, here
+// or among the tonal shades of widgets/shades.h; style sheets name them through theme::sheet().
 namespace colours {
-inline const QColor indigo = QColor::fromRgba(0xFF3F51B5); // the accent
-inline const QColor deepPurple = QColor::fromRgba(0xFF673AB7); // the seed of the palette
-inline const QColor amber = QColor::fromRgba(0xFFFFC107);
-inline const QColor orange = QColor::fromRgba(0xFFFF9800);
-inline const QColor green = QColor::fromRgba(0xFF4CAF50);
-inline const QColor red = QColor::fromRgba(0xFFF44336);
-inline const QColor blue = QColor::fromRgba(0xFF2196F3);
-inline const QColor teal = QColor::fromRgba(0xFF009688);
-inline const QColor grey = QColor::fromRgba(0xFF9E9E9E);
-inline const QColor grey300 = QColor::fromRgba(0xFFE0E0E0);
-inline const QColor lightGrey = QColor::fromRgba(0xFFF5F5F5);
-inline const QColor darkGrey = QColor::fromRgba(0xFF2C2C2C);
-inline const QColor error = QColor::fromRgba(0xFFBA1A1A); // form errors under their fields
-inline const QColor onSurfaceVariant = QColor::fromRgba(0xFF49454F);
-inline const QColor black = QColor::fromRgba(0xFF000000);
-inline const QColor white = QColor::fromRgba(0xFFFFFFFF);
+// The colour of an ARGB value, as a constant (QColor::fromRgba is not constexpr).
+constexpr QColor argb(QRgb value)
+{
+    return QColor(qRed(value), qGreen(value), qBlue(value), qAlpha(value));
+}
+
+inline constexpr QColor indigo = argb(0xFF3F51B5); // the accent
+inline constexpr QColor indigoHovered = argb(0xFF4A5CC0); // an indigo button under the pointer
+inline constexpr QColor indigoPressed = argb(0xFF3546A0); // an indigo button held down
+inline constexpr QColor deepPurple = argb(0xFF673AB7); // the seed of the palette
+inline constexpr QColor amber = argb(0xFFFFC107);
+inline constexpr QColor orange = argb(0xFFFF9800);
+inline constexpr QColor green = argb(0xFF4CAF50);
+inline constexpr QColor red = argb(0xFFF44336);
+inline constexpr QColor blue = argb(0xFF2196F3);
+inline constexpr QColor teal = argb(0xFF009688);
+inline constexpr QColor grey = argb(0xFF9E9E9E);
+inline constexpr QColor grey300 = argb(0xFFE0E0E0);
+inline constexpr QColor lightGrey = argb(0xFFF5F5F5);
+inline constexpr QColor darkGrey = argb(0xFF2C2C2C);
+inline constexpr QColor error = argb(0xFFBA1A1A); // form errors under their fields
+inline constexpr QColor onSurface = argb(0xFF1D1B20); // text on the pages and in the filled fields
+inline constexpr QColor onSurfaceVariant = argb(0xFF49454F);
+inline constexpr QColor pageBackground = argb(0xFFF5F6FA); // the pages of the lists and of the files
+inline constexpr QColor black = argb(0xFF000000);
+inline constexpr QColor white = argb(0xFFFFFFFF);
 } // namespace colours
 
 namespace theme {
@@ -36,6 +47,12 @@ QPalette palette();
 //   QPushButton "primary" indigo filling, white text, corners rounded 8
 //   QPushButton "text"    a flat text button; its colour is the button's palette ButtonText
 QString styleSheet();
+
+// `text`, a style sheet, with each colour token replaced by the colour it names. A token is "@" and the name of a
+// constant of `colours` or `shades`: "@indigo" becomes the colour's name() ("#rrggbb"), and "@indigo/0.08" becomes
+// "rgba(63, 81, 181, 0.08)", the alpha kept as written (a style sheet reads up to 1 as a fraction, above as 0 to
+// 255). An unknown name is left as it stands, with a warning. Build a sheet where it is set, never in a paint.
+QString sheet(QStringView text);
 
 // Fusion, the palette and the style sheet on the whole application.
 void apply(QApplication &application);

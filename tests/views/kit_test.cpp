@@ -1,4 +1,5 @@
-// The shared view kit: page stack, message queue, confirmation dialog and the three-branch view.
+// The shared view kit: page stack, message queue, confirmation dialog, the three-branch view and the colour
+// tokens of style sheets.
 
 #include "screen_fixture.h"
 
@@ -367,6 +368,35 @@ private Q_SLOTS:
         outcome.reset();
         QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(5, 5));
         QTRY_VERIFY(!sheet);
+    }
+
+    void styleSheetNamesThemeColours_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("warns");
+        QTest::newRow("no token") << u"QPushButton#%1 { color: white; }"_s << u"QPushButton#%1 { color: white; }"_s
+                                  << false;
+        QTest::newRow("base colour") << u"color: @indigo;"_s << u"color: #3f51b5;"_s << false;
+        QTest::newRow("whole name, not a prefix")
+            << u"a: @grey300; b: @grey; c: @grey900"_s << u"a: #e0e0e0; b: #9e9e9e; c: #212121"_s << false;
+        QTest::newRow("alpha as a fraction")
+            << u"background: @indigo/0.08; x"_s << u"background: rgba(63, 81, 181, 0.08); x"_s << false;
+        QTest::newRow("alpha out of 255")
+            << u"background: @indigo/26;"_s << u"background: rgba(63, 81, 181, 26);"_s << false;
+        QTest::newRow("slash without alpha") << u"@white/ @black"_s << u"#ffffff/ #000000"_s << false;
+        QTest::newRow("unknown name left")
+            << u"color: @indigoo; border: @red"_s << u"color: @indigoo; border: #f44336"_s << true;
+    }
+
+    void styleSheetNamesThemeColours()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QFETCH(bool, warns);
+        if (warns)
+            QTest::ignoreMessage(QtWarningMsg, "Style sheet: no colour named \"@indigoo\"");
+        QCOMPARE(theme::sheet(text), expected);
     }
 
     void asyncViewRendersEachBranch_data()

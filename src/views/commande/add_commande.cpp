@@ -71,7 +71,7 @@ QFrame *divider(QWidget *parent)
     auto *line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
     line->setFixedHeight(1);
-    line->setStyleSheet(u"QFrame { background: #E0E0E0; border: none; }"_s);
+    line->setStyleSheet(theme::sheet(u"QFrame { background: @grey300; border: none; }"_s));
     return line;
 }
 
@@ -86,7 +86,7 @@ QPushButton *headerRow(const QString &heading, const QString &name, QVBoxLayout 
     add->setAccessibleName(u"Ajouter"_s);
     add->setAccessibleDescription(heading);
     add->setProperty("role", u"text"_s);
-    add->setStyleSheet(u"QPushButton { color: #3F51B5; font-weight: 600; }"_s);
+    add->setStyleSheet(theme::sheet(u"QPushButton { color: @indigo; font-weight: 600; }"_s));
     add->setCursor(Qt::PointingHandCursor);
     row->addWidget(add);
     column->addLayout(row);
@@ -252,7 +252,7 @@ AddCommandeScreen::AddCommandeScreen(QWidget *parent) : QWidget(parent)
 
     auto *totalCard = new QFrame(form);
     totalCard->setObjectName(u"totalCard"_s);
-    totalCard->setStyleSheet(u"QFrame#totalCard { background: rgba(63, 81, 181, 26); border-radius: 12px; }"_s);
+    totalCard->setStyleSheet(theme::sheet(u"QFrame#totalCard { background: @indigo/26; border-radius: 12px; }"_s));
     auto *totalRow = new QHBoxLayout(totalCard);
     totalRow->setContentsMargins(16, 14, 16, 14);
     m_totalLabel = labels::wrapped(QString(), 18, QFont::Bold, colours::indigo, totalCard, u"totalLabel"_s);

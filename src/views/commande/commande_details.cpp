@@ -37,7 +37,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QColor darkAmber = QColor::fromRgba(0xFFFF8F00); // amber 800
-const QColor blueGrey = QColor::fromRgba(0xFF607D8B);
+const QColor blueGrey = shades::blueGrey;
 const QColor indigo50 = shades::withOpacity(colours::indigo, 0.10);
 
 double amountOf(const std::optional<QString> &text)
@@ -95,7 +95,7 @@ QWidget *buildCostRow(const QString &name, const QString &amount, QWidget *paren
     line->setLayout(layout);
     auto *dot = new QFrame(line);
     dot->setFixedSize(8, 8);
-    dot->setStyleSheet(u"QFrame { background: #FFC107; border-radius: 4px; }"_s);
+    dot->setStyleSheet(theme::sheet(u"QFrame { background: @amber; border-radius: 4px; }"_s));
     layout->addWidget(dot, 0, Qt::AlignVCenter);
     layout->addWidget(labels::wrapped(name, 13, QFont::Normal, shades::grey800, line, u"costNameLabel"_s), 1);
     QLabel *value
@@ -619,23 +619,23 @@ void CommandeDetailsScreen::buildBottomBar(const Order &order, const OrderAmount
 
     QPushButton *status
         = barButton(u"Changer statut"_s, u"changeStatusPushButton"_s, icons::swapHoriz, colours::indigo, m_bottomBar);
-    status->setStyleSheet(u"QPushButton { background: white; color: #3F51B5; border: 1.5px solid #3F51B5;"
-                          " border-radius: 12px; padding: 0 12px; font-weight: 600; }"_s);
+    status->setStyleSheet(theme::sheet(u"QPushButton { background: white; color: @indigo; border: 1.5px solid @indigo;"
+                                       " border-radius: 12px; padding: 0 12px; font-weight: 600; }"_s));
     connect(status, &QPushButton::clicked, this, [this, order] { m_actions->openStatusBottomSheet(order); });
     m_bottomRow->addWidget(status, 1);
 
     if (!amounts.hasSale) {
         QPushButton *collect
             = barButton(u"Encaisser"_s, u"collectPushButton"_s, icons::add, colours::black, m_bottomBar);
-        collect->setStyleSheet(u"QPushButton { background: #FFC107; color: black; border: none;"
-                               " border-radius: 12px; padding: 0 12px; font-weight: 600; }"_s);
+        collect->setStyleSheet(theme::sheet(u"QPushButton { background: @amber; color: black; border: none;"
+                                            " border-radius: 12px; padding: 0 12px; font-weight: 600; }"_s));
         connect(collect, &QPushButton::clicked, this, [this, order] { m_actions->openCreateTransactionSheet(order); });
         m_bottomRow->addWidget(collect, 1);
     } else if (amounts.payable) {
         QPushButton *pay = barButton(u"Paiement ("_s + money_text::wholeUnits(amounts.remaining) + u" F)"_s,
                                      u"paymentPushButton"_s, icons::payments, colours::white, m_bottomBar);
-        pay->setStyleSheet(u"QPushButton { background: #3F51B5; color: white; border: none;"
-                           " border-radius: 12px; padding: 0 12px; font-weight: 600; }"_s);
+        pay->setStyleSheet(theme::sheet(u"QPushButton { background: @indigo; color: white; border: none;"
+                                        " border-radius: 12px; padding: 0 12px; font-weight: 600; }"_s));
         connect(pay, &QPushButton::clicked, this, [this, order] { m_actions->openPaymentBottomSheet(order); });
         m_bottomRow->addWidget(pay, 1);
     }

@@ -70,7 +70,7 @@ void ChoiceChipButton::paintEvent(QPaintEvent *)
     }
     if (hasFocus()) {
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(isChecked() ? QColor::fromRgba(0xFF1A237E) : colours::indigo, 2));
+        painter.setPen(QPen(isChecked() ? shades::indigo900 : colours::indigo, 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), style.radius, style.radius);
     }

@@ -71,8 +71,8 @@ AddCustomerScreen::AddCustomerScreen(QWidget *parent) : QWidget(parent)
     m_notes->setPlaceholderText(u"Notes d'informartion"_s);
     m_notes->setAccessibleName(u"Notes d'informartion"_s);
     m_notes->setTabChangesFocus(true);
-    m_notes->setStyleSheet(u"QPlainTextEdit { background: #E0E0E0; border: none; border-radius: 12px;"
-                           " padding: 8px 6px; font-size: 16px; color: #1D1B20; }"_s);
+    m_notes->setStyleSheet(theme::sheet(u"QPlainTextEdit { background: @grey300; border: none; border-radius: 12px;"
+                                        " padding: 8px 6px; font-size: 16px; color: @onSurface; }"_s));
     const int lineHeight = QFontMetrics(m_notes->font()).lineSpacing();
     m_notes->setFixedHeight(3 * std::max(lineHeight, 20) + 28);
     column->addWidget(m_notes);

@@ -46,10 +46,12 @@ QLabel *boldHeading(const QString &text, const QString &name, QWidget *parent)
     return heading;
 }
 
-const QString chipSelectedStyle = u"QPushButton { background: #E8F5E9; color: #1B5E20; border: 1px solid #4CAF50;"
-                                  " border-radius: 8px; padding: 6px 10px; font-weight: 600; }"_s;
-const QString chipUnselectedStyle = u"QPushButton { background: white; color: #424242; border: 1px solid #BDBDBD;"
-                                    " border-radius: 8px; padding: 6px 10px; }"_s;
+const QString chipSelectedStyle
+    = theme::sheet(u"QPushButton { background: @green50; color: @green900; border: 1px solid @green;"
+                   " border-radius: 8px; padding: 6px 10px; font-weight: 600; }"_s);
+const QString chipUnselectedStyle
+    = theme::sheet(u"QPushButton { background: white; color: @grey800; border: 1px solid @grey400;"
+                   " border-radius: 8px; padding: 6px 10px; }"_s);
 
 } // namespace
 
@@ -157,7 +159,7 @@ AddMeasurementScreen::AddMeasurementScreen(std::optional<Measurement> measuremen
     divider->setObjectName(u"measuresDivider"_s);
     divider->setFrameShape(QFrame::HLine);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(u"QFrame { background: #E0E0E0; border: none; }"_s);
+    divider->setStyleSheet(theme::sheet(u"QFrame { background: @grey300; border: none; }"_s));
     column->addWidget(divider);
     column->addSpacing(16);
     column->addWidget(boldHeading(u"Mesures enregistrées :"_s, u"recordedHeadingLabel"_s, form));

@@ -146,8 +146,8 @@ QPlainTextEdit *CustomerEditing::notesField(QWidget *parent, const QString &hint
     notes->setPlaceholderText(hint);
     notes->setAccessibleName(hint);
     notes->setTabChangesFocus(true);
-    notes->setStyleSheet(u"QPlainTextEdit { background: #E0E0E0; border: none; border-radius: 12px;"
-                         " padding: 8px 6px; font-size: 16px; color: #1D1B20; }"_s);
+    notes->setStyleSheet(theme::sheet(u"QPlainTextEdit { background: @grey300; border: none; border-radius: 12px;"
+                                      " padding: 8px 6px; font-size: 16px; color: @onSurface; }"_s));
     notes->setFixedHeight(3 * notes->fontMetrics().lineSpacing() + 40);
     notes->setPlainText(*value);
     connect(notes, &QPlainTextEdit::textChanged, this, [value, notes] { *value = notes->toPlainText(); });

@@ -40,7 +40,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor pageBackground = QColor::fromRgba(0xFFF5F6FA);
+const QColor pageBackground = colours::pageBackground;
 
 // A flat text button in `colour` with an icon before its label.
 QPushButton *textButton(char16_t icon, const QString &text, const QColor &colour, const QString &name, QWidget *parent)
@@ -449,10 +449,11 @@ QWidget *CustomerInfosScreen::buildMeasurementSection(const Customer &customer)
             chip->setCheckable(true);
             chip->setChecked(selected);
             chip->setCursor(Qt::PointingHandCursor);
-            chip->setStyleSheet(selected ? u"QPushButton { background: #009688; color: white; border: none;"
-                                           " border-radius: 16px; padding: 6px 14px; font-weight: 600; }"_s
-                                         : u"QPushButton { background: #EEEEEE; color: #757575; border: none;"
-                                           " border-radius: 16px; padding: 6px 14px; }"_s);
+            chip->setStyleSheet(theme::sheet(selected
+                                                 ? u"QPushButton { background: @teal; color: white; border: none;"
+                                                   " border-radius: 16px; padding: 6px 14px; font-weight: 600; }"_s
+                                                 : u"QPushButton { background: @grey200; color: @grey600; border: none;"
+                                                   " border-radius: 16px; padding: 6px 14px; }"_s));
             // Toggled, not clicked: the accessible action of a checkable button toggles it. Unchecking the
             // selected chip redraws it checked.
             connect(chip, &QPushButton::toggled, this, [this, position] { selectProfile(position); });

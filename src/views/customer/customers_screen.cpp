@@ -49,11 +49,11 @@ CustomersScreen::CustomersScreen(const QString &title, QWidget *parent)
     m_newCustomer->setIcon(icons::icon(icons::personAdd, colours::white));
     m_newCustomer->setIconSize(QSize(22, 22));
     m_newCustomer->setCursor(Qt::PointingHandCursor);
-    m_newCustomer->setStyleSheet(
-        u"QPushButton { background: #3F51B5; color: white; border: none; border-radius: 16px;"
+    m_newCustomer->setStyleSheet(theme::sheet(
+        u"QPushButton { background: @indigo; color: white; border: none; border-radius: 16px;"
         " padding: 0px 20px 0px 16px; font-size: 14px; font-weight: 600; min-height: 52px; }"
-        " QPushButton:hover { background: #4A5CC0; } QPushButton:pressed { background: #3546A0; }"
-        " QPushButton:focus { border: 2px solid #1A237E; }"_s);
+        " QPushButton:hover { background: @indigoHovered; } QPushButton:pressed { background: @indigoPressed; }"
+        " QPushButton:focus { border: 2px solid @indigo900; }"_s));
     m_newCustomer->adjustSize();
     connect(m_newCustomer, &QPushButton::clicked, this, &CustomersScreen::openNewCustomer);
 

@@ -4,6 +4,7 @@
 #include "support/decimal.h"
 #include "support/money_text.h"
 #include "views/theme.h"
+#include "views/widgets/shades.h"
 
 #include <algorithm>
 #include <limits>
@@ -15,7 +16,7 @@ namespace employee_figures {
 
 namespace {
 
-const QColor purple = QColor::fromRgba(0xFF9C27B0);
+const QColor purple = shades::purple;
 
 QString plural(int count)
 {

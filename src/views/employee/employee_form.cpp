@@ -70,7 +70,7 @@ EmployeeForm::EmployeeForm(const QString &phoneHint, const QString &saveText, QW
     auto *externalBox = new QWidget(this);
     externalBox->setObjectName(u"externalBox"_s);
     externalBox->setAttribute(Qt::WA_StyledBackground, true);
-    externalBox->setStyleSheet(u"QWidget#externalBox { background: #F5F5F5; border-radius: 12px; }"_s);
+    externalBox->setStyleSheet(theme::sheet(u"QWidget#externalBox { background: @grey100; border-radius: 12px; }"_s));
     auto *externalRow = new QHBoxLayout(externalBox);
     externalRow->setContentsMargins(14, 10, 14, 10);
     auto *externalTexts = new QVBoxLayout();
@@ -84,10 +84,10 @@ EmployeeForm::EmployeeForm(const QString &phoneHint, const QString &saveText, QW
     m_external->setObjectName(u"externalCheckBox"_s);
     m_external->setAccessibleName(u"Employé externe"_s);
     m_external->setAccessibleDescription(u"Prestataire ou sous-traitant"_s);
-    m_external->setStyleSheet(
-        u"QCheckBox::indicator { width: 40px; height: 22px; border-radius: 11px; background: #BDBDBD; }"
-        " QCheckBox::indicator:checked { background: #FFC107; }"
-        " QCheckBox:focus { outline: none; } QCheckBox::indicator:focus { border: 2px solid #1A237E; }"_s);
+    m_external->setStyleSheet(theme::sheet(
+        u"QCheckBox::indicator { width: 40px; height: 22px; border-radius: 11px; background: @grey400; }"
+        " QCheckBox::indicator:checked { background: @amber; }"
+        " QCheckBox:focus { outline: none; } QCheckBox::indicator:focus { border: 2px solid @indigo900; }"_s));
     externalTitle->setBuddy(m_external);
     externalRow->addWidget(m_external, 0, Qt::AlignVCenter);
     column->addWidget(externalBox);

@@ -31,8 +31,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor pageBackground = QColor::fromRgba(0xFFF5F6FA);
-const QColor purple = QColor::fromRgba(0xFF9C27B0);
+const QColor pageBackground = colours::pageBackground;
+const QColor purple = shades::purple;
 
 QWidget *roundedBox(const QColor &fill, const QColor &border, int radius, const QString &name, QWidget *parent)
 {

@@ -45,6 +45,9 @@ const QColor errorRed = QColor::fromRgba(0xFFDC2626);
 const QColor paleRed = QColor::fromRgba(0xFFFEF2F2);
 const QColor successGreen = QColor::fromRgba(0xFF059669);
 const QColor paleGreen = QColor::fromRgba(0xFFECFDF5);
+const QColor ink = QColor::fromRgba(0xFF111827); // titles and dates
+const QColor hairline = QColor::fromRgba(0xFFE5E7EB); // the rule under the bar, the borders of cards
+const QColor deepIndigo = QColor::fromRgba(0xFF1E1B4B);
 
 const QString shownDate = u"dd/MM/yyyy"_s;
 const QString fileDate = u"yyyy-MM-dd"_s;
@@ -59,7 +62,7 @@ QLabel *text(const QString &value, const QString &style, const QString &objectNa
     auto *label = new QLabel(value);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setStyleSheet(style);
+    label->setStyleSheet(theme::sheet(style));
     if (!objectName.isEmpty())
         label->setObjectName(objectName);
     return label;
@@ -101,12 +104,12 @@ ActivityReportView::ActivityReportView(QWidget *parent) : QWidget(parent)
     bar->addBackButton();
     // Two lines, two labels: assistive technologies read both.
     bar->setTitle(u"Bilan d'activité"_s);
-    bar->titleLabel()->setStyleSheet(u"font-weight: 700; font-size: 17px; color: #111827;"_s);
+    bar->titleLabel()->setStyleSheet(u"font-weight: 700; font-size: 17px; color: %1;"_s.arg(ink.name()));
     bar->setSubtitle(u"Export Excel de la boutique"_s);
     auto *column = static_cast<QVBoxLayout *>(layout());
     auto *line = new QWidget(this);
     line->setFixedHeight(1);
-    line->setStyleSheet(u"background: #E5E7EB;"_s);
+    line->setStyleSheet(u"background: %1;"_s.arg(hairline.name()));
     column->addWidget(line);
 
     auto *scroll = new QScrollArea(this);
@@ -134,7 +137,7 @@ ActivityReportView::ActivityReportView(QWidget *parent) : QWidget(parent)
     m_generate->setStyleSheet(u"QPushButton { background: %1; color: white; border: none; border-radius: 12px;"
                               u" font-weight: 700; font-size: 15px; }"
                               u"QPushButton:disabled { background: #C7C7CC; color: #F3F4F6; }"
-                              u"QPushButton:focus { border: 2px solid #1E1B4B; }"_s.arg(accent.name()));
+                              u"QPushButton:focus { border: 2px solid %2; }"_s.arg(accent.name(), deepIndigo.name()));
     connect(m_generate, &QPushButton::clicked, this, [this] { generateReport(); });
     body->addWidget(m_generate);
 
@@ -179,7 +182,7 @@ QWidget *ActivityReportView::buildBanner()
     row->addWidget(icons::iconLabel(icons::barChart, accent, 28), 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout();
     texts->setSpacing(4);
-    texts->addWidget(text(u"Rapport Excel complet"_s, u"font-weight: 700; color: #1E1B4B;"_s));
+    texts->addWidget(text(u"Rapport Excel complet"_s, u"font-weight: 700; color: %1;"_s.arg(deepIndigo.name())));
     texts->addWidget(text(u"Contient un onglet résumé mensuel et un onglet détaillé par mois avec toutes les "
                           u"transactions."_s,
                           u"color: #4338CA; font-size: 12px;"_s));
@@ -194,9 +197,10 @@ QPushButton *ActivityReportView::dateSelector(const QString &label, const QStrin
     selector->setCursor(Qt::PointingHandCursor);
     selector->setMinimumHeight(62);
     selector->setProperty("caption", label);
-    selector->setStyleSheet(u"QPushButton#%1 { background: #F9FAFB; border: 1px solid #E5E7EB; border-radius: 10px;"
-                            u" text-align: left; }"
-                            u"QPushButton#%1:focus { border: 2px solid %2; }"_s.arg(objectName, accent.name()));
+    selector->setStyleSheet(
+        u"QPushButton#%1 { background: #F9FAFB; border: 1px solid %3; border-radius: 10px;"
+        u" text-align: left; }"
+        u"QPushButton#%1:focus { border: 2px solid %2; }"_s.arg(objectName, accent.name(), hairline.name()));
     auto *column = new QVBoxLayout(selector);
     column->setContentsMargins(10, 8, 10, 8);
     column->setSpacing(4);
@@ -205,11 +209,12 @@ QPushButton *ActivityReportView::dateSelector(const QString &label, const QStrin
     QLabel *icon = icons::iconLabel(icons::calendarToday, colours::grey, 14);
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     top->addWidget(icon);
-    QLabel *caption = text(label, u"color: #6B7280; font-size: 11px;"_s);
+    QLabel *caption = text(label, u"color: @coolGrey; font-size: 11px;"_s);
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     top->addWidget(caption, 1);
     column->addLayout(top);
-    QLabel *date = text(QString(), u"color: #111827; font-weight: 700; font-size: 15px;"_s, objectName + u"Date"_s);
+    QLabel *date
+        = text(QString(), u"color: %1; font-weight: 700; font-size: 15px;"_s.arg(ink.name()), objectName + u"Date"_s);
     date->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(date);
     connect(selector, &QPushButton::clicked, this, [this, forStart] { pickDate(forStart); });
@@ -220,7 +225,7 @@ QWidget *ActivityReportView::buildPeriodCard()
 {
     auto *card = new SectionCard(u"Période d'exercice"_s, icons::calendarToday, amberIcon);
     card->setObjectName(u"periodCard"_s);
-    card->titleLabel()->setStyleSheet(u"font-weight: 700; color: #111827;"_s);
+    card->titleLabel()->setStyleSheet(u"font-weight: 700; color: %1;"_s.arg(ink.name()));
     QVBoxLayout *rows = card->body();
     auto *selectors = new QHBoxLayout();
     selectors->setSpacing(8);
@@ -280,7 +285,7 @@ QWidget *ActivityReportView::buildPeriodCard()
 
 QWidget *ActivityReportView::buildProgressCard()
 {
-    QWidget *card = box(u"progressCard"_s, colours::white, QColor::fromRgba(0xFFE5E7EB));
+    QWidget *card = box(u"progressCard"_s, colours::white, hairline);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(10);
@@ -288,7 +293,7 @@ QWidget *ActivityReportView::buildProgressCard()
     auto *spinner = new ProgressSpinner(accent);
     spinner->setFixedSize(20, 20);
     top->addWidget(spinner);
-    top->addWidget(text(u"Génération en cours…"_s, u"color: #111827; font-weight: 600;"_s), 1);
+    top->addWidget(text(u"Génération en cours…"_s, u"color: %1; font-weight: 600;"_s.arg(ink.name())), 1);
     m_percent = text(QString(), u"color: %1; font-weight: 700;"_s.arg(accent.name()), u"progressPercentLabel"_s);
     top->addWidget(m_percent);
     column->addLayout(top);
@@ -300,7 +305,7 @@ QWidget *ActivityReportView::buildProgressCard()
     m_bar->setStyleSheet(u"QProgressBar { background: #E0E7FF; border: none; border-radius: 4px; }"
                          u"QProgressBar::chunk { background: %1; border-radius: 4px; }"_s.arg(accent.name()));
     column->addWidget(m_bar);
-    m_progressLine = text(QString(), u"color: #6B7280; font-size: 12px;"_s, u"progressLineLabel"_s);
+    m_progressLine = text(QString(), u"color: @coolGrey; font-size: 12px;"_s, u"progressLineLabel"_s);
     column->addWidget(m_progressLine);
     m_progressCard = card;
     return card;
@@ -369,12 +374,12 @@ QWidget *ActivityReportView::buildSuccessCard()
     m_fileName->setMinimumWidth(40);
     m_fileName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QPalette fileColours = m_fileName->palette();
-    fileColours.setColor(QPalette::WindowText, QColor::fromRgba(0xFF111827));
+    fileColours.setColor(QPalette::WindowText, ink);
     m_fileName->setPalette(fileColours);
     fileRow->addWidget(m_fileName, 1);
     inner->addLayout(fileRow);
     inner->addWidget(text(u"Fichier enregistré dans : Documents/BilanActivite/"_s,
-                          u"color: #6B7280; font-size: 12px;"_s, u"savedInLabel"_s));
+                          u"color: @coolGrey; font-size: 12px;"_s, u"savedInLabel"_s));
     inner->addWidget(section_card::divider());
 
     auto *buttons = new QHBoxLayout();

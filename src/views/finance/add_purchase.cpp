@@ -40,7 +40,7 @@ QLabel *boldLabel(const QString &text)
 {
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(u"font-weight: 700; color: #212121;"_s);
+    label->setStyleSheet(theme::sheet(u"font-weight: 700; color: @grey900;"_s));
     return label;
 }
 
@@ -131,7 +131,7 @@ AddPurchaseScreen::AddPurchaseScreen(QWidget *parent)
     m_lineColumn->setSpacing(6);
     m_noLine = new QLabel(u"Aucun produit sélectionné."_s);
     m_noLine->setObjectName(u"noLineLabel"_s);
-    m_noLine->setStyleSheet(u"color: #757575;"_s);
+    m_noLine->setStyleSheet(theme::sheet(u"color: @grey600;"_s));
     m_lineColumn->addWidget(m_noLine);
     m_lineColumn->addStretch(1);
     panel->addWidget(linesScroll);
@@ -161,10 +161,10 @@ AddPurchaseScreen::AddPurchaseScreen(QWidget *parent)
     m_paid->setLayoutDirection(Qt::RightToLeft); // the text before the switch
     m_paid->setCursor(Qt::PointingHandCursor);
     m_paid->setStyleSheet(
-        u"QCheckBox { spacing: 8px; font-weight: 600; }"
-        u"QCheckBox::indicator { width: 40px; height: 22px; border-radius: 11px; background: #BDBDBD; }"
-        u"QCheckBox::indicator:checked { background: %1; }"
-        u"QCheckBox:focus { color: %2; }"_s.arg(colours::amber.name(), colours::indigo.name()));
+        theme::sheet(u"QCheckBox { spacing: 8px; font-weight: 600; }"
+                     u"QCheckBox::indicator { width: 40px; height: 22px; border-radius: 11px; background: @grey400; }"
+                     u"QCheckBox::indicator:checked { background: @amber; }"
+                     u"QCheckBox:focus { color: @indigo; }"_s));
     m_paid->setChecked(true);
     connect(m_paid, &QCheckBox::toggled, this, [this](bool on) { m_paidAmount = on ? m_toPayEdit->text() : u"0.0"_s; });
     payRow->addWidget(m_paid);

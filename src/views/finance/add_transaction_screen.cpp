@@ -143,8 +143,8 @@ AddTransactionScreen::AddTransactionScreen(const QString &title, QWidget *parent
     m_notes->setPlaceholderText(u"Notes sur la transaction"_s);
     m_notes->setAccessibleName(u"Notes sur la transaction"_s);
     m_notes->setTabChangesFocus(true);
-    m_notes->setStyleSheet(u"QPlainTextEdit { background: #F5F5F5; border: none; border-radius: 12px;"
-                           " padding: 8px 6px; font-size: 15px; }"_s);
+    m_notes->setStyleSheet(theme::sheet(u"QPlainTextEdit { background: @lightGrey; border: none; border-radius: 12px;"
+                                        " padding: 8px 6px; font-size: 15px; }"_s));
     m_notes->setFixedHeight(3 * QFontMetrics(m_notes->font()).lineSpacing() + 28);
     column->addWidget(m_notes);
 

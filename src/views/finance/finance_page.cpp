@@ -14,7 +14,7 @@ AppBar *build(QWidget *page, const QString &title, QFont::Weight weight, const Q
 {
     page->setAutoFillBackground(true);
     QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgba(0xFFF5F6FA));
+    palette.setColor(QPalette::Window, colours::pageBackground);
     page->setPalette(palette);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);

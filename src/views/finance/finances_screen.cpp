@@ -72,8 +72,10 @@ QPushButton *sheetOption(const QString &title, const QString &objectName, const 
     option->setAccessibleName(title);
     option->setCursor(Qt::PointingHandCursor);
     option->setMinimumHeight(64);
-    option->setStyleSheet(u"QPushButton#%1 { background: white; border: 1px solid #EEEEEE; border-radius: 12px; }"
-                          u"QPushButton#%1:focus { border: 2px solid #3F51B5; }"_s.arg(objectName));
+    option->setStyleSheet(
+        theme::sheet(u"QPushButton#%1 { background: white; border: 1px solid @grey200; border-radius: 12px; }"
+                     u"QPushButton#%1:focus { border: 2px solid @indigo; }"_s)
+            .arg(objectName));
     auto *row = new QHBoxLayout(option);
     row->setContentsMargins(14, 8, 14, 8);
     row->setSpacing(12);
@@ -83,7 +85,7 @@ QPushButton *sheetOption(const QString &title, const QString &objectName, const 
     auto *label = new QLabel(title);
     label->setWordWrap(true);
     label->setMaximumHeight(label->fontMetrics().lineSpacing() * 2 + 4);
-    label->setStyleSheet(u"font-weight: 600; font-size: 14px; color: #212121;"_s);
+    label->setStyleSheet(theme::sheet(u"font-weight: 600; font-size: 14px; color: @grey900;"_s));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(label, 1);
     QLabel *arrow = icons::iconLabel(icons::arrowForwardIos, shades::grey500, 16);
@@ -256,7 +258,7 @@ QWidget *FinancesScreen::buildStatCard(const QString &objectName, const QColor &
     column->addWidget(*value);
     *caption = new QLabel();
     (*caption)->setObjectName(objectName + u"CaptionLabel"_s);
-    (*caption)->setStyleSheet(u"color: #757575; font-size: 11px;"_s);
+    (*caption)->setStyleSheet(theme::sheet(u"color: @grey600; font-size: 11px;"_s));
     column->addWidget(*caption);
     return card;
 }
@@ -271,13 +273,13 @@ QWidget *FinancesScreen::buildEmptyState()
     auto *title = new QLabel(u"Aucune transaction trouvée"_s);
     title->setObjectName(u"emptyTitleLabel"_s);
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(u"color: #616161; font-size: 16px; font-weight: 600;"_s);
+    title->setStyleSheet(theme::sheet(u"color: @grey700; font-size: 16px; font-weight: 600;"_s));
     column->addWidget(title);
     auto *subtitle = new QLabel();
     subtitle->setObjectName(u"emptySubtitleLabel"_s);
     subtitle->setAlignment(Qt::AlignCenter);
     subtitle->setWordWrap(true);
-    subtitle->setStyleSheet(u"color: #9E9E9E;"_s);
+    subtitle->setStyleSheet(theme::sheet(u"color: @grey500;"_s));
     column->addWidget(subtitle);
     QPushButton *showAll
         = textButton(u"Voir toutes les transactions"_s, u"showAllTransactionsPushButton"_s, colours::indigo);
@@ -317,11 +319,11 @@ void FinancesScreen::rebuild()
     m_showAllButton->setAccessibleName(toggleText);
     m_showAllButton->setIcon(m_period.all ? icons::icon(icons::filterAltOff, colours::white)
                                           : icons::icon(icons::allInclusive, shades::grey700));
-    m_showAllButton->setStyleSheet(
-        m_period.all ? u"QPushButton { color: white; background: #3F51B5; border: none; border-radius: 8px;"
+    m_showAllButton->setStyleSheet(theme::sheet(
+        m_period.all ? u"QPushButton { color: white; background: @indigo; border: none; border-radius: 8px;"
                        u" padding: 6px 10px; font-weight: 600; }"_s
-                     : u"QPushButton { color: #616161; background: #F5F5F5; border: none; border-radius: 8px;"
-                       u" padding: 6px 10px; font-weight: 600; }"_s);
+                     : u"QPushButton { color: @grey700; background: @grey100; border: none; border-radius: 8px;"
+                       u" padding: 6px 10px; font-weight: 600; }"_s));
 
     m_balance->setText(money_text::wholeFcfa(totals.balance()));
     m_received->setText(money_text::wholeFcfa(totals.received));
@@ -390,7 +392,7 @@ void FinancesScreen::openBottomSheet()
     while (host->parentWidget() && !qobject_cast<Navigator *>(host->parentWidget()))
         host = host->parentWidget();
     auto *sheet = new BottomSheet(host, BottomSheet::Sizing{0.5, 0.4, 0.7});
-    sheet->setVeil(QColor(0, 0, 0, 0x8A));
+    sheet->setVeil(shades::black54);
     sheet->setAccessibleName(u"Nouvelle transaction"_s);
     struct Option
     {

@@ -3,6 +3,7 @@
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/chip.h"
+#include "views/widgets/shades.h"
 
 #include <QPainter>
 #include <QResizeEvent>
@@ -74,8 +75,8 @@ void ProductTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF tile = QRectF(option.rect).adjusted(tileGap / 2.0, tileGap / 2.0, -tileGap / 2.0, -tileGap / 2.0);
-    painter->setPen(option.state & QStyle::State_HasFocus ? QPen(colours::indigo, 2) : QPen(QColor(0xEE, 0xEE, 0xEE)));
-    painter->setBrush(option.state & QStyle::State_MouseOver ? QColor(0xFA, 0xFA, 0xFA) : colours::white);
+    painter->setPen(option.state & QStyle::State_HasFocus ? QPen(colours::indigo, 2) : QPen(shades::grey200));
+    painter->setBrush(option.state & QStyle::State_MouseOver ? shades::grey50 : colours::white);
     painter->drawRoundedRect(tile, 12, 12);
 
     const QString name = index.data(Qt::DisplayRole).toString();
@@ -89,7 +90,7 @@ void ProductTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const QRect discRect(int(tile.center().x() - disc / 2.0), int(top), disc, disc);
     IconBadge::paint(*painter, discRect, icons::shoppingBag, disc / 2, colours::teal, paleTeal);
     painter->setFont(font);
-    painter->setPen(QColor(0x21, 0x21, 0x21));
+    painter->setPen(shades::grey900);
     const QRect textRect(int(tile.left()) + 6, discRect.bottom() + 6, int(tile.width()) - 12, textHeight);
     painter->drawText(textRect, Qt::AlignCenter, metrics.elidedText(name, Qt::ElideRight, textRect.width()));
     painter->restore();

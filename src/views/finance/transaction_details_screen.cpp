@@ -63,7 +63,7 @@ QWidget *infoRow(const QString &label, const QString &value, const QString &obje
     line->setContentsMargins(0, 4, 0, 4);
     auto *caption = new QLabel(label);
     caption->setFixedWidth(130);
-    caption->setStyleSheet(u"color: #757575;"_s);
+    caption->setStyleSheet(theme::sheet(u"color: @grey600;"_s));
     line->addWidget(caption, 0, Qt::AlignTop);
     auto *shown = new QLabel(value);
     shown->setObjectName(objectName);
@@ -78,7 +78,7 @@ QWidget *infoRow(const QString &label, const QString &value, const QString &obje
 QLabel *styled(const QString &text, const QString &style, const QString &objectName = QString())
 {
     auto *label = new QLabel(text);
-    label->setStyleSheet(style);
+    label->setStyleSheet(theme::sheet(style));
     if (!objectName.isEmpty())
         label->setObjectName(objectName);
     return label;
@@ -91,7 +91,7 @@ QWidget *amountColumn(const QString &caption, const QString &amount, const QColo
     auto *box = new QVBoxLayout(column);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(2);
-    box->addWidget(styled(caption, u"color: #757575; font-size: 11px;"_s));
+    box->addWidget(styled(caption, u"color: @grey600; font-size: 11px;"_s));
     box->addWidget(styled(amount, u"color: %1; font-weight: 700; font-size: 14px;"_s.arg(colour.name()), objectName));
     return column;
 }
@@ -139,7 +139,7 @@ QString paymentCycleLabel(const QString &code)
 struct Detail
 {
     QString text;
-    QColor colour = QColor::fromRgba(0xFF757575);
+    QColor colour = shades::grey600;
 };
 
 QWidget *itemRow(QWidget *marker, const QString &name, const QString &nameStyle, const QList<Detail> &details,
@@ -158,7 +158,7 @@ QWidget *itemRow(QWidget *marker, const QString &name, const QString &nameStyle,
             texts->addWidget(styled(detail.text, u"color: %1; font-size: 12px;"_s.arg(detail.colour.name())));
     }
     line->addLayout(texts, 1);
-    line->addWidget(styled(amount, u"font-weight: 700; color: #424242;"_s), 0, Qt::AlignTop);
+    line->addWidget(styled(amount, u"font-weight: 700; color: @grey800;"_s), 0, Qt::AlignTop);
     return row;
 }
 
@@ -283,7 +283,7 @@ QWidget *TransactionDetailsScreen::buildFinancialSummaryCard(const Transaction &
                                     shades::withOpacity(colour, 0.12), 50));
     auto *titles = new QVBoxLayout();
     titles->addWidget(styled(mapCategoryToFr(transaction.category.value_or(QString())),
-                             u"font-weight: 700; font-size: 17px; color: #212121;"_s, u"summaryCategoryLabel"_s));
+                             u"font-weight: 700; font-size: 17px; color: @grey900;"_s, u"summaryCategoryLabel"_s));
     const figures::StatusLook status = figures::fileStatus(transaction.status);
     auto *statusChip = new Chip(status.label, ChipStyle::tinted(status.colour, 0.12));
     statusChip->setObjectName(u"summaryStatusChip"_s);
@@ -303,13 +303,13 @@ QWidget *TransactionDetailsScreen::buildFinancialSummaryCard(const Transaction &
     if (discount > 0) {
         card->body()->addSpacing(8);
         card->body()->addWidget(styled(u"Remise appliquée : "_s + money_text::wholeUnits(discount) + u" FCFA"_s,
-                                       u"color: #757575; font-size: 12px;"_s, u"discountLabel"_s));
+                                       u"color: @grey600; font-size: 12px;"_s, u"discountLabel"_s));
     }
     if (total > 0) {
         const QColor progressColour = progress >= 1 ? colours::green : colours::orange;
         card->body()->addSpacing(12);
         auto *line = new QHBoxLayout();
-        line->addWidget(styled(u"Progression du paiement"_s, u"color: #616161; font-size: 12px;"_s));
+        line->addWidget(styled(u"Progression du paiement"_s, u"color: @grey700; font-size: 12px;"_s));
         line->addStretch(1);
         line->addWidget(styled(QString::number(std::lround(progress * 100)) + u"%"_s,
                                u"color: %1; font-weight: 700;"_s.arg(progressColour.name()), u"progressLabel"_s));
@@ -384,12 +384,12 @@ QWidget *TransactionDetailsScreen::buildOrderSection(const Transaction &transact
     if (!items.isEmpty()) {
         rows->addWidget(section_card::divider());
         rows->addWidget(styled(u"Articles ("_s + QString::number(items.size()) + u")"_s,
-                               u"font-weight: 600; color: #424242;"_s, u"orderItemsLabel"_s));
+                               u"font-weight: 600; color: @grey800;"_s, u"orderItemsLabel"_s));
         for (const OrderItem &item : items) {
             auto *marker = new QWidget();
             marker->setFixedSize(8, 8);
             marker->setStyleSheet(u"background: %1; border-radius: 2px;"_s.arg(colours::indigo.name()));
-            rows->addWidget(itemRow(marker, item.name.value_or(u"-"_s), u"color: #212121;"_s,
+            rows->addWidget(itemRow(marker, item.name.value_or(u"-"_s), u"color: @grey900;"_s,
                                     {{u"Qté : "_s + item.quantity.value_or(QString()) + u"  •  "_s
                                       + item.unitPrice.value_or(QString()) + u" FCFA/u"_s}},
                                     item.subtotal.value_or(QString()) + u" FCFA"_s));
@@ -449,7 +449,7 @@ QWidget *TransactionDetailsScreen::buildProductsSection(const Transaction &trans
             : u"Produit #"_s + (item.id ? QString::number(*item.id) : QString());
         const QString discount = item.discount.value_or(u"0.00"_s);
         rows->addWidget(
-            itemRow(marker, name, u"font-weight: 600; color: #212121;"_s,
+            itemRow(marker, name, u"font-weight: 600; color: @grey900;"_s,
                     {{u"Qté : "_s + item.quantity.value_or(QString()) + u"  •  PU : "_s
                       + item.unitPrice.value_or(QString()) + u" FCFA"_s},
                      {discount != u"0.00"_s ? u"Remise : "_s + discount + u" FCFA"_s : QString(), colours::orange},
@@ -483,9 +483,9 @@ QWidget *TransactionDetailsScreen::buildPaymentsHistory(const Transaction &trans
         line->addWidget(badge, 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout();
         texts->setSpacing(2);
-        texts->addWidget(styled(payment.paymentDate.value_or(u"-"_s), u"color: #212121;"_s));
+        texts->addWidget(styled(payment.paymentDate.value_or(u"-"_s), u"color: @grey900;"_s));
         if (payment.paymentMethod)
-            texts->addWidget(styled(paymentMethodLabel(*payment.paymentMethod), u"color: #757575; font-size: 12px;"_s,
+            texts->addWidget(styled(paymentMethodLabel(*payment.paymentMethod), u"color: @grey600; font-size: 12px;"_s,
                                     u"paymentMethodLabel"_s));
         line->addLayout(texts, 1);
         line->addWidget(styled(fcfa(amountOf(payment.amountPaid)),
@@ -505,15 +505,16 @@ void TransactionDetailsScreen::openPaymentBottomSheet(const Transaction &transac
     const double remaining = total - paid - amountOf(transaction.discount);
 
     auto *sheet = new BottomSheet(this, BottomSheet::Sizing{});
-    sheet->setVeil(QColor(0, 0, 0, 0x8A));
+    sheet->setVeil(shades::black54);
     sheet->setAccessibleName(u"Enregistrer un paiement"_s);
     QVBoxLayout *form = sheet->body();
-    form->addWidget(styled(u"Enregistrer un paiement"_s, u"font-weight: 700; font-size: 18px; color: #212121;"_s));
+    form->addWidget(styled(u"Enregistrer un paiement"_s, u"font-weight: 700; font-size: 18px; color: @grey900;"_s));
 
     auto *figuresBox = new QWidget();
     figuresBox->setObjectName(u"paymentFiguresBox"_s);
     figuresBox->setAttribute(Qt::WA_StyledBackground);
-    figuresBox->setStyleSheet(u"QWidget#paymentFiguresBox { background: #F5F5F5; border-radius: 10px; }"_s);
+    figuresBox->setStyleSheet(
+        theme::sheet(u"QWidget#paymentFiguresBox { background: @grey100; border-radius: 10px; }"_s));
     auto *columns = new QHBoxLayout(figuresBox);
     columns->setContentsMargins(12, 10, 12, 10);
     columns->addWidget(amountColumn(u"Total"_s, fcfa(total), shades::grey800, u"sheetTotalLabel"_s));
@@ -528,7 +529,7 @@ void TransactionDetailsScreen::openPaymentBottomSheet(const Transaction &transac
         edit->setAccessibleName(label);
         edit->setProperty("role", u"filled"_s);
         field_icons::decorate(edit, icons::icon(icon, shades::grey600));
-        form->addWidget(styled(label, u"color: #616161; font-size: 12px;"_s));
+        form->addWidget(styled(label, u"color: @grey700; font-size: 12px;"_s));
         form->addWidget(edit);
         *error = styled(QString(), u"color: %1; font-size: 12px;"_s.arg(colours::error.name()));
         (*error)->setObjectName(objectName.chopped(8) + u"ErrorLabel"_s);
@@ -547,7 +548,7 @@ void TransactionDetailsScreen::openPaymentBottomSheet(const Transaction &transac
     amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     amount->setText(money_text::wholeUnits(remaining));
 
-    auto *methodLabel = styled(u"Méthode de paiement"_s, u"color: #616161; font-size: 12px;"_s);
+    auto *methodLabel = styled(u"Méthode de paiement"_s, u"color: @grey700; font-size: 12px;"_s);
     auto *method = new QComboBox();
     method->setObjectName(u"paymentMethodComboBox"_s);
     method->addItems(paymentMethods());

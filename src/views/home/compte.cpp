@@ -80,13 +80,13 @@ QPushButton *actionRow(char16_t icon, const QColor &iconColour, const QString &t
     button->setAccessibleName(title);
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(56);
-    button->setStyleSheet(uR"(
+    button->setStyleSheet(theme::sheet(uR"(
 QPushButton { background: transparent; border: none; border-radius: 0px; padding: 0px; }
 QPushButton:hover { background: rgba(0, 0, 0, 0.05); }
 QPushButton:pressed { background: rgba(0, 0, 0, 0.10); }
 QPushButton:focus { background: rgba(0, 0, 0, 0.08); }
-QLabel { background: transparent; color: #1D1B20; }
-)"_s);
+QLabel { background: transparent; color: @onSurface; }
+)"_s));
 
     auto *line = new QHBoxLayout(button);
     line->setContentsMargins(16, 8, 24, 8);

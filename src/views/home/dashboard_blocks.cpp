@@ -583,7 +583,7 @@ QWidget *DashboardView::financeBlock()
     auto *divider = new QFrame(block);
     divider->setFrameShape(QFrame::HLine);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(u"background: #EEEEEE; border: none;"_s);
+    divider->setStyleSheet(theme::sheet(u"background: @grey200; border: none;"_s));
     body->addWidget(divider);
     body->addSpacing(12);
 
@@ -592,7 +592,7 @@ QWidget *DashboardView::financeBlock()
     split->addWidget(finSub(u"cashedIn"_s, u"Encaissé"_s, icons::arrowDownward, colours::green), 1);
     auto *rule = new QFrame(block);
     rule->setFixedSize(1, 32);
-    rule->setStyleSheet(u"background: #EEEEEE; border: none;"_s);
+    rule->setStyleSheet(theme::sheet(u"background: @grey200; border: none;"_s));
     split->addWidget(rule, 0, Qt::AlignVCenter);
     split->addSpacing(16);
     split->addWidget(finSub(u"spent"_s, u"Dépensé"_s, icons::arrowUpward, colours::red), 1);

@@ -129,7 +129,7 @@ protected:
         if (isDown())
             background = shades::withOpacity(colours::indigo, 0.14);
         else if (hasFocus() || underMouse())
-            background = highlighted ? shades::withOpacity(colours::indigo, 0.12) : QColor(0, 0, 0, 10);
+            background = highlighted ? shades::withOpacity(colours::indigo, 0.12) : shades::black4;
         painter.setPen(Qt::NoPen);
         painter.setBrush(background);
         painter.drawRoundedRect(QRectF(rect()), 10, 10);
@@ -249,7 +249,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 0, 138)); // the scrim, black at 54%
+        painter.fillRect(rect(), shades::black54); // the scrim
     }
 
     void mousePressEvent(QMouseEvent *) override
@@ -349,7 +349,7 @@ QWidget *HomeScreen::buildAppBar()
     auto *menu = new QToolButton(bar);
     menu->setObjectName(u"menuToolButton"_s);
     menu->setProperty("role", u"icon"_s);
-    menu->setIcon(icons::icon(icons::menu, QColor::fromRgba(0xFF1D1B20)));
+    menu->setIcon(icons::icon(icons::menu, colours::onSurface));
     menu->setIconSize(QSize(24, 24));
     menu->setToolTip(u"Menu"_s);
     menu->setAccessibleName(u"Menu"_s);

@@ -16,6 +16,7 @@
 #include "views/widgets/outcome.h"
 #include "views/widgets/page_frame.h"
 #include "views/widgets/refresh_area.h"
+#include "views/widgets/shades.h"
 #include "views/widgets/text_lines.h"
 
 #include <QAbstractListModel>
@@ -128,9 +129,9 @@ public:
         if (!isLast(index))
             row.setBottom(row.bottom() - separatorHeight);
         if (option.state & QStyle::State_HasFocus)
-            painter->fillRect(row, QColor(0, 0, 0, 0x14));
+            painter->fillRect(row, shades::black8);
         else if (option.state & QStyle::State_MouseOver)
-            painter->fillRect(row, QColor(0, 0, 0, 0x0A));
+            painter->fillRect(row, shades::black4);
 
         const QFont title = titleFont(option.font);
         const QFontMetrics titleMetrics(title);

@@ -3,6 +3,7 @@
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/navigator.h"
+#include "views/widgets/shades.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,7 +29,7 @@ BackButton::BackButton(const QColor &colour, QWidget *parent) : QToolButton(pare
 
 AppBar::AppBar(const QString &title, QWidget *parent)
     : QWidget(parent), m_layout(new QHBoxLayout(this)), m_titles(new QVBoxLayout()), m_title(new QLabel(title, this)),
-      m_background(colours::white), m_foreground(QColor::fromRgba(0xFF1D1B20))
+      m_background(colours::white), m_foreground(colours::onSurface)
 {
     setObjectName(u"appBar"_s);
     setFixedHeight(56);
@@ -69,7 +70,7 @@ QLabel *AppBar::setSubtitle(const QString &subtitle)
         small.setPixelSize(12);
         m_subtitle->setFont(small);
         QPalette palette = m_subtitle->palette();
-        palette.setColor(QPalette::WindowText, QColor::fromRgb(0x6B7280));
+        palette.setColor(QPalette::WindowText, shades::coolGrey);
         m_subtitle->setPalette(palette);
         m_titles->insertWidget(m_titles->indexOf(m_title) + 1, m_subtitle);
     }

@@ -1,5 +1,7 @@
 #include "views/widgets/card.h"
 
+#include "views/widgets/shades.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -51,7 +53,7 @@ void paintShapes(QPainter &painter, const QRectF &shape, const CardStyle &style)
     // The shadow: a few widening translucent copies of the shape, fainter outwards. Cheap, and close enough to a
     // blurred shadow at these sizes.
     const ShadowShape shadow = shapeOf(style.shadow);
-    const QColor base = style.shadowColour.isValid() ? style.shadowColour : QColor(0, 0, 0);
+    const QColor base = style.shadowColour.isValid() ? style.shadowColour : colours::black;
     for (int layer = shadow.layers; layer >= 1; --layer) {
         const qreal grow = qreal(shadow.blur) * layer / shadow.layers;
         QColor colour = base;
@@ -267,7 +269,7 @@ void CardButton::paintEvent(QPaintEvent *)
     if (isDown() || hasFocus()) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, isDown() ? 20 : 10));
+        painter.setBrush(isDown() ? shades::black8 : shades::black4);
         painter.drawRoundedRect(shape, m_style.radius, m_style.radius);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/theme.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QMargins>
@@ -18,7 +20,7 @@ struct CardStyle
         Light, // a softer, wider shadow 4 units down
     };
 
-    QColor background = QColor::fromRgba(0xFFFFFFFF);
+    QColor background = colours::white;
     qreal radius = 14;
     QColor border; // invalid: no border
     qreal borderWidth = 1;

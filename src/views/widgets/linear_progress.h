@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/widgets/shades.h"
+
 #include <QColor>
 #include <QProgressBar>
 #include <QRectF>
@@ -11,8 +13,8 @@ struct LinearProgressStyle
 {
     int height = 4;
     qreal radius = 4;
-    QColor track = QColor::fromRgba(0xFFEEEEEE); // grey 200
-    QColor fill = QColor::fromRgba(0xFFFF9800); // orange
+    QColor track = shades::grey200;
+    QColor fill = colours::orange;
 };
 
 namespace linear_progress {

@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int labelInset = 12; // from the box's left edge to the label
-const QColor fill = QColor(0xE0, 0xE0, 0xE0); // a filled box, as the filled line edits are
+const QColor fill = shades::grey300; // a filled box, as the filled line edits are
 
 } // namespace
 

@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 namespace page_frame {
 namespace {
 
-const QColor pageBackground = QColor::fromRgba(0xFFF5F6FA);
+const QColor pageBackground = colours::pageBackground;
 
 } // namespace
 

@@ -15,8 +15,9 @@ SearchField::SearchField(const QString &hint, QWidget *parent) : QLineEdit(paren
     setPlaceholderText(hint);
     setAccessibleName(hint);
     setClearButtonEnabled(false);
-    setStyleSheet(u"QLineEdit { background: %1; border: none; border-radius: 12px; padding: 10px 6px;"
-                  " font-size: 15px; color: #1D1B20; }"_s.arg(shades::grey100.name()));
+    setStyleSheet(
+        theme::sheet(u"QLineEdit { background: @grey100; border: none; border-radius: 12px; padding: 10px 6px;"
+                     " font-size: 15px; color: @onSurface; }"_s));
 
     // The search icon only says what the field is for: the field's name says it to assistive technologies.
     field_icons::decorate(this, icons::icon(icons::search, shades::grey600));

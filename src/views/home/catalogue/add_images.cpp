@@ -54,8 +54,9 @@ AddImagesScreen::AddImagesScreen(const CatalogueModel &model, QWidget *parent)
     add->setObjectName(u"addPicturePushButton"_s);
     add->setAccessibleName(u"Ajouter une image"_s);
     add->setCursor(Qt::PointingHandCursor);
-    add->setStyleSheet(u"QPushButton { background: #757575; color: white; border: none; border-radius: 8px;"
-                       " padding: 8px 14px; font-weight: 600; } QPushButton:focus { border: 2px solid #212121; }"_s);
+    add->setStyleSheet(
+        theme::sheet(u"QPushButton { background: @grey600; color: white; border: none; border-radius: 8px;"
+                     " padding: 8px 14px; font-weight: 600; } QPushButton:focus { border: 2px solid @grey900; }"_s));
     connect(add, &QPushButton::clicked, this, [this] { addImage(); });
     header->addWidget(add);
     column->addLayout(header);

@@ -63,9 +63,9 @@ QPlainTextEdit *multilineField(const QString &hint, int lines, const QString &ob
     edit->setPlaceholderText(hint);
     edit->setAccessibleName(hint);
     edit->setTabChangesFocus(true);
-    edit->setStyleSheet(u"QPlainTextEdit { background: #E0E0E0; border: none; border-radius: 12px;"
-                        " padding: 8px 8px; font-size: 16px; color: #1D1B20; }"
-                        " QPlainTextEdit:focus { border: 2px solid #3F51B5; }"_s);
+    edit->setStyleSheet(theme::sheet(u"QPlainTextEdit { background: @grey300; border: none; border-radius: 12px;"
+                                     " padding: 8px 8px; font-size: 16px; color: @onSurface; }"
+                                     " QPlainTextEdit:focus { border: 2px solid @indigo; }"_s));
     const int line = QFontMetrics(edit->font()).lineSpacing();
     edit->setFixedHeight(lines * std::max(line, 20) + 28);
     return edit;
@@ -220,7 +220,7 @@ QWidget *categoryBox(const QList<CatalogueModelCategory> &categories, const Cate
         auto *chipBox = new QWidget(chips);
         chipBox->setObjectName(u"categoryChip"_s);
         chipBox->setAttribute(Qt::WA_StyledBackground);
-        chipBox->setStyleSheet(u"#categoryChip { background: rgba(63,81,181,0.12); border-radius: 14px; }"_s);
+        chipBox->setStyleSheet(theme::sheet(u"#categoryChip { background: @indigo/0.12; border-radius: 14px; }"_s));
         auto *row = new QHBoxLayout(chipBox);
         row->setContentsMargins(10, 2, 2, 2);
         row->setSpacing(2);

@@ -35,7 +35,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor blueGrey = QColor::fromRgba(0xFF607D8B);
+const QColor blueGrey = shades::blueGrey;
 
 QWidget *priceColumn(char16_t icon, const QString &caption, const QString &price, const QColor &colour,
                      const QString &objectName, QWidget *parent)

@@ -39,8 +39,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor purple = QColor::fromRgba(0xFF9C27B0);
-const QColor orange800 = QColor::fromRgba(0xFFEF6C00);
+const QColor purple = shades::purple;
+const QColor orange800 = shades::orange800;
 
 QColor tint(QColor colour, double opacity)
 {
@@ -143,8 +143,9 @@ QWidget *CataloguesScreen::buildPage(const QList<Catalogue> &catalogues)
     auto *banner = new QWidget(content);
     banner->setObjectName(u"catalogueBanner"_s);
     banner->setAttribute(Qt::WA_StyledBackground);
-    banner->setStyleSheet(u"#catalogueBanner { border-radius: 16px; background: qlineargradient(x1:0, y1:0, x2:1, "
-                          "y2:1, stop:0 #3F51B5, stop:1 #5C6BC0); }"_s);
+    banner->setStyleSheet(
+        theme::sheet(u"#catalogueBanner { border-radius: 16px; background: qlineargradient(x1:0, y1:0, x2:1, "
+                     "y2:1, stop:0 @indigo, stop:1 @indigo400); }"_s));
     auto *bannerRow = new QHBoxLayout(banner);
     bannerRow->setContentsMargins(18, 16, 14, 16);
     auto *bannerTexts = new QVBoxLayout();

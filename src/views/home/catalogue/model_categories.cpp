@@ -249,8 +249,9 @@ void ModelCategoriesScreen::refreshSelection()
         const bool ticked = isTicked(row.category);
         const QSignalBlocker blocker(row.box);
         row.box->setChecked(ticked);
-        row.card->setStyleSheet(ticked ? u"#categoryRow { background: rgba(63,81,181,0.08); border-radius: 8px; }"_s
-                                       : u"#categoryRow { background: white; border-radius: 8px; }"_s);
+        row.card->setStyleSheet(theme::sheet(ticked
+                                                 ? u"#categoryRow { background: @indigo/0.08; border-radius: 8px; }"_s
+                                                 : u"#categoryRow { background: white; border-radius: 8px; }"_s));
     }
     m_validate->setText(u"Valider ("_s + QString::number(m_selection->size()) + u")"_s);
     m_validate->setAccessibleName(m_validate->text());

@@ -117,7 +117,7 @@ public:
         if (view && view->hasFocus() && selected) {
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing);
-            painter->setPen(QPen(QColor(0xFF1A237E), 2));
+            painter->setPen(QPen(shades::indigo900, 2));
             painter->setBrush(Qt::NoBrush);
             painter->drawRoundedRect(QRectF(shape).adjusted(1, 1, -1, -1), 15, 15);
             painter->restore();
@@ -313,10 +313,10 @@ ModelsCatalogueScreen::ModelsCatalogueScreen(int catalogueId, QWidget *parent)
     m_addModel->setIcon(icons::icon(icons::add, colours::white));
     m_addModel->setIconSize(QSize(22, 22));
     m_addModel->setCursor(Qt::PointingHandCursor);
-    m_addModel->setStyleSheet(
-        u"QPushButton { background: #3F51B5; color: white; border: none; border-radius: 16px;"
+    m_addModel->setStyleSheet(theme::sheet(
+        u"QPushButton { background: @indigo; color: white; border: none; border-radius: 16px;"
         " padding: 0px 20px 0px 16px; font-size: 14px; font-weight: 600; min-height: 52px; }"
-        " QPushButton:hover { background: #4A5CC0; } QPushButton:focus { border: 2px solid #1A237E; }"_s);
+        " QPushButton:hover { background: @indigoHovered; } QPushButton:focus { border: 2px solid @indigo900; }"_s));
     m_addModel->adjustSize();
     connect(m_addModel, &QPushButton::clicked, this, &ModelsCatalogueScreen::openAddModel);
 
@@ -460,7 +460,7 @@ QWidget *ModelsCatalogueScreen::buildView(const QList<Catalogue> &catalogues)
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Opaque, in the screen's grey: a scroll then moves what is painted and paints only the strip it uncovers.
-    m_grid->setStyleSheet(u"QListView { background: #F5F5F5; }"_s);
+    m_grid->setStyleSheet(theme::sheet(u"QListView { background: @grey100; }"_s));
     m_grid->setModel(m_model);
     m_delegate = new ModelCardDelegate(m_grid);
     m_gridViewport = m_grid->viewport();
@@ -673,8 +673,8 @@ void ModelsCatalogueScreen::deleteCatalogue(const Catalogue &catalogue)
     confirm->setObjectName(u"confirmDeletePushButton"_s);
     confirm->setAccessibleName(u"Supprimer"_s);
     confirm->setStyleSheet(
-        u"QPushButton { background: #F44336; color: white; border: none; border-radius: 8px;"
-        " padding: 8px 16px; font-weight: 600; } QPushButton:focus { border: 2px solid #B71C1C; }"_s);
+        theme::sheet(u"QPushButton { background: @red; color: white; border: none; border-radius: 8px;"
+                     " padding: 8px 16px; font-weight: 600; } QPushButton:focus { border: 2px solid @red900; }"_s));
     const Catalogue target = catalogue;
     connect(confirm, &QPushButton::clicked, this, [this, target] { deleteCatalogueInDB(target); });
     actions->addWidget(confirm);
