@@ -176,13 +176,6 @@ bool ScreenScene::waitForRequests(const QString &path, int count, const QByteArr
     return waitUntil([&] { return countRequests(path, method) >= count; }, timeout);
 }
 
-void prepareScreenTests()
-{
-    prepareProcess();
-    icons::loadFont();
-    theme::apply(*qApp);
-}
-
 QColor colourOf(const QWidget *widget)
 {
     return widget ? widget->palette().color(QPalette::WindowText) : QColor();

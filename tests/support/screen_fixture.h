@@ -37,6 +37,15 @@ struct ShownMessage
 // (a test that starts the whole application leaves the look to it).
 void prepareScreenProcess(bool themed = true);
 
+// The base of the screen tests whose process needs nothing more than prepareScreenProcess() once.
+class ScreenTestCase : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { prepareScreenProcess(); }
+};
+
 class ScreenScene : public QObject
 {
     Q_OBJECT
@@ -107,10 +116,6 @@ private:
     QWidget *m_home = nullptr;
     QList<ShownMessage> m_messages;
 };
-
-// What every screen test's process does once, before its first scene: prepareProcess(), the icon font and the
-// application's theme.
-void prepareScreenTests();
 
 // The colour a label or any widget writes its text in.
 QColor colourOf(const QWidget *widget);

@@ -42,13 +42,11 @@ using testsupport::textOf;
 
 } // namespace
 
-class AccountTest : public QObject
+class AccountTest : public testsupport::ScreenTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareScreenProcess(); }
-
     void init()
     {
         testsupport::ScreenScene::Options options;

@@ -148,13 +148,11 @@ QStringList pictureRequests(const fakebackend::FakeBackend &server)
 
 } // namespace
 
-class CatalogueTest : public QObject
+class CatalogueTest : public testsupport::ScreenTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareScreenProcess(); }
-
     void init()
     {
         QVERIFY(m_cache.isValid());

@@ -112,13 +112,11 @@ void pick(QComboBox *box, const QString &choice)
 
 } // namespace
 
-class CustomerEditingTest : public QObject
+class CustomerEditingTest : public testsupport::ScreenTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareScreenProcess(); }
-
     void init() { m_scene = std::make_unique<ScreenScene>(); }
     void cleanup() { m_scene.reset(); }
 

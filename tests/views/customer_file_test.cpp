@@ -68,13 +68,11 @@ QStringList tilesOf(const QWidget *file)
 
 } // namespace
 
-class CustomerFileTest : public QObject
+class CustomerFileTest : public testsupport::ScreenTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareScreenProcess(); }
-
     void init() { m_scene = std::make_unique<testsupport::ScreenScene>(); }
 
     void cleanup() { m_scene.reset(); }

@@ -89,13 +89,11 @@ QStringList column(const QList<PayRow> &rows, Text textOf)
 
 } // namespace
 
-class EmployeesTest : public QObject
+class EmployeesTest : public testsupport::ScreenTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareScreenProcess(); }
-
     void init() { m_scene = std::make_unique<testsupport::ScreenScene>(); }
 
     void cleanup()

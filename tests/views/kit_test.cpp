@@ -53,13 +53,11 @@ QLabel *page(const QString &text)
 
 } // namespace
 
-class KitTest : public QObject
+class KitTest : public testsupport::ScreenTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareScreenProcess(); }
-
     void init()
     {
         testsupport::ScreenScene::Options options;

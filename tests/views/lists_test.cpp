@@ -102,13 +102,11 @@ void wheelUp(QWidget *viewport)
 
 } // namespace
 
-class ListsTest : public QObject
+class ListsTest : public testsupport::ScreenTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareScreenProcess(); }
-
     void init()
     {
         testsupport::ScreenScene::Options options;

@@ -50,13 +50,11 @@ QComboBox *combo(const QWidget *screen, const QString &name)
 
 } // namespace
 
-class ManualEntryTest : public QObject
+class ManualEntryTest : public testsupport::ScreenTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareScreenProcess(); }
-
     void init()
     {
         clock_source::setForTests([] { return QDateTime(QDate(2024, 3, 15), QTime(10, 30)); });

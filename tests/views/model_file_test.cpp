@@ -155,13 +155,11 @@ bool holds(const QImage &image, const QColor &colour)
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<int>)
 
-class ModelFileTest : public QObject
+class ModelFileTest : public testsupport::ScreenTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareScreenProcess(); }
-
     void init()
     {
         QVERIFY(m_folder.isValid());

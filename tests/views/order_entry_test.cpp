@@ -60,13 +60,11 @@ void click(QWidget *widget)
 
 } // namespace
 
-class OrderEntryTest : public QObject
+class OrderEntryTest : public testsupport::ScreenTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareScreenProcess(); }
-
     void init()
     {
         clock_source::setForTests([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });

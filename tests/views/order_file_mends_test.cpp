@@ -34,13 +34,11 @@ const QString transactionListPath = u"/api/transactions/1"_s;
 
 } // namespace
 
-class OrderFileMendsTest : public QObject
+class OrderFileMendsTest : public testsupport::ScreenTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareScreenProcess(); }
-
     void init()
     {
         clock_source::setForTests([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });

@@ -141,13 +141,11 @@ Json parsed(const QByteArray &body)
 
 } // namespace
 
-class OrderFileTest : public QObject
+class OrderFileTest : public testsupport::ScreenTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareScreenProcess(); }
-
     void init()
     {
         clock_source::setForTests([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });

@@ -91,13 +91,11 @@ bool clickRow(QListView *view, int row)
 
 } // namespace
 
-class ProductsTest : public QObject
+class ProductsTest : public testsupport::ScreenTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareScreenProcess(); }
-
     void init()
     {
         m_scene = std::make_unique<testsupport::ScreenScene>();
