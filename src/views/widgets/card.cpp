@@ -253,3 +253,15 @@ void CardButton::keyPressEvent(QKeyEvent *event)
     }
     QAbstractButton::keyPressEvent(event);
 }
+
+TopRoundedPanel::TopRoundedPanel(qreal radius, QWidget *parent) : QWidget(parent), m_radius(radius) { }
+
+void TopRoundedPanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    // The bottom corners fall below the panel.
+    path.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, m_radius), m_radius, m_radius);
+    painter.fillPath(path, Qt::white);
+}

@@ -106,3 +106,18 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 };
+
+// A white panel with its top corners rounded `radius`, square at the bottom: the bottom sheet's panel, the tab
+// frame's bar.
+class TopRoundedPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TopRoundedPanel(qreal radius, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    qreal m_radius;
+};
