@@ -187,35 +187,25 @@ void CompteScreen::render()
 QWidget *CompteScreen::buildAuthorisationError(const QString &text)
 {
     // The error branch, with the way back to the sign-in screen under the text.
-    auto *page = new QWidget(m_body);
-    page->setObjectName(u"authorisationErrorView"_s);
-    auto *column = new QVBoxLayout(page);
-    column->addStretch(1);
-    auto *error = plainLabel(u"Erreur: "_s + text, page);
-    error->setObjectName(u"authorisationErrorLabel"_s);
-    error->setAlignment(Qt::AlignCenter);
-    error->setWordWrap(true);
-    column->addWidget(error);
-    QPushButton *button = reconnectButton(page);
-    column->addWidget(button, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    connect(button, &QPushButton::clicked, this, [this, button] {
-        button->setEnabled(false);
-        reconnect();
-    });
-    return page;
+    return buildReconnectView(u"authorisationError"_s, u"Erreur: "_s + text, true);
 }
 
 QWidget *CompteScreen::buildNoUser()
 {
+    return buildReconnectView(u"noAccount"_s, u"Aucun compte trouvé"_s, false);
+}
+
+QWidget *CompteScreen::buildReconnectView(const QString &name, const QString &text, bool wrapped)
+{
     auto *page = new QWidget(m_body);
-    page->setObjectName(u"noAccountView"_s);
+    page->setObjectName(name + u"View"_s);
     auto *column = new QVBoxLayout(page);
     column->addStretch(1);
-    auto *text = plainLabel(u"Aucun compte trouvé"_s, page);
-    text->setObjectName(u"noAccountLabel"_s);
-    text->setAlignment(Qt::AlignCenter);
-    column->addWidget(text);
+    auto *label = plainLabel(text, page);
+    label->setObjectName(name + u"Label"_s);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(wrapped);
+    column->addWidget(label);
     QPushButton *button = reconnectButton(page);
     column->addWidget(button, 0, Qt::AlignHCenter);
     column->addStretch(1);
