@@ -13,6 +13,7 @@
 #include "views/widgets/confirmation_dialog.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/outcome.h"
+#include "views/widgets/page_frame.h"
 #include "views/widgets/refresh_area.h"
 
 #include <QHBoxLayout>
@@ -110,14 +111,8 @@ QLabel { background: transparent; color: #1D1B20; }
 
 QPushButton *reconnectButton(QWidget *parent)
 {
-    auto *button = new QPushButton(icons::icon(icons::logout, colours::indigo), u"Reconnectez-vous"_s, parent);
-    button->setObjectName(u"reconnectPushButton"_s);
-    button->setProperty("role", u"text"_s);
-    button->setAccessibleName(u"Reconnectez-vous"_s);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setIconSize(QSize(20, 20));
-    setTextColour(button, QPalette::ButtonText, colours::indigo);
-    return button;
+    return page_frame::textButton(icons::logout, u"Reconnectez-vous"_s, colours::indigo, u"reconnectPushButton"_s,
+                                  parent, 20);
 }
 
 // A scroll area as tall as its content when there is room for it, shorter (and scrolling) when there is not.

@@ -2,25 +2,52 @@
 
 #include "views/widgets/refresh_area.h"
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 
 #include <functional>
 
+class AppBar;
 class EmptyView;
 class QAbstractItemModel;
 class QListView;
 class QStackedWidget;
 class QModelIndex;
 class QObject;
+class QPushButton;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 class QWidget;
 
-// The pieces the list pages (customers, orders) are built of: the page with its app bar and refresh button, and
-// the list of cards.
+// The pieces the pages are built of: a page under its app bar, the list pages' (customers, orders) bar with its
+// refresh button and their list of cards, the frame of a record's file.
 namespace page_frame {
+
+// A flat text button with `icon` before `text`, both in `colour`, named `name`; the icon `iconSize` pixels wide, or
+// as the style has it for 0.
+QPushButton *textButton(char16_t icon, const QString &text, const QColor &colour, const QString &name, QWidget *parent,
+                        int iconSize = 0);
+
+// A pushed page: `page` painted in `background` and laid out as one column without margins or spacing, topped by
+// an app bar titled `title` with the back arrow. The column is for what goes under the bar.
+struct BarPage
+{
+    AppBar *bar;
+    QVBoxLayout *column;
+};
+BarPage barPage(QWidget *page, const QString &title, const QColor &background);
+
+// The frame of a record's file (a customer's, an employee's): a barPage() in the light grey of the list pages, the
+// title in bold and, at the right, the indigo "Modifier" text button named `editName`.
+struct FilePage
+{
+    AppBar *bar;
+    QPushButton *edit;
+    QVBoxLayout *column;
+};
+FilePage filePage(QWidget *page, const QString &title, const QString &editName);
 
 // The size and weight of the app bar's title.
 struct TitleFont

@@ -4,11 +4,13 @@
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/bottom_sheet.h"
+#include "views/widgets/button_text.h"
 #include "views/widgets/card.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/flow_layout.h"
 #include "views/widgets/labels.h"
 #include "views/widgets/network_picture.h"
+#include "views/widgets/page_frame.h"
 #include "views/widgets/shades.h"
 
 #include <QHBoxLayout>
@@ -44,16 +46,7 @@ QToolButton *iconAction(char16_t icon, const QString &tip, const QColor &colour,
 QPushButton *textAction(char16_t icon, const QString &text, const QColor &colour, const QString &objectName,
                         QWidget *parent)
 {
-    auto *button = new QPushButton(icons::icon(icon, colour), buttonText(text), parent);
-    button->setObjectName(objectName);
-    button->setProperty("role", u"text"_s);
-    button->setAccessibleName(text);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setIconSize(QSize(18, 18));
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, colour);
-    button->setPalette(palette);
-    return button;
+    return page_frame::textButton(icon, text, colour, objectName, parent, 18);
 }
 
 QPlainTextEdit *multilineField(const QString &hint, int lines, const QString &objectName, QWidget *parent)
@@ -81,8 +74,7 @@ void paintWhite(QWidget *widget)
 
 QString buttonText(const QString &text)
 {
-    QString escaped = text;
-    return escaped.replace(u'&', u"&&"_s);
+    return button_text::asTyped(text);
 }
 
 bool CatalogueForm::validate() const
