@@ -6,6 +6,7 @@
 #include "views/widgets/button_text.h"
 #include "views/widgets/card_access.h"
 #include "views/widgets/empty_view.h"
+#include "views/widgets/navigator.h"
 
 #include <QLabel>
 #include <QListView>
@@ -171,6 +172,27 @@ void openOnTap(QListView *list, QObject *context, std::function<void(const QMode
         if (!list->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, list))
             open(index);
     });
+}
+
+void CardListArea::showList(bool hasRows, const QString &emptyText) const
+{
+    if (!stack)
+        return;
+    if (hasRows) {
+        stack->setCurrentWidget(refresh);
+        return;
+    }
+    empty->setText(emptyText);
+    stack->setCurrentWidget(empty);
+}
+
+Navigator *navigatorShowing(QWidget *screen)
+{
+    Navigator *navigator = Navigator::of(screen);
+    const QWidget *page = navigator ? navigator->currentPage() : nullptr;
+    if (!page || (page != screen && !page->isAncestorOf(screen)))
+        return nullptr;
+    return navigator;
 }
 
 QScrollArea *scrollArea(const QString &objectName, const QString &contentName, QWidget *parent)

@@ -4,12 +4,14 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 
 class AppBar;
 class EmptyView;
+class Navigator;
 class QAbstractItemModel;
 class QListView;
 class QStackedWidget;
@@ -75,16 +77,24 @@ QListView *cardList(const QString &objectName, const QString &accessibleName);
 // The area of a list page under its bar: the card list showing `model` inside a pull-to-refresh area that runs
 // `reload`, and an empty view (with `emptyIcon`) in its place when there is nothing to show. Named `<prefix>...`
 // ("ordersStackedWidget", "ordersListView", "ordersRefreshArea"). The caller gives the list its delegate and picks
-// which of the two the stack shows.
+// which of the two the stack shows with showList(). The area goes with the content when a redraw replaces it: a
+// screen may keep the area and find it empty then.
 struct CardListArea
 {
-    QStackedWidget *stack;
-    QListView *list;
-    RefreshArea *refresh;
-    EmptyView *empty;
+    QPointer<QStackedWidget> stack;
+    QPointer<QListView> list;
+    QPointer<RefreshArea> refresh;
+    QPointer<EmptyView> empty;
+
+    // Shows the list when it has rows, else the empty view saying `emptyText`; nothing once the area is gone.
+    void showList(bool hasRows, const QString &emptyText) const;
 };
 CardListArea cardListArea(const QString &prefix, const QString &accessibleName, QAbstractItemModel *model,
                           char16_t emptyIcon, RefreshArea::Handler reload);
+
+// The navigator of `screen` when the screen is its current page or lies on it (a tab of the frame); nullptr while
+// another page covers it or it is leaving, when a tap on it must do nothing.
+Navigator *navigatorShowing(QWidget *screen);
 
 // Calls `open` once for each card of `list` that is clicked, activated from the keyboard or pressed through its
 // accessible action, for as long as `context` lives.
