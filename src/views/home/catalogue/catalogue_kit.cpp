@@ -1,6 +1,7 @@
 #include "views/home/catalogue/catalogue_kit.h"
 
 #include "support/decimal.h"
+#include "views/home/catalogue/model_categories.h"
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/bottom_sheet.h"
@@ -9,6 +10,7 @@
 #include "views/widgets/chip.h"
 #include "views/widgets/flow_layout.h"
 #include "views/widgets/labels.h"
+#include "views/widgets/navigator.h"
 #include "views/widgets/network_picture.h"
 #include "views/widgets/page_frame.h"
 #include "views/widgets/shades.h"
@@ -272,6 +274,58 @@ void LocalPictureView::paintEvent(QPaintEvent *)
         return;
     }
     network_picture::paintCover(painter, QRectF(rect()), m_image, 10);
+}
+
+CategoryChoice::CategoryChoice(QWidget *page)
+    : m_page(page), m_categories(std::make_shared<QList<CatalogueModelCategory>>())
+{
+}
+
+void CategoryChoice::set(const QList<CatalogueModelCategory> &categories)
+{
+    *m_categories = categories;
+    m_ids = categoryIds(*m_categories, true);
+    redraw();
+}
+
+void CategoryChoice::showIn(QVBoxLayout *holder, QWidget *parent)
+{
+    m_holder = holder;
+    m_parent = parent;
+    redraw();
+}
+
+void CategoryChoice::redraw()
+{
+    if (!m_parent)
+        return;
+    if (m_box)
+        m_box->deleteLater();
+    m_box = categoryBox(*m_categories, {[this] { pick(); }, [this](int index) { remove(index); }}, m_parent);
+    m_holder->addWidget(m_box);
+}
+
+QCoro::Task<void> CategoryChoice::pick()
+{
+    QPointer<QWidget> page(m_page);
+    Navigator *navigator = Navigator::of(m_page);
+    if (!navigator)
+        co_return;
+    const std::optional<QList<CatalogueModelCategory>> chosen = co_await navigator->push<QList<CatalogueModelCategory>>(
+        new ModelCategoriesScreen(u"Choisir les catégories"_s, m_categories));
+    // The choice went with its page.
+    if (!page || !chosen)
+        co_return;
+    set(*chosen);
+}
+
+void CategoryChoice::remove(int index)
+{
+    if (index < 0 || index >= m_categories->size())
+        return;
+    m_categories->removeAt(index);
+    m_ids = categoryIds(*m_categories, false);
+    redraw();
 }
 
 } // namespace catalogue_kit
