@@ -190,6 +190,28 @@ QStringList rowTexts(const QListView *view)
     return texts;
 }
 
+int rowNamed(const QListView *view, const QString &name)
+{
+    const QAbstractItemModel *model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row, 0).data(Qt::DisplayRole).toString() == name)
+            return row;
+    }
+    return -1;
+}
+
+bool clickRow(QListView *view, int row)
+{
+    if (row < 0)
+        return false;
+    const QModelIndex index = view->model()->index(row, 0);
+    if (!QTest::qWaitFor([&] { return view->visualRect(index).isValid(); }))
+        return false;
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    return true;
+}
+
 const QWidget *shownContent(const QWidget *root)
 {
     const auto *view = root->findChild<AsyncValueView *>();

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QWidget>
 
 #include <chrono>
 #include <memory>
@@ -126,6 +127,22 @@ const QWidget *shownContent(const QWidget *root);
 
 // The rows a list view shows, in order, as assistive technologies read them.
 QStringList rowTexts(const QListView *view);
+// The first row whose display text is `name`; -1 when there is none.
+int rowNamed(const QListView *view, const QString &name);
+// Clicks a row where the user would: the middle of the card in the viewport, once the view has laid it out; false
+// for a row that is not there or never laid out.
+bool clickRow(QListView *view, int row);
+
+// The first visible widget of type T named `name` below `root`; nullptr when none is visible.
+template<typename T>
+T *visibleChild(const QWidget *root, const QString &name)
+{
+    for (T *child : root->findChildren<T *>(name)) {
+        if (child->isVisible())
+            return child;
+    }
+    return nullptr;
+}
 
 // The text a label, button, chip or line edit named `objectName` below `root` shows; "(none)" when there is none.
 QString textOf(const QWidget *root, const QString &objectName);

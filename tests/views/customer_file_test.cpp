@@ -34,7 +34,6 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
 using fakebackend::Json;
 using fakebackend::ScriptedReply;
 using fakebackend::Table;

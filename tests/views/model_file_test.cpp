@@ -51,24 +51,14 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
 using catalogue_fixture::ModelFields;
 using fakebackend::ScriptedReply;
 using testsupport::ScreenScene;
 using testsupport::textOf;
 using testsupport::textsOf;
+using testsupport::visibleChild;
 
 namespace {
-
-template<typename T>
-T *visibleChild(const QWidget *root, const QString &name)
-{
-    for (T *child : root->findChildren<T *>(name)) {
-        if (child->isVisible())
-            return child;
-    }
-    return nullptr;
-}
 
 QList<QCheckBox *> ticks(const QWidget *root)
 {

@@ -33,10 +33,10 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
 using fakebackend::Json;
 using fakebackend::ScriptedReply;
 using fakebackend::Table;
+using testsupport::clickRow;
 
 namespace {
 
@@ -77,16 +77,6 @@ QStringList accessibleRows(const QAbstractItemView *view)
     for (int row = 0; row < view->model()->rowCount(); ++row)
         rows.append(view->model()->index(row, 0).data(Qt::AccessibleTextRole).toString());
     return rows;
-}
-
-bool clickRow(QListView *view, int row)
-{
-    const QModelIndex index = view->model()->index(row, 0);
-    view->scrollTo(index);
-    if (!QTest::qWaitFor([&] { return view->visualRect(index).isValid(); }))
-        return false;
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-    return true;
 }
 
 } // namespace
