@@ -58,6 +58,13 @@ ScreenScene::Options ScreenScene::withoutWindow()
     return options;
 }
 
+ScreenScene::Options ScreenScene::withLastingMessages(Options options)
+{
+    options.windowSize = QSize(480, 800);
+    options.messageTime = std::chrono::milliseconds(4000);
+    return options;
+}
+
 ScreenScene::ScreenScene() : ScreenScene(Options()) { }
 
 ScreenScene::ScreenScene(const Options &options) : m_windowSize(options.windowSize)

@@ -64,6 +64,10 @@ public:
 
     // Options for a scene without the test window, where the test starts the whole application itself.
     static Options withoutWindow();
+    // `options` for the tests that watch messages come and go: a window 480 by 800 whose messages stay the 4 seconds
+    // the application shows them.
+    static Options withLastingMessages(Options options);
+    static Options withLastingMessages() { return withLastingMessages(Options()); }
 
     ScreenScene();
     explicit ScreenScene(const Options &options);

@@ -60,10 +60,7 @@ class KitTest : public testsupport::ScreenTestCase
 private Q_SLOTS:
     void init()
     {
-        testsupport::ScreenScene::Options options;
-        options.windowSize = QSize(480, 800);
-        options.messageTime = 4000ms;
-        m_scene = std::make_unique<testsupport::ScreenScene>(options);
+        m_scene = std::make_unique<testsupport::ScreenScene>(testsupport::ScreenScene::withLastingMessages());
     }
 
     void cleanup() { m_scene.reset(); }
