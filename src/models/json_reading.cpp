@@ -43,31 +43,12 @@ QString toQString(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-std::optional<QString> textFormOf(Element value)
-{
-    switch (value.type()) {
-    case simdjson::dom::element_type::NULL_VALUE:
-        return std::nullopt;
-    case simdjson::dom::element_type::STRING:
-        return toQString(value.get_string().value_unsafe());
-    case simdjson::dom::element_type::INT64:
-        return QString::number(value.get_int64().value_unsafe());
-    case simdjson::dom::element_type::UINT64:
-        return QString::number(value.get_uint64().value_unsafe());
-    case simdjson::dom::element_type::DOUBLE:
-        return decimal::toWire(value.get_double().value_unsafe());
-    case simdjson::dom::element_type::BOOL:
-        return value.get_bool().value_unsafe() ? QStringLiteral("true") : QStringLiteral("false");
-    case simdjson::dom::element_type::ARRAY:
-    case simdjson::dom::element_type::OBJECT:
-        break;
-    }
-    throw Error("scalar expected");
-}
+namespace {
 
-std::optional<int> readInteger(Object object, std::string_view key)
+// What the value found under a key holds, wherever it was found: nothing when the key is absent or null, an error
+// for a value of another kind.
+std::optional<int> integerOf(std::optional<Element> value)
 {
-    auto value = find(object, key);
     if (!value || value->is_null())
         return std::nullopt;
     int64_t number = 0;
@@ -77,15 +58,86 @@ std::optional<int> readInteger(Object object, std::string_view key)
     return int(number);
 }
 
-std::optional<QString> readText(Object object, std::string_view key)
+std::optional<std::string_view> textOf(std::optional<Element> value)
 {
-    auto value = find(object, key);
     if (!value || value->is_null())
         return std::nullopt;
     std::string_view text;
     if (value->get_string().get(text) != simdjson::SUCCESS)
         throw Error("text expected");
-    return toQString(text);
+    return text;
+}
+
+std::optional<Object> objectOf(std::optional<Element> value)
+{
+    if (!value || value->is_null())
+        return std::nullopt;
+    return asObject(*value);
+}
+
+std::optional<simdjson::dom::array> arrayOf(std::optional<Element> value)
+{
+    if (!value || value->is_null())
+        return std::nullopt;
+    simdjson::dom::array array;
+    if (value->get_array().get(array) != simdjson::SUCCESS)
+        throw Error("list expected");
+    return array;
+}
+
+// The text form of a scalar, nothing for null; its texts, integers and decimals made by `Texts`.
+template<typename Texts>
+std::optional<QString> textFormWith(Element value)
+{
+    switch (value.type()) {
+    case simdjson::dom::element_type::NULL_VALUE:
+        return std::nullopt;
+    case simdjson::dom::element_type::STRING:
+        return Texts::text(value.get_string().value_unsafe());
+    case simdjson::dom::element_type::INT64:
+        return Texts::integer(value.get_int64().value_unsafe());
+    case simdjson::dom::element_type::UINT64:
+        return Texts::integer(value.get_uint64().value_unsafe());
+    case simdjson::dom::element_type::DOUBLE:
+        return Texts::number(value.get_double().value_unsafe());
+    case simdjson::dom::element_type::BOOL:
+        return value.get_bool().value_unsafe() ? QStringLiteral("true") : QStringLiteral("false");
+    case simdjson::dom::element_type::ARRAY:
+    case simdjson::dom::element_type::OBJECT:
+        break;
+    }
+    throw Error("scalar expected");
+}
+
+// Texts made afresh.
+struct PlainTexts
+{
+    static QString text(std::string_view utf8) { return toQString(utf8); }
+    template<typename Integer>
+    static QString integer(Integer value)
+    {
+        return QString::number(value);
+    }
+    static QString number(double value) { return decimal::toWire(value); }
+};
+
+} // namespace
+
+std::optional<QString> textFormOf(Element value)
+{
+    return textFormWith<PlainTexts>(value);
+}
+
+std::optional<int> readInteger(Object object, std::string_view key)
+{
+    return integerOf(find(object, key));
+}
+
+std::optional<QString> readText(Object object, std::string_view key)
+{
+    if (auto text = textOf(find(object, key)))
+        return toQString(*text);
+    return std::nullopt;
 }
 
 QString readTextForm(Object object, std::string_view key)
@@ -104,21 +156,12 @@ QString readTextFormOrZero(Object object, std::string_view key)
 
 std::optional<Object> readObjectValue(Object object, std::string_view key)
 {
-    auto value = find(object, key);
-    if (!value || value->is_null())
-        return std::nullopt;
-    return asObject(*value);
+    return objectOf(find(object, key));
 }
 
 std::optional<simdjson::dom::array> readArrayValue(Object object, std::string_view key)
 {
-    auto value = find(object, key);
-    if (!value || value->is_null())
-        return std::nullopt;
-    simdjson::dom::array array;
-    if (value->get_array().get(array) != simdjson::SUCCESS)
-        throw Error("list expected");
-    return array;
+    return arrayOf(find(object, key));
 }
 
 } // namespace json
@@ -325,48 +368,22 @@ QString integerText(Number value)
     return madeText(std::string_view(buffer.data(), std::size_t(end - buffer.data())));
 }
 
+// Texts shared while a scope is active.
+struct DocumentTexts
+{
+    static QString text(std::string_view utf8) { return documentText(utf8); }
+    template<typename Integer>
+    static QString integer(Integer value)
+    {
+        return integerText(value);
+    }
+    static QString number(double value) { return decimalText(value); }
+};
+
 // The text form of a scalar, shared like the texts; nothing for null.
 std::optional<QString> sharedTextFormOf(Element value)
 {
-    switch (value.type()) {
-    case simdjson::dom::element_type::NULL_VALUE:
-        return std::nullopt;
-    case simdjson::dom::element_type::STRING:
-        return documentText(value.get_string().value_unsafe());
-    case simdjson::dom::element_type::INT64:
-        return integerText(value.get_int64().value_unsafe());
-    case simdjson::dom::element_type::UINT64:
-        return integerText(value.get_uint64().value_unsafe());
-    case simdjson::dom::element_type::DOUBLE:
-        return decimalText(value.get_double().value_unsafe());
-    case simdjson::dom::element_type::BOOL:
-        return value.get_bool().value_unsafe() ? QStringLiteral("true") : QStringLiteral("false");
-    case simdjson::dom::element_type::ARRAY:
-    case simdjson::dom::element_type::OBJECT:
-        break;
-    }
-    throw Error("scalar expected");
-}
-
-std::optional<int> integerOf(std::optional<Element> value)
-{
-    if (!value || value->is_null())
-        return std::nullopt;
-    int64_t number = 0;
-    if (value->get_int64().get(number) != simdjson::SUCCESS || number < std::numeric_limits<int>::min()
-        || number > std::numeric_limits<int>::max())
-        throw Error("integer expected");
-    return int(number);
-}
-
-std::optional<std::string_view> textOf(std::optional<Element> value)
-{
-    if (!value || value->is_null())
-        return std::nullopt;
-    std::string_view text;
-    if (value->get_string().get(text) != simdjson::SUCCESS)
-        throw Error("text expected");
-    return text;
+    return textFormWith<DocumentTexts>(value);
 }
 
 } // namespace
@@ -427,21 +444,12 @@ QString readTextFormOrZero(const Fields &fields, Key key)
 
 std::optional<Object> readObjectValue(const Fields &fields, Key key)
 {
-    auto value = fields.find(key);
-    if (!value || value->is_null())
-        return std::nullopt;
-    return asObject(*value);
+    return objectOf(fields.find(key));
 }
 
 std::optional<simdjson::dom::array> readArrayValue(const Fields &fields, Key key)
 {
-    auto value = fields.find(key);
-    if (!value || value->is_null())
-        return std::nullopt;
-    simdjson::dom::array array;
-    if (value->get_array().get(array) != simdjson::SUCCESS)
-        throw Error("list expected");
-    return array;
+    return arrayOf(fields.find(key));
 }
 
 void discardInteger(const Fields &fields, Key key)

@@ -8,6 +8,7 @@
 #include "views/icons.h"
 #include "views/placeholder_screen.h"
 #include "views/theme.h"
+#include "views/widgets/card.h"
 #include "views/widgets/message_area.h"
 #include "views/widgets/pressable.h"
 #include "views/widgets/shades.h"
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -49,30 +49,6 @@ const QList<Tab> &tabs()
     };
     return all;
 }
-
-// The white bar, its top corners rounded.
-class BottomBar final : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        const QRectF area = rect();
-        shape.moveTo(area.bottomLeft());
-        shape.lineTo(area.left(), area.top() + barRadius);
-        shape.arcTo(QRectF(area.left(), area.top(), 2 * barRadius, 2 * barRadius), 180, -90);
-        shape.lineTo(area.right() - barRadius, area.top());
-        shape.arcTo(QRectF(area.right() - 2 * barRadius, area.top(), 2 * barRadius, 2 * barRadius), 90, -90);
-        shape.lineTo(area.bottomRight());
-        shape.closeSubpath();
-        painter.fillPath(shape, colours::white);
-    }
-};
 
 // The bar's soft glow over the bottom of the page; it lets every click through.
 class BarGlow final : public QWidget
@@ -184,7 +160,8 @@ const QStringList &MasterAppScreen::tabLabels()
 
 QWidget *MasterAppScreen::buildBottomBar()
 {
-    auto *bar = new BottomBar(this);
+    // The white bar, its top corners rounded.
+    auto *bar = new TopRoundedPanel(barRadius, this);
     bar->setObjectName(u"bottomTabBar"_s);
     bar->setFixedHeight(barHeight);
     bar->setAccessibleName(u"Onglets"_s);

@@ -58,6 +58,13 @@ ScreenScene::Options ScreenScene::withoutWindow()
     return options;
 }
 
+ScreenScene::Options ScreenScene::withLastingMessages(Options options)
+{
+    options.windowSize = QSize(480, 800);
+    options.messageTime = std::chrono::milliseconds(4000);
+    return options;
+}
+
 ScreenScene::ScreenScene() : ScreenScene(Options()) { }
 
 ScreenScene::ScreenScene(const Options &options) : m_windowSize(options.windowSize)
@@ -176,13 +183,6 @@ bool ScreenScene::waitForRequests(const QString &path, int count, const QByteArr
     return waitUntil([&] { return countRequests(path, method) >= count; }, timeout);
 }
 
-void prepareScreenTests()
-{
-    prepareProcess();
-    icons::loadFont();
-    theme::apply(*qApp);
-}
-
 QColor colourOf(const QWidget *widget)
 {
     return widget ? widget->palette().color(QPalette::WindowText) : QColor();
@@ -195,6 +195,28 @@ QStringList rowTexts(const QListView *view)
     for (int row = 0; row < model->rowCount(); ++row)
         texts.append(model->index(row, 0).data(Qt::AccessibleTextRole).toString());
     return texts;
+}
+
+int rowNamed(const QListView *view, const QString &name)
+{
+    const QAbstractItemModel *model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row, 0).data(Qt::DisplayRole).toString() == name)
+            return row;
+    }
+    return -1;
+}
+
+bool clickRow(QListView *view, int row)
+{
+    if (row < 0)
+        return false;
+    const QModelIndex index = view->model()->index(row, 0);
+    if (!QTest::qWaitFor([&] { return view->visualRect(index).isValid(); }))
+        return false;
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    return true;
 }
 
 const QWidget *shownContent(const QWidget *root)

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QWidget>
 
 #include <chrono>
 #include <memory>
@@ -37,6 +38,15 @@ struct ShownMessage
 // (a test that starts the whole application leaves the look to it).
 void prepareScreenProcess(bool themed = true);
 
+// The base of the screen tests whose process needs nothing more than prepareScreenProcess() once.
+class ScreenTestCase : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { prepareScreenProcess(); }
+};
+
 class ScreenScene : public QObject
 {
     Q_OBJECT
@@ -54,6 +64,10 @@ public:
 
     // Options for a scene without the test window, where the test starts the whole application itself.
     static Options withoutWindow();
+    // `options` for the tests that watch messages come and go: a window 480 by 800 whose messages stay the 4 seconds
+    // the application shows them.
+    static Options withLastingMessages(Options options);
+    static Options withLastingMessages() { return withLastingMessages(Options()); }
 
     ScreenScene();
     explicit ScreenScene(const Options &options);
@@ -108,10 +122,6 @@ private:
     QList<ShownMessage> m_messages;
 };
 
-// What every screen test's process does once, before its first scene: prepareProcess(), the icon font and the
-// application's theme.
-void prepareScreenTests();
-
 // The colour a label or any widget writes its text in.
 QColor colourOf(const QWidget *widget);
 
@@ -121,6 +131,22 @@ const QWidget *shownContent(const QWidget *root);
 
 // The rows a list view shows, in order, as assistive technologies read them.
 QStringList rowTexts(const QListView *view);
+// The first row whose display text is `name`; -1 when there is none.
+int rowNamed(const QListView *view, const QString &name);
+// Clicks a row where the user would: the middle of the card in the viewport, once the view has laid it out; false
+// for a row that is not there or never laid out.
+bool clickRow(QListView *view, int row);
+
+// The first visible widget of type T named `name` below `root`; nullptr when none is visible.
+template<typename T>
+T *visibleChild(const QWidget *root, const QString &name)
+{
+    for (T *child : root->findChildren<T *>(name)) {
+        if (child->isVisible())
+            return child;
+    }
+    return nullptr;
+}
 
 // The text a label, button, chip or line edit named `objectName` below `root` shows; "(none)" when there is none.
 QString textOf(const QWidget *root, const QString &objectName);

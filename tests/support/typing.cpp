@@ -29,4 +29,13 @@ void typeText(QWidget *widget, const QString &text)
     }
 }
 
+void retype(QWidget *field, const QString &text)
+{
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    if (!text.isEmpty())
+        typeText(field, text);
+}
+
 } // namespace testsupport

@@ -261,13 +261,11 @@ QStringList namesOf(const QList<QWidget *> &widgets)
 
 Q_DECLARE_METATYPE(std::function<QWidget *()>)
 
-class AccessibilityTest : public QObject
+class AccessibilityTest : public testsupport::ScreenTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareScreenProcess(); }
-
     void init()
     {
         SplashScreen::setDelay(0ms);

@@ -42,18 +42,14 @@ using testsupport::textOf;
 
 } // namespace
 
-class AccountTest : public QObject
+class AccountTest : public testsupport::ScreenTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareScreenProcess(); }
-
     void init()
     {
-        testsupport::ScreenScene::Options options;
-        options.windowSize = QSize(480, 800);
-        options.messageTime = 4000ms;
+        testsupport::ScreenScene::Options options = testsupport::ScreenScene::withLastingMessages();
         options.password = u"ancien1"_s;
         options.account.phone = std::nullopt;
         m_scene = std::make_unique<testsupport::ScreenScene>(options);
@@ -258,12 +254,9 @@ private Q_SLOTS:
         QCOMPARE(screen->findChild<QLabel *>(u"authorisationErrorLabel"_s)->text(), shown);
         QCOMPARE(reconnect->accessibleName(), u"Reconnectez-vous"_s);
 
-        m_scene->server().clearRequests();
-        QTest::mouseClick(reconnect, Qt::LeftButton);
-        QTRY_VERIFY(qobject_cast<LoginScreen *>(m_scene->navigator()->currentPage()));
-        QCOMPARE(m_scene->navigator()->depth(), 1);
-        expectSignedOut();
-        QVERIFY(m_scene->server().requests().isEmpty());
+        reconnectSignsOutQuietly(reconnect);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(m_scene->messages().isEmpty());
     }
 
@@ -280,12 +273,7 @@ private Q_SLOTS:
         QVERIFY(reconnect);
         QCOMPARE(reconnect->text(), u"Reconnectez-vous"_s);
 
-        m_scene->server().clearRequests();
-        QTest::mouseClick(reconnect, Qt::LeftButton);
-        QTRY_VERIFY(qobject_cast<LoginScreen *>(m_scene->navigator()->currentPage()));
-        QCOMPARE(m_scene->navigator()->depth(), 1);
-        expectSignedOut();
-        QVERIFY(m_scene->server().requests().isEmpty());
+        reconnectSignsOutQuietly(reconnect);
     }
 
     void deletionOnlyShowsANotice_data()
@@ -605,6 +593,17 @@ private:
     {
         QTRY_VERIFY(base_service::preferences().allKeys().isEmpty());
         QCOMPARE(testsupport::await(base_service::getToken()), QString());
+    }
+
+    // A click on the re-sign-in link leads to the sign-in screen alone, signed out, without a word to the server.
+    void reconnectSignsOutQuietly(QPushButton *reconnect)
+    {
+        m_scene->server().clearRequests();
+        QTest::mouseClick(reconnect, Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<LoginScreen *>(m_scene->navigator()->currentPage()));
+        QCOMPARE(m_scene->navigator()->depth(), 1);
+        expectSignedOut();
+        QVERIFY(m_scene->server().requests().isEmpty());
     }
 
     std::unique_ptr<testsupport::ScreenScene> m_scene;

@@ -82,7 +82,7 @@ private Q_SLOTS:
         // The user's documents are in a home of this run's own.
         QVERIFY(m_home.isValid());
         qputenv("HOME", QFile::encodeName(m_home.path()));
-        testsupport::prepareScreenTests();
+        testsupport::prepareScreenProcess();
         QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), m_home.path() + u"/Documents"_s);
     }
 

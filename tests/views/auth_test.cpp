@@ -121,9 +121,8 @@ private Q_SLOTS:
     void init()
     {
         g_secrets->open();
-        testsupport::ScreenScene::Options options = testsupport::ScreenScene::withoutWindow();
-        options.windowSize = QSize(480, 800);
-        options.messageTime = 4000ms;
+        testsupport::ScreenScene::Options options
+            = testsupport::ScreenScene::withLastingMessages(testsupport::ScreenScene::withoutWindow());
         options.signedIn = false;
         m_scene = std::make_unique<testsupport::ScreenScene>(options);
         g_secrets->writesStarted = 0;

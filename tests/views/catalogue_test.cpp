@@ -45,26 +45,16 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
 using catalogue_fixture::ModelFields;
 using fakebackend::ScriptedReply;
 using testsupport::ScreenScene;
 using testsupport::textOf;
 using testsupport::textsOf;
+using testsupport::visibleChild;
 
 namespace {
 
 const QString cataloguesPath = u"/api/catalogues/1"_s;
-
-template<typename T>
-T *visibleChild(const QWidget *root, const QString &name)
-{
-    for (T *child : root->findChildren<T *>(name)) {
-        if (child->isVisible())
-            return child;
-    }
-    return nullptr;
-}
 
 QList<QAbstractButton *> visibleButtons(const QWidget *root, const QString &name)
 {
@@ -148,13 +138,11 @@ QStringList pictureRequests(const fakebackend::FakeBackend &server)
 
 } // namespace
 
-class CatalogueTest : public QObject
+class CatalogueTest : public testsupport::ScreenTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareScreenProcess(); }
-
     void init()
     {
         QVERIFY(m_cache.isValid());

@@ -112,13 +112,11 @@ void pick(QComboBox *box, const QString &choice)
 
 } // namespace
 
-class CustomerEditingTest : public QObject
+class CustomerEditingTest : public testsupport::ScreenTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareScreenProcess(); }
-
     void init() { m_scene = std::make_unique<ScreenScene>(); }
     void cleanup() { m_scene.reset(); }
 
@@ -423,12 +421,9 @@ private Q_SLOTS:
     void onlyYesDeletes()
     {
         QFETCH(QString, answer);
-        const qint64 id = addCustomer({{"name", "Awa"}});
-        const qint64 profileId = addProfile(id, {{"name", "Awa"}});
-        CustomerInfosScreen *file = openFile(id);
-        QTest::mouseClick(control<QToolButton>(file, u"deleteProfileToolButton"_s), Qt::LeftButton);
-        QTRY_VERIFY(ConfirmationDialog::current());
-        ConfirmationDialog *dialog = ConfirmationDialog::current();
+        const auto [profileId, file] = openFileWithProfile();
+        ConfirmationDialog *dialog = askToDeleteProfile(file);
+        QVERIFY(dialog);
         if (answer == u"non"_s)
             QTest::mouseClick(dialog->noButton(), Qt::LeftButton);
         else
@@ -441,12 +436,9 @@ private Q_SLOTS:
 
     void yesDeletesAndClosesTheFile()
     {
-        const qint64 id = addCustomer({{"name", "Awa"}});
-        const qint64 profileId = addProfile(id, {{"name", "Awa"}});
-        CustomerInfosScreen *file = openFile(id);
-        QTest::mouseClick(control<QToolButton>(file, u"deleteProfileToolButton"_s), Qt::LeftButton);
-        QTRY_VERIFY(ConfirmationDialog::current());
-        ConfirmationDialog *dialog = ConfirmationDialog::current();
+        const auto [profileId, file] = openFileWithProfile();
+        ConfirmationDialog *dialog = askToDeleteProfile(file);
+        QVERIFY(dialog);
         QCOMPARE(dialog->findChild<QLabel *>(u"confirmationTitleLabel"_s)->text(), u"Suppression"_s);
         QCOMPARE(dialog->findChild<QLabel *>(u"confirmationQuestionLabel"_s)->text(),
                  u"Voulez-vous vraiment supprimer ce profile ??"_s);
@@ -462,14 +454,12 @@ private Q_SLOTS:
 
     void failedDeletionKeepsTheFile()
     {
-        const qint64 id = addCustomer({{"name", "Awa"}});
-        const qint64 profileId = addProfile(id, {{"name", "Awa"}});
-        CustomerInfosScreen *file = openFile(id);
+        const auto [profileId, file] = openFileWithProfile();
         m_scene->backend()->scriptNext("DELETE", profilePath(profileId) + u"/force"_s,
                                        ScriptedReply::json(404, {{"message", "Profil de mesure introuvable."}}));
-        QTest::mouseClick(control<QToolButton>(file, u"deleteProfileToolButton"_s), Qt::LeftButton);
-        QTRY_VERIFY(ConfirmationDialog::current());
-        QTest::mouseClick(ConfirmationDialog::current()->yesButton(), Qt::LeftButton);
+        ConfirmationDialog *dialog = askToDeleteProfile(file);
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->yesButton(), Qt::LeftButton);
         QVERIFY(m_scene->waitForMessage(u"Profil de mesure introuvable."_s));
         QCOMPARE(m_scene->messages().last().textColour, colours::red);
         QCOMPARE(m_scene->navigator()->currentPage(), file);
@@ -638,6 +628,28 @@ private:
             }))
             qWarning("the customer list did not come");
         return file;
+    }
+
+    // Awa's file, with the one profile she has.
+    struct ProfileFile
+    {
+        qint64 profileId;
+        CustomerInfosScreen *file;
+    };
+    ProfileFile openFileWithProfile()
+    {
+        const qint64 id = addCustomer({{"name", "Awa"}});
+        const qint64 profileId = addProfile(id, {{"name", "Awa"}});
+        return {profileId, openFile(id)};
+    }
+
+    // Presses the profile's delete button: the confirmation it opens, nullptr when none comes.
+    ConfirmationDialog *askToDeleteProfile(CustomerInfosScreen *file)
+    {
+        QTest::mouseClick(control<QToolButton>(file, u"deleteProfileToolButton"_s), Qt::LeftButton);
+        if (!QTest::qWaitFor([] { return ConfirmationDialog::current() != nullptr; }))
+            return nullptr;
+        return ConfirmationDialog::current();
     }
 
     std::unique_ptr<ScreenScene> m_scene;

@@ -34,7 +34,6 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
 using fakebackend::Json;
 using fakebackend::ScriptedReply;
 using fakebackend::Table;
@@ -68,13 +67,11 @@ QStringList tilesOf(const QWidget *file)
 
 } // namespace
 
-class CustomerFileTest : public QObject
+class CustomerFileTest : public testsupport::ScreenTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareScreenProcess(); }
-
     void init() { m_scene = std::make_unique<testsupport::ScreenScene>(); }
 
     void cleanup() { m_scene.reset(); }

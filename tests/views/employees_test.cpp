@@ -89,13 +89,11 @@ QStringList column(const QList<PayRow> &rows, Text textOf)
 
 } // namespace
 
-class EmployeesTest : public QObject
+class EmployeesTest : public testsupport::ScreenTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareScreenProcess(); }
-
     void init() { m_scene = std::make_unique<testsupport::ScreenScene>(); }
 
     void cleanup()
@@ -247,7 +245,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_scene->countRequests(listPath, "GET"), 2);
         QListView *view = waitForList(screen);
         QVERIFY(view);
-        QTRY_COMPARE(stafftest::rowNamed(view, u"Élodie Kpodar"_s), 0);
+        QTRY_COMPARE(testsupport::rowNamed(view, u"Élodie Kpodar"_s), 0);
 
         openSheet(screen);
         QCOMPARE(edit(form, u"employeeName"_s)->text(), QString());
@@ -300,8 +298,8 @@ private Q_SLOTS:
         QTRY_COMPARE(m_scene->countRequests(listPath, "GET"), 2);
         QListView *view = waitForList(picker);
         QVERIFY(view);
-        QTRY_VERIFY(stafftest::rowNamed(view, u"Sena"_s) >= 0);
-        QVERIFY(stafftest::clickRow(view, stafftest::rowNamed(view, u"Sena"_s)));
+        QTRY_VERIFY(testsupport::rowNamed(view, u"Sena"_s) >= 0);
+        QVERIFY(testsupport::clickRow(view, testsupport::rowNamed(view, u"Sena"_s)));
 
         const std::optional<Employee> employee = testsupport::await(std::move(chosen));
         QVERIFY(employee);
@@ -316,7 +314,7 @@ private Q_SLOTS:
         EmployeesScreen *screen = m_scene->push(new EmployeesScreen(u"Employés"_s));
         QListView *view = waitForList(screen);
         QVERIFY(view);
-        QVERIFY(stafftest::clickRow(view, 0));
+        QVERIFY(testsupport::clickRow(view, 0));
         QTRY_VERIFY(qobject_cast<EmployeeInfosScreen *>(m_scene->navigator()->currentPage()));
         QCOMPARE(qobject_cast<EmployeeInfosScreen *>(m_scene->navigator()->currentPage())->employeeId(), int(id));
     }

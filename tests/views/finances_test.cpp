@@ -94,13 +94,11 @@ QUrlQuery formOf(const fakebackend::RecordedRequest &request)
 
 } // namespace
 
-class FinancesTest : public QObject
+class FinancesTest : public testsupport::ScreenTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareScreenProcess(); }
-
     void init()
     {
         clock_source::setForTests([] { return QDateTime(QDate(2024, 3, 15), QTime(10, 30)); });

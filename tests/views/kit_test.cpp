@@ -54,19 +54,14 @@ QLabel *page(const QString &text)
 
 } // namespace
 
-class KitTest : public QObject
+class KitTest : public testsupport::ScreenTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareScreenProcess(); }
-
     void init()
     {
-        testsupport::ScreenScene::Options options;
-        options.windowSize = QSize(480, 800);
-        options.messageTime = 4000ms;
-        m_scene = std::make_unique<testsupport::ScreenScene>(options);
+        m_scene = std::make_unique<testsupport::ScreenScene>(testsupport::ScreenScene::withLastingMessages());
     }
 
     void cleanup() { m_scene.reset(); }

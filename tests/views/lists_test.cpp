@@ -1,6 +1,7 @@
 // The customer list and the order list, in their list and picker roles, driven through their widgets against the
 // fake back-end: search, status chips, what the cards show, picking, opening, the three branches and reloading.
 
+#include "order_test_helpers.h"
 #include "screen_fixture.h"
 #include "typing.h"
 
@@ -59,6 +60,8 @@ Json text(const std::optional<QString> &value)
     return value ? Json(value->toStdString()) : Json();
 }
 
+using testsupport::clickRow;
+using testsupport::rowNamed;
 using testsupport::rowTexts;
 
 QStringList shownNames(const QListView *view)
@@ -71,27 +74,6 @@ QStringList shownNames(const QListView *view)
     return names;
 }
 
-int rowNamed(const QListView *view, const QString &name)
-{
-    const QAbstractItemModel *model = view->model();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->index(row, 0).data(Qt::DisplayRole).toString() == name)
-            return row;
-    }
-    return -1;
-}
-
-// Clicks a row where the user would: the middle of the card in the viewport, once the view has laid it out.
-bool clickRow(QListView *view, int row)
-{
-    const QModelIndex index = view->model()->index(row, 0);
-    if (!QTest::qWaitFor([&] { return view->visualRect(index).isValid(); }))
-        return false;
-    view->scrollTo(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-    return true;
-}
-
 void wheelUp(QWidget *viewport)
 {
     const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
@@ -102,13 +84,11 @@ void wheelUp(QWidget *viewport)
 
 } // namespace
 
-class ListsTest : public QObject
+class ListsTest : public testsupport::ScreenTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareScreenProcess(); }
-
     void init()
     {
         testsupport::ScreenScene::Options options;
@@ -812,29 +792,12 @@ private:
         return store().insert(Table::Customers, std::move(row))["id"].get<qint64>();
     }
 
-    // An order of workshop 1 for the customer (none for 0), with the given fields.
-    qint64 addOrder(qint64 customerId, Json fields)
-    {
-        Json row{{"atelier_id", 1}};
-        if (customerId)
-            row["customer_id"] = customerId;
-        for (auto &[key, value] : fields.items())
-            row[key] = value;
-        return store().insert(Table::Orders, std::move(row))["id"].get<qint64>();
-    }
+    qint64 addOrder(qint64 customerId, const Json &fields) { return ordertest::addOrder(store(), customerId, fields); }
 
     void addSale(qint64 orderId, const std::optional<QString> &paid, const QString &status)
     {
-        store().insert(Table::Transactions,
-                       Json{{"atelier_id", 1},
-                            {"type", "income"},
-                            {"related_type", "Order"},
-                            {"related_id", orderId},
-                            {"category", "sale"},
-                            {"amount", "1000.00"},
-                            {"paid_amount", text(paid)},
-                            {"status", status.toStdString()},
-                            {"is_canceled", 0}});
+        ordertest::addSale(store(), orderId,
+                           {{"amount", "1000.00"}, {"paid_amount", text(paid)}, {"status", status.toStdString()}});
     }
 
     // The screen's list once its data has come.

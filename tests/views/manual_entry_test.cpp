@@ -50,13 +50,11 @@ QComboBox *combo(const QWidget *screen, const QString &name)
 
 } // namespace
 
-class ManualEntryTest : public QObject
+class ManualEntryTest : public testsupport::ScreenTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareScreenProcess(); }
-
     void init()
     {
         clock_source::setForTests([] { return QDateTime(QDate(2024, 3, 15), QTime(10, 30)); });
@@ -313,7 +311,7 @@ private:
         auto *area = picker->findChild<AsyncValueView *>();
         QTRY_COMPARE(area->branch(), AsyncValueView::Branch::Data);
         auto *view = picker->findChild<QListView *>(u"employeesListView"_s);
-        QVERIFY(stafftest::clickRow(view, stafftest::rowNamed(view, name)));
+        QVERIFY(testsupport::clickRow(view, testsupport::rowNamed(view, name)));
         QTRY_COMPARE(m_scene->navigator()->currentPage(), screen);
         QTRY_VERIFY(screen->relatedId() != 0);
     }
@@ -327,7 +325,7 @@ private:
         QTRY_COMPARE(area->branch(), AsyncValueView::Branch::Data);
         auto *view = picker->findChild<QListView *>(u"ordersListView"_s);
         QVERIFY(view);
-        QVERIFY(stafftest::clickRow(view, row));
+        QVERIFY(testsupport::clickRow(view, row));
         QTRY_COMPARE(m_scene->navigator()->currentPage(), screen);
         QTRY_VERIFY(screen->relatedId() != 0);
     }

@@ -54,13 +54,11 @@ Measurement measurementOf(const QList<std::pair<QString, QString>> &values, cons
 
 Q_DECLARE_METATYPE(std::optional<Measurement>)
 
-class MeasurementEntryTest : public QObject
+class MeasurementEntryTest : public testsupport::ScreenTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareScreenProcess(); }
-
     void init()
     {
         m_scene = std::make_unique<testsupport::ScreenScene>();

@@ -51,24 +51,14 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
 using catalogue_fixture::ModelFields;
 using fakebackend::ScriptedReply;
 using testsupport::ScreenScene;
 using testsupport::textOf;
 using testsupport::textsOf;
+using testsupport::visibleChild;
 
 namespace {
-
-template<typename T>
-T *visibleChild(const QWidget *root, const QString &name)
-{
-    for (T *child : root->findChildren<T *>(name)) {
-        if (child->isVisible())
-            return child;
-    }
-    return nullptr;
-}
 
 QList<QCheckBox *> ticks(const QWidget *root)
 {
@@ -155,13 +145,11 @@ bool holds(const QImage &image, const QColor &colour)
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<int>)
 
-class ModelFileTest : public QObject
+class ModelFileTest : public testsupport::ScreenTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareScreenProcess(); }
-
     void init()
     {
         QVERIFY(m_folder.isValid());

@@ -32,6 +32,7 @@ using namespace std::chrono_literals;
 using fakebackend::Json;
 using fakebackend::ScriptedReply;
 using fakebackend::Table;
+using testsupport::retype;
 using testsupport::textOf;
 using testsupport::textsOf;
 
@@ -42,15 +43,6 @@ const QString transactionsPath = u"/api/transactions"_s;
 const QString orderListPath = u"/api/orders/1"_s;
 const QString transactionListPath = u"/api/transactions/1"_s;
 
-void retype(QWidget *field, const QString &text)
-{
-    field->setFocus();
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Delete);
-    if (!text.isEmpty())
-        testsupport::typeText(field, text);
-}
-
 void click(QWidget *widget)
 {
     QVERIFY(widget);
@@ -60,13 +52,11 @@ void click(QWidget *widget)
 
 } // namespace
 
-class OrderEntryTest : public QObject
+class OrderEntryTest : public testsupport::ScreenTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareScreenProcess(); }
-
     void init()
     {
         clock_source::setForTests([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });

@@ -2,6 +2,7 @@
 // number refused, the empty order offering no action, one request per press, and answers that come after the file
 // was closed still reloading the lists and saying so.
 
+#include "order_test_helpers.h"
 #include "screen_fixture.h"
 #include "typing.h"
 
@@ -34,13 +35,11 @@ const QString transactionListPath = u"/api/transactions/1"_s;
 
 } // namespace
 
-class OrderFileMendsTest : public QObject
+class OrderFileMendsTest : public testsupport::ScreenTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareScreenProcess(); }
-
     void init()
     {
         clock_source::setForTests([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });
@@ -150,25 +149,10 @@ private:
     CommandeDetailsScreen *openFile(bool withSale)
     {
         fakebackend::Store &store = m_scene->store();
-        const qint64 order = store
-                                 .insert(Table::Orders,
-                                         Json{{"atelier_id", 1},
-                                              {"order_number", "CMD-1"},
-                                              {"status", "registered"},
-                                              {"total_cost", "10000.00"}})["id"]
-                                 .get<qint64>();
+        const qint64 order = ordertest::addOrder(
+            store, 0, {{"order_number", "CMD-1"}, {"status", "registered"}, {"total_cost", "10000.00"}});
         if (withSale)
-            store.insert(Table::Transactions,
-                         Json{{"atelier_id", 1},
-                              {"type", "income"},
-                              {"related_type", "Order"},
-                              {"related_id", order},
-                              {"category", "sale"},
-                              {"amount", "10000.00"},
-                              {"paid_amount", "2000.00"},
-                              {"discount", "0.00"},
-                              {"status", "partially_paid"},
-                              {"is_canceled", 0}});
+            ordertest::addSale(store, order, {{"paid_amount", "2000.00"}, {"status", "partially_paid"}});
         auto *screen = m_scene->push(new CommandeDetailsScreen(int(order)));
         if (!QTest::qWaitFor([] { return orderProvider().state().value() != nullptr; }))
             qWarning("the order list never came");

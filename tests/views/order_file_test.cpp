@@ -2,6 +2,7 @@
 // show for the awkward orders, the bottom bar, the status change, the first collection and a further payment,
 // each with its checks, what it sends, and its success and failure paths.
 
+#include "order_test_helpers.h"
 #include "screen_fixture.h"
 #include "typing.h"
 
@@ -50,6 +51,7 @@ const QString transactionsPath = u"/api/transactions/1"_s;
 const QString absent = u"<absent>"_s;
 
 using testsupport::colourOf;
+using testsupport::retype;
 
 // The cards the file shows now (the content of its data branch).
 QWidget *cards(CommandeDetailsScreen *screen)
@@ -125,15 +127,6 @@ bool choose(QComboBox *combo, const QString &text)
     return combo->currentText() == text;
 }
 
-void retype(QWidget *field, const QString &text)
-{
-    field->setFocus();
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Delete);
-    if (!text.isEmpty())
-        testsupport::typeText(field, text);
-}
-
 Json parsed(const QByteArray &body)
 {
     return Json::parse(body.toStdString(), nullptr, false);
@@ -141,13 +134,11 @@ Json parsed(const QByteArray &body)
 
 } // namespace
 
-class OrderFileTest : public QObject
+class OrderFileTest : public testsupport::ScreenTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareScreenProcess(); }
-
     void init()
     {
         clock_source::setForTests([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });
@@ -862,27 +853,8 @@ private Q_SLOTS:
 private:
     fakebackend::Store &store() { return m_scene->server().store(); }
 
-    // An order of workshop 1 for the customer (none for 0), with the given fields.
-    qint64 addOrder(qint64 customerId, Json fields)
-    {
-        Json row{{"atelier_id", 1}};
-        if (customerId)
-            row["customer_id"] = customerId;
-        for (auto &[key, value] : fields.items())
-            row[key] = value;
-        return store().insert(Table::Orders, std::move(row))["id"].get<qint64>();
-    }
-
-    // The order's sale transaction, with the given fields over plausible ones.
-    qint64 addSale(qint64 orderId, Json fields)
-    {
-        Json row{{"atelier_id", 1},       {"type", "income"},   {"related_type", "Order"},
-                 {"related_id", orderId}, {"category", "sale"}, {"amount", "10000.00"},
-                 {"discount", "0.00"},    {"currency", "XOF"},  {"is_canceled", 0}};
-        for (auto &[key, value] : fields.items())
-            row[key] = value;
-        return store().insert(Table::Transactions, std::move(row))["id"].get<qint64>();
-    }
+    qint64 addOrder(qint64 customerId, const Json &fields) { return ordertest::addOrder(store(), customerId, fields); }
+    qint64 addSale(qint64 orderId, const Json &fields) { return ordertest::addSale(store(), orderId, fields); }
 
     // After the request to `path`, the order list was loaded again, then the transaction list.
     bool reloadedAfter(const QString &path)

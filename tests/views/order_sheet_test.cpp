@@ -2,6 +2,7 @@
 // the order file's app bar (print, open, save) through the seams of the print dialog, the launcher and the save
 // dialog, against the fake back-end.
 
+#include "order_test_helpers.h"
 #include "screen_fixture.h"
 
 #include "platform/file_dialogs.h"
@@ -469,27 +470,12 @@ private:
             (*store.find(Table::Ateliers, 1))["logo"] = nullptr;
         const qint64 customer
             = store.insert(Table::Customers, Json{{"atelier_id", 1}, {"name", "Awa"}})["id"].get<qint64>();
-        const qint64 order = store
-                                 .insert(Table::Orders,
-                                         Json{{"atelier_id", 1},
-                                              {"customer_id", customer},
-                                              {"order_number", ref.toStdString()},
-                                              {"status", "registered"},
-                                              {"total_cost", "10000.00"},
-                                              {"created_at", "2026-01-10T08:30:00.000000Z"}})["id"]
-                                 .get<qint64>();
-        const qint64 sale = store
-                                .insert(Table::Transactions,
-                                        Json{{"atelier_id", 1},
-                                             {"type", "income"},
-                                             {"related_type", "Order"},
-                                             {"related_id", order},
-                                             {"category", "sale"},
-                                             {"amount", "10000.00"},
-                                             {"discount", "0.00"},
-                                             {"currency", "XOF"},
-                                             {"is_canceled", 0}})["id"]
-                                .get<qint64>();
+        const qint64 order = ordertest::addOrder(store, customer,
+                                                 {{"order_number", ref.toStdString()},
+                                                  {"status", "registered"},
+                                                  {"total_cost", "10000.00"},
+                                                  {"created_at", "2026-01-10T08:30:00.000000Z"}});
+        const qint64 sale = ordertest::addSale(store, order);
         store.insert(Table::Payments,
                      Json{{"transaction_id", sale},
                           {"amount_paid", "4000.00"},

@@ -33,10 +33,10 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
 using fakebackend::Json;
 using fakebackend::ScriptedReply;
 using fakebackend::Table;
+using testsupport::clickRow;
 
 namespace {
 
@@ -79,25 +79,13 @@ QStringList accessibleRows(const QAbstractItemView *view)
     return rows;
 }
 
-bool clickRow(QListView *view, int row)
-{
-    const QModelIndex index = view->model()->index(row, 0);
-    view->scrollTo(index);
-    if (!QTest::qWaitFor([&] { return view->visualRect(index).isValid(); }))
-        return false;
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-    return true;
-}
-
 } // namespace
 
-class ProductsTest : public QObject
+class ProductsTest : public testsupport::ScreenTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareScreenProcess(); }
-
     void init()
     {
         m_scene = std::make_unique<testsupport::ScreenScene>();

@@ -39,13 +39,11 @@ QString textOf(const Json &body, const char *key)
 
 } // namespace
 
-class PurchaseEntryTest : public QObject
+class PurchaseEntryTest : public testsupport::ScreenTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareScreenTests(); }
-
     void init()
     {
         clock_source::setForTests([] { return QDateTime(QDate(2024, 3, 15), QTime(10, 30)); });

@@ -1,13 +1,9 @@
 #pragma once
 
 // Small helpers of the employee and manual-entry screen tests: employees and their pay put in the fake back-end's
-// store, and clicks on a card list's rows.
+// store.
 
 #include "fake_backend.h"
-
-#include <QAbstractItemModel>
-#include <QListView>
-#include <QTest>
 
 namespace stafftest {
 
@@ -54,29 +50,6 @@ inline qint64 addEmployee(fakebackend::Store &store, Json fields, const std::vec
                               {"payment_method", method}});
     }
     return id;
-}
-
-inline int rowNamed(const QListView *view, const QString &name)
-{
-    const QAbstractItemModel *model = view->model();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->index(row, 0).data(Qt::DisplayRole).toString() == name)
-            return row;
-    }
-    return -1;
-}
-
-// Clicks a row where the user would: the middle of the card in the viewport, once the view has laid it out.
-inline bool clickRow(QListView *view, int row)
-{
-    if (row < 0)
-        return false;
-    const QModelIndex index = view->model()->index(row, 0);
-    if (!QTest::qWaitFor([&] { return view->visualRect(index).isValid(); }))
-        return false;
-    view->scrollTo(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-    return true;
 }
 
 } // namespace stafftest

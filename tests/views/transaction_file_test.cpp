@@ -60,13 +60,11 @@ ScriptedReply paid()
 
 } // namespace
 
-class TransactionFileTest : public QObject
+class TransactionFileTest : public testsupport::ScreenTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { testsupport::prepareScreenTests(); }
-
     void init()
     {
         clock_source::setForTests([] { return QDateTime(QDate(2024, 3, 15), QTime(10, 30)); });

@@ -8,33 +8,20 @@ using namespace Qt::StringLiterals;
 namespace employee_service {
 namespace {
 
-struct EmployeeFields
+nlohmann::ordered_json bodyOf(const EmployeeFields &fields)
 {
-    QString name;
-    QString phone;
-    QString email;
-    QString address;
-    QString role;
-    QString type;
-    double salaryRate = 0;
-    QString paymentCycle;
-    int isExternal = 0;
-
-    nlohmann::ordered_json body() const
-    {
-        nlohmann::ordered_json json;
-        json["name"] = name.toStdString();
-        json["phone"] = phone.toStdString();
-        json["email"] = email.toStdString();
-        json["address"] = address.toStdString();
-        json["role"] = role.toStdString();
-        json["type"] = type.toStdString();
-        json["salary_rate"] = decimal::toWire(salaryRate).toStdString();
-        json["payment_cycle"] = paymentCycle.toStdString();
-        json["is_external"] = std::to_string(isExternal);
-        return json;
-    }
-};
+    nlohmann::ordered_json json;
+    json["name"] = fields.name.toStdString();
+    json["phone"] = fields.phone.toStdString();
+    json["email"] = fields.email.toStdString();
+    json["address"] = fields.address.toStdString();
+    json["role"] = fields.role.toStdString();
+    json["type"] = fields.type.toStdString();
+    json["salary_rate"] = decimal::toWire(fields.salaryRate).toStdString();
+    json["payment_cycle"] = fields.paymentCycle.toStdString();
+    json["is_external"] = std::to_string(fields.isExternal);
+    return json;
+}
 
 api::StatusTable<Employee> savedEmployeeTable()
 {
@@ -64,7 +51,7 @@ QCoro::Task<ApiResponse<Employee>> addEmployee(QString name, QString phone, QStr
     const EmployeeFields fields{name, phone, email, address, role, type, salaryRate, paymentCycle, isExternal};
     auto build = [fields](const api::Session &session) {
         return api::Request{"POST", api::address(u"/employees"_s), api::jsonHeadersWithAccept(session.token),
-                            api::JsonBody{fields.body()}};
+                            api::JsonBody{bodyOf(fields)}};
     };
     co_return co_await api::perform<Employee>(api::Needs::Token, build, savedEmployeeTable());
 }
@@ -76,7 +63,7 @@ QCoro::Task<ApiResponse<Employee>> updateEmployee(int employeeId, QString name, 
     const EmployeeFields fields{name, phone, email, address, role, type, salaryRate, paymentCycle, isExternal};
     auto build = [employeeId, fields](const api::Session &session) {
         return api::Request{"PUT", api::address(u"/employees/"_s + QString::number(employeeId)),
-                            api::jsonHeaders(session.token), api::JsonBody{fields.body()}};
+                            api::jsonHeaders(session.token), api::JsonBody{bodyOf(fields)}};
     };
     co_return co_await api::perform<Employee>(api::Needs::Token, build, savedEmployeeTable());
 }

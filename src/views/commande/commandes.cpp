@@ -93,10 +93,7 @@ QWidget *CommandesScreen::buildList(const QList<Order> &orders)
     area.list->setItemDelegate(new OrderCardDelegate(area.list));
     page_frame::openOnTap(area.list, this, [this](const QModelIndex &index) { openOrder(index); });
 
-    m_shown = area.stack;
-    m_list = area.list;
-    m_refresh = area.refresh;
-    m_empty = area.empty;
+    m_area = area;
     updateListArea();
     return area.stack;
 }
@@ -109,26 +106,18 @@ void CommandesScreen::selectFilter(const QString &label)
 
 void CommandesScreen::updateListArea()
 {
-    if (!m_shown)
-        return;
-    if (m_model->rowCount() > 0) {
-        m_shown->setCurrentWidget(m_refresh);
-        if (m_list)
-            m_list->scrollToTop();
-        return;
-    }
-    m_empty->setText(u"Aucune commande \""_s + m_model->filter() + u"\""_s);
-    m_shown->setCurrentWidget(m_empty);
+    const bool hasRows = m_model->rowCount() > 0;
+    m_area.showList(hasRows, u"Aucune commande \""_s + m_model->filter() + u"\""_s);
+    if (hasRows && m_area.list)
+        m_area.list->scrollToTop();
 }
 
 void CommandesScreen::openOrder(const QModelIndex &index)
 {
     if (!index.isValid() || m_handedBack)
         return;
-    Navigator *navigator = Navigator::of(this);
-    // The screen is the current page, or on it (the frame's tab).
-    const QWidget *page = navigator ? navigator->currentPage() : nullptr;
-    if (!page || (page != this && !page->isAncestorOf(this)))
+    Navigator *navigator = page_frame::navigatorShowing(this);
+    if (!navigator)
         return;
     const Order &order = m_model->orderAt(index.row());
     if (isPicker()) {

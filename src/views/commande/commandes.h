@@ -1,18 +1,15 @@
 #pragma once
 
 #include "models/order.h"
+#include "views/widgets/page_frame.h"
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 class AsyncValueView;
-class EmptyView;
 class OrderListModel;
-class QListView;
 class QModelIndex;
-class QStackedWidget;
-class RefreshArea;
 class StatusFilterBar;
 
 // The order list, one status at a time. Built with the title "Commandes" it is the frame's tab and a tapped card
@@ -46,9 +43,6 @@ private:
     StatusFilterBar *m_filters;
     AsyncValueView *m_listArea;
     // The data branch's pieces, rebuilt at every new list.
-    QPointer<QStackedWidget> m_shown;
-    QPointer<QListView> m_list;
-    QPointer<RefreshArea> m_refresh;
-    QPointer<EmptyView> m_empty;
+    page_frame::CardListArea m_area;
     bool m_handedBack = false;
 };

@@ -40,21 +40,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor pageBackground = colours::pageBackground;
-
-// A flat text button in `colour` with an icon before its label.
-QPushButton *textButton(char16_t icon, const QString &text, const QColor &colour, const QString &name, QWidget *parent)
-{
-    auto *button = new QPushButton(icons::icon(icon, colour), button_text::asTyped(text), parent);
-    button->setObjectName(name);
-    button->setProperty("role", u"text"_s);
-    button->setAccessibleName(text);
-    button->setCursor(Qt::PointingHandCursor);
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, colour);
-    button->setPalette(palette);
-    return button;
-}
+using page_frame::textButton;
 
 double amountOf(const std::optional<QString> &text)
 {
@@ -134,34 +120,19 @@ CustomerInfosScreen::CustomerInfosScreen(int customerId, QWidget *parent)
       m_body(new AsyncValueView(AsyncValueView::Style::standard(), this)), m_editing(new CustomerEditing(this))
 {
     setObjectName(u"customerInfosScreen"_s);
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, pageBackground);
-    setPalette(page);
-
-    auto *bar = new AppBar(u"Fiche client"_s, this);
-    bar->addBackButton();
-    QFont titleFont = bar->titleLabel()->font();
-    titleFont.setBold(true);
-    bar->titleLabel()->setFont(titleFont);
-    QPushButton *edit = textButton(icons::edit, u"Modifier"_s, colours::indigo, u"editCustomerPushButton"_s, bar);
-    connect(edit, &QPushButton::clicked, this, [this] {
+    const page_frame::FilePage frame = page_frame::filePage(this, u"Fiche client"_s, u"editCustomerPushButton"_s);
+    connect(frame.edit, &QPushButton::clicked, this, [this] {
         // While the list reloads the file shows the empty record: there is nobody to edit yet.
         if (const Customer *customer = m_holder->state().value(); customer && customer->id)
             m_editing->openEditBottomSheet(*customer);
     });
-    bar->addActionWidget(edit);
     connect(m_editing, &CustomerEditing::profileDeleted, this, [this] {
         if (Navigator *navigator = Navigator::of(this); navigator && navigator->currentPage() == this)
             navigator->pop();
     });
 
     m_body->setObjectName(u"customerInfosAsyncValueView"_s);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(bar);
-    column->addWidget(m_body, 1);
+    frame.column->addWidget(m_body, 1);
 
     connect(m_holder, &Notifier::changed, this, &CustomerInfosScreen::render);
     render();
@@ -248,22 +219,7 @@ QWidget *CustomerInfosScreen::buildProfileCard(const Customer &customer)
     top->addLayout(names, 1);
     card->body()->addLayout(top);
 
-    const struct
-    {
-        const std::optional<QString> &value;
-        char16_t icon;
-        QColor colour;
-        QString name;
-    } contacts[] = {
-        {customer.phone, icons::phone, colours::blue, u"phoneLabel"_s},
-        {customer.email, icons::email, colours::teal, u"emailLabel"_s},
-        {customer.address, icons::locationOn, colours::orange, u"addressLabel"_s},
-    };
-    card->body()->addWidget(section_card::divider(card));
-    for (const auto &contact : contacts) {
-        if (contact.value)
-            card->body()->addLayout(buildContactRow(contact.icon, contact.colour, *contact.value, contact.name, card));
-    }
+    section_card::addContacts(card, customer.phone, customer.email, customer.address);
     if (customer.notes && !customer.notes->isEmpty()) {
         card->body()->addWidget(section_card::divider(card));
         auto *notes = new QHBoxLayout();
@@ -275,19 +231,6 @@ QWidget *CustomerInfosScreen::buildProfileCard(const Customer &customer)
         card->body()->addLayout(notes);
     }
     return card;
-}
-
-QHBoxLayout *CustomerInfosScreen::buildContactRow(char16_t icon, const QColor &colour, const QString &text,
-                                                  const QString &name, QWidget *parent)
-{
-    auto *row = new QHBoxLayout();
-    row->setSpacing(12);
-    row->addWidget(new IconBadge(icon, 18, colour, shades::withOpacity(colour, 0.10), 34, 8, parent));
-    QLabel *label = labels::text(text, 15, QFont::Normal, shades::grey800, parent, name);
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    row->addWidget(label, 1);
-    return row;
 }
 
 QWidget *CustomerInfosScreen::buildFinancialSummary(const QList<Transaction> &transactions)

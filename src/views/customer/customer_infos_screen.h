@@ -42,8 +42,6 @@ private:
     void render();
     QWidget *buildFile(const Customer &customer);
     QWidget *buildProfileCard(const Customer &customer);
-    QHBoxLayout *buildContactRow(char16_t icon, const QColor &colour, const QString &text, const QString &name,
-                                 QWidget *parent);
     QWidget *buildFinancialSummary(const QList<Transaction> &transactions);
     QWidget *financialTile(char16_t icon, const QString &amount, const QString &caption, const QColor &colour,
                            const QString &name, QWidget *parent);

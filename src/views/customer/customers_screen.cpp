@@ -77,10 +77,7 @@ QWidget *CustomersScreen::buildList(const QList<Customer> &customers)
     area.list->setItemDelegate(new CustomerCardDelegate(area.list));
     page_frame::openOnTap(area.list, this, [this](const QModelIndex &index) { openCustomer(index); });
 
-    m_shown = area.stack;
-    m_list = area.list;
-    m_refresh = area.refresh;
-    m_empty = area.empty;
+    m_area = area;
     updateListArea();
     return area.stack;
 }
@@ -94,25 +91,16 @@ void CustomersScreen::setQuery(const QString &text)
 
 void CustomersScreen::updateListArea()
 {
-    if (!m_shown)
-        return;
-    if (m_model->rowCount() > 0) {
-        m_shown->setCurrentWidget(m_refresh);
-        return;
-    }
-    m_empty->setText(m_query.isEmpty() ? u"Aucun client enregistré"_s
-                                       : u"Aucun résultat pour \""_s + m_query + u"\""_s);
-    m_shown->setCurrentWidget(m_empty);
+    m_area.showList(m_model->rowCount() > 0,
+                    m_query.isEmpty() ? u"Aucun client enregistré"_s : u"Aucun résultat pour \""_s + m_query + u"\""_s);
 }
 
 void CustomersScreen::openCustomer(const QModelIndex &index)
 {
     if (!index.isValid() || m_handedBack)
         return;
-    Navigator *navigator = Navigator::of(this);
-    // The screen is the current page, or on it (the frame's tab).
-    const QWidget *page = navigator ? navigator->currentPage() : nullptr;
-    if (!page || (page != this && !page->isAncestorOf(this)))
+    Navigator *navigator = page_frame::navigatorShowing(this);
+    if (!navigator)
         return;
     const Customer &customer = m_model->customerAt(index.row());
     if (isPicker()) {

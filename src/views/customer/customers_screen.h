@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/customer.h"
+#include "views/widgets/page_frame.h"
 
 #include <QPointer>
 #include <QString>
@@ -8,12 +9,8 @@
 
 class AsyncValueView;
 class CustomerListModel;
-class EmptyView;
-class QListView;
 class QModelIndex;
 class QPushButton;
-class QStackedWidget;
-class RefreshArea;
 class SearchField;
 
 // The customer list. Built with the title "Clients" it is the frame's tab and a tapped customer opens the customer
@@ -54,9 +51,6 @@ private:
     AsyncValueView *m_listArea;
     QPushButton *m_newCustomer;
     // The data branch's pieces, rebuilt at every new list.
-    QPointer<QStackedWidget> m_shown;
-    QPointer<QListView> m_list;
-    QPointer<RefreshArea> m_refresh;
-    QPointer<EmptyView> m_empty;
+    page_frame::CardListArea m_area;
     bool m_handedBack = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/others/employee_service.h"
 #include "views/widgets/form_page.h"
 
 #include <QString>
@@ -21,18 +22,7 @@ public:
 
     // What a save sends: the texts trimmed, the codes of the type and cycle, the rate (0 when it is not a number)
     // and the external flag as 1 or 0.
-    struct Values
-    {
-        QString name;
-        QString phone;
-        QString email;
-        QString address;
-        QString role;
-        QString type;
-        double salaryRate = 0;
-        QString paymentCycle;
-        int isExternal = 0;
-    };
+    using Values = employee_service::EmployeeFields;
     Values values() const;
 
     // Empties the texts and puts back "Salarié" and "Par mois"; the external switch keeps its state.

@@ -31,7 +31,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor pageBackground = colours::pageBackground;
 const QColor purple = shades::purple;
 
 QWidget *roundedBox(const QColor &fill, const QColor &border, int radius, const QString &name, QWidget *parent)
@@ -121,34 +120,13 @@ EmployeeInfosScreen::EmployeeInfosScreen(int employeeId, QWidget *parent)
       m_form(new EmployeeForm(u"Téléphone"_s, u"Enregistrer les modifications"_s, this))
 {
     setObjectName(u"employeeInfosScreen"_s);
-    setAutoFillBackground(true);
-    QPalette page = palette();
-    page.setColor(QPalette::Window, pageBackground);
-    setPalette(page);
     m_form->hide();
 
-    auto *bar = new AppBar(u"Fiche employé"_s, this);
-    bar->addBackButton();
-    QFont titleFont = bar->titleLabel()->font();
-    titleFont.setBold(true);
-    bar->titleLabel()->setFont(titleFont);
-    auto *edit = new QPushButton(icons::icon(icons::edit, colours::indigo), u"Modifier"_s, bar);
-    edit->setObjectName(u"editEmployeePushButton"_s);
-    edit->setProperty("role", u"text"_s);
-    edit->setAccessibleName(u"Modifier"_s);
-    edit->setCursor(Qt::PointingHandCursor);
-    QPalette editPalette = edit->palette();
-    editPalette.setColor(QPalette::ButtonText, colours::indigo);
-    edit->setPalette(editPalette);
-    connect(edit, &QPushButton::clicked, this, &EmployeeInfosScreen::openEditBottomSheet);
-    bar->addActionWidget(edit);
+    const page_frame::FilePage frame = page_frame::filePage(this, u"Fiche employé"_s, u"editEmployeePushButton"_s);
+    connect(frame.edit, &QPushButton::clicked, this, &EmployeeInfosScreen::openEditBottomSheet);
 
     m_body->setObjectName(u"employeeInfosAsyncValueView"_s);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(bar);
-    column->addWidget(m_body, 1);
+    frame.column->addWidget(m_body, 1);
 
     connect(m_form, &EmployeeForm::saveRequested, this, [this] {
         if (m_form->validate())
@@ -228,29 +206,7 @@ QWidget *EmployeeInfosScreen::buildProfileCard(const Employee &employee)
     top->addLayout(names, 1);
     card->body()->addLayout(top);
 
-    const struct
-    {
-        const std::optional<QString> &value;
-        char16_t icon;
-        QColor colour;
-        QString name;
-    } contacts[] = {
-        {employee.phone, icons::phone, colours::blue, u"phoneLabel"_s},
-        {employee.email, icons::email, colours::teal, u"emailLabel"_s},
-        {employee.address, icons::locationOn, colours::orange, u"addressLabel"_s},
-    };
-    card->body()->addWidget(section_card::divider(card));
-    for (const auto &contact : contacts) {
-        if (!contact.value)
-            continue;
-        auto *row = new QHBoxLayout();
-        row->setSpacing(12);
-        row->addWidget(
-            new IconBadge(contact.icon, 18, contact.colour, shades::withOpacity(contact.colour, 0.10), 34, 8, card));
-        QLabel *label = labels::wrapped(*contact.value, 15, QFont::Normal, shades::grey800, card, contact.name);
-        row->addWidget(label, 1);
-        card->body()->addLayout(row);
-    }
+    section_card::addContacts(card, employee.phone, employee.email, employee.address);
 
     card->body()->addWidget(section_card::divider(card));
     auto *terms = new QHBoxLayout();

@@ -84,9 +84,7 @@ QWidget *EmployeesScreen::buildList(const QList<Employee> &employees)
                                                                    [] { return employeeProvider().getAllEmployees(); });
     area.list->setItemDelegate(new EmployeeCardDelegate(area.list));
     page_frame::openOnTap(area.list, this, [this](const QModelIndex &index) { openEmployee(index); });
-    m_shown = area.stack;
-    m_refresh = area.refresh;
-    m_empty = area.empty;
+    m_area = area;
     updateListArea();
     return area.stack;
 }
@@ -100,15 +98,9 @@ void EmployeesScreen::setQuery(const QString &text)
 
 void EmployeesScreen::updateListArea()
 {
-    if (!m_shown)
-        return;
-    if (m_model->rowCount() > 0) {
-        m_shown->setCurrentWidget(m_refresh);
-        return;
-    }
-    m_empty->setText(m_query.isEmpty() ? u"Aucun employé enregistré"_s
-                                       : u"Aucun résultat pour \""_s + m_query + u"\""_s);
-    m_shown->setCurrentWidget(m_empty);
+    m_area.showList(m_model->rowCount() > 0,
+                    m_query.isEmpty() ? u"Aucun employé enregistré"_s
+                                      : u"Aucun résultat pour \""_s + m_query + u"\""_s);
 }
 
 void EmployeesScreen::openEmployee(const QModelIndex &index)

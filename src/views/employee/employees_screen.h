@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/employee.h"
+#include "views/widgets/page_frame.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -11,11 +12,7 @@ class AsyncValueView;
 class BottomSheet;
 class EmployeeForm;
 class EmployeeListModel;
-class EmptyView;
-class QListView;
 class QModelIndex;
-class QStackedWidget;
-class RefreshArea;
 class SearchField;
 
 // The workshop's staff. Built with the title "Employés" a tapped employee opens the employee file; pushed with the
@@ -56,8 +53,6 @@ private:
     AsyncValueView *m_listArea;
     EmployeeForm *m_form;
     QPointer<BottomSheet> m_sheet;
-    QPointer<QStackedWidget> m_shown;
-    QPointer<RefreshArea> m_refresh;
-    QPointer<EmptyView> m_empty;
+    page_frame::CardListArea m_area;
     bool m_handedBack = false;
 };

@@ -13,6 +13,7 @@
 #include "views/widgets/confirmation_dialog.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/outcome.h"
+#include "views/widgets/page_frame.h"
 #include "views/widgets/refresh_area.h"
 
 #include <QHBoxLayout>
@@ -110,14 +111,8 @@ QLabel { background: transparent; color: @onSurface; }
 
 QPushButton *reconnectButton(QWidget *parent)
 {
-    auto *button = new QPushButton(icons::icon(icons::logout, colours::indigo), u"Reconnectez-vous"_s, parent);
-    button->setObjectName(u"reconnectPushButton"_s);
-    button->setProperty("role", u"text"_s);
-    button->setAccessibleName(u"Reconnectez-vous"_s);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setIconSize(QSize(20, 20));
-    setTextColour(button, QPalette::ButtonText, colours::indigo);
-    return button;
+    return page_frame::textButton(icons::logout, u"Reconnectez-vous"_s, colours::indigo, u"reconnectPushButton"_s,
+                                  parent, 20);
 }
 
 // A scroll area as tall as its content when there is room for it, shorter (and scrolling) when there is not.
@@ -187,35 +182,25 @@ void CompteScreen::render()
 QWidget *CompteScreen::buildAuthorisationError(const QString &text)
 {
     // The error branch, with the way back to the sign-in screen under the text.
-    auto *page = new QWidget(m_body);
-    page->setObjectName(u"authorisationErrorView"_s);
-    auto *column = new QVBoxLayout(page);
-    column->addStretch(1);
-    auto *error = plainLabel(u"Erreur: "_s + text, page);
-    error->setObjectName(u"authorisationErrorLabel"_s);
-    error->setAlignment(Qt::AlignCenter);
-    error->setWordWrap(true);
-    column->addWidget(error);
-    QPushButton *button = reconnectButton(page);
-    column->addWidget(button, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    connect(button, &QPushButton::clicked, this, [this, button] {
-        button->setEnabled(false);
-        reconnect();
-    });
-    return page;
+    return buildReconnectView(u"authorisationError"_s, u"Erreur: "_s + text, true);
 }
 
 QWidget *CompteScreen::buildNoUser()
 {
+    return buildReconnectView(u"noAccount"_s, u"Aucun compte trouvé"_s, false);
+}
+
+QWidget *CompteScreen::buildReconnectView(const QString &name, const QString &text, bool wrapped)
+{
     auto *page = new QWidget(m_body);
-    page->setObjectName(u"noAccountView"_s);
+    page->setObjectName(name + u"View"_s);
     auto *column = new QVBoxLayout(page);
     column->addStretch(1);
-    auto *text = plainLabel(u"Aucun compte trouvé"_s, page);
-    text->setObjectName(u"noAccountLabel"_s);
-    text->setAlignment(Qt::AlignCenter);
-    column->addWidget(text);
+    auto *label = plainLabel(text, page);
+    label->setObjectName(name + u"Label"_s);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(wrapped);
+    column->addWidget(label);
     QPushButton *button = reconnectButton(page);
     column->addWidget(button, 0, Qt::AlignHCenter);
     column->addStretch(1);

@@ -34,6 +34,8 @@ private:
     void render();
     QWidget *buildAuthorisationError(const QString &text);
     QWidget *buildNoUser();
+    // A page of `text` centred over the way back to the sign-in screen; named `<name>View` and `<name>Label`.
+    QWidget *buildReconnectView(const QString &name, const QString &text, bool wrapped);
     QWidget *buildAccount(const User &user);
     QWidget *buildActions(QWidget *parent);
     // Starts reloading the user and is done at once: the holder keeps the user shown until the answer.

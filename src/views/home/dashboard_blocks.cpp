@@ -162,25 +162,8 @@ namespace {
 
 constexpr int shadowRoom = 4; // the horizontal room of a faint card shadow (card::shadowMargins)
 
-QFont fontOf(int pixelSize, int weight, qreal letterSpacing = 0)
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(QFont::Weight(weight));
-    if (letterSpacing != 0)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
-    return font;
-}
-
-void setTextColour(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    if (palette.color(QPalette::WindowText) == colour && palette.color(QPalette::ButtonText) == colour)
-        return;
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    widget->setPalette(palette);
-}
+using labels::fontOf;
+using labels::setTextColour;
 
 QLabel *label(const QString &objectName, const QFont &font, const QColor &colour, QWidget *parent)
 {

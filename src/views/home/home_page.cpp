@@ -16,6 +16,7 @@
 #include "views/theme.h"
 #include "views/widgets/avatar.h"
 #include "views/widgets/chip.h"
+#include "views/widgets/labels.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/page_frame.h"
 #include "views/widgets/pressable.h"
@@ -41,23 +42,8 @@ namespace {
 
 const QColor pageBackground = QColor::fromRgba(0xFFF4F6FA);
 
-QFont fontOf(int pixelSize, int weight, qreal letterSpacing = 0)
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(QFont::Weight(weight));
-    if (letterSpacing != 0)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
-    return font;
-}
-
-void setTextColour(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    widget->setPalette(palette);
-}
+using labels::fontOf;
+using labels::setTextColour;
 
 // A plain white surface (the app bar, the drawer's panel).
 class Surface : public QWidget

@@ -3,6 +3,7 @@
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"
+#include "views/widgets/page_frame.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
@@ -55,32 +56,14 @@ private:
 
 Frame build(QWidget *page, const QString &title, const QString &actionText, const QString &actionName)
 {
-    page->setAutoFillBackground(true);
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, colours::white);
-    page->setPalette(palette);
-
-    auto *bar = new AppBar(title, page);
-    bar->addBackButton();
+    const page_frame::BarPage frame = page_frame::barPage(page, title, colours::white);
+    AppBar *bar = frame.bar;
     bar->titleLabel()->setAlignment(Qt::AlignCenter);
     bar->titleLabel()->setTextFormat(Qt::PlainText);
 
-    auto *action = new QPushButton(icons::icon(icons::add, colours::indigo), actionText, bar);
-    action->setObjectName(actionName);
-    action->setProperty("role", u"text"_s);
-    action->setAccessibleName(actionText);
-    action->setIconSize(QSize(20, 20));
-    action->setCursor(Qt::PointingHandCursor);
-    QPalette actionPalette = action->palette();
-    actionPalette.setColor(QPalette::ButtonText, colours::indigo);
-    action->setPalette(actionPalette);
+    QPushButton *action = page_frame::textButton(icons::add, actionText, colours::indigo, actionName, bar, 20);
     bar->addActionWidget(action);
-
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(bar);
-    return {bar, action, column};
+    return {bar, action, frame.column};
 }
 
 void fitTitle(AppBar *bar)

@@ -41,57 +41,52 @@ void paint(QPainter &painter, const QRect &rect, const QString &letter, const Av
 
 } // namespace avatar
 
-Avatar::Avatar(const AvatarStyle &style, QWidget *parent) : QWidget(parent), m_style(style)
+AvatarFace::AvatarFace(QWidget *avatar, const AvatarStyle &style) : m_avatar(avatar), m_style(style)
 {
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setLetter(u"?"_s);
+    m_avatar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+bool AvatarFace::showLetter(const QString &letter)
+{
+    if (letter == m_letter)
+        return false;
+    m_letter = letter;
+    m_avatar->update();
+    return true;
+}
+
+void AvatarFace::paintFace(QPainter &painter) const
+{
+    avatar::paint(painter, m_avatar->rect(), m_letter, m_style);
+}
+
+Avatar::Avatar(const AvatarStyle &style, QWidget *parent) : QWidget(parent), AvatarFace(this, style)
+{
+    setAccessibleName(letter());
 }
 
 void Avatar::setLetter(const QString &letter)
 {
-    if (letter == m_letter)
-        return;
-    m_letter = letter;
-    setAccessibleName(letter);
-    update();
-}
-
-QSize Avatar::sizeHint() const
-{
-    return QSize(2 * m_style.radius, 2 * m_style.radius);
+    if (showLetter(letter))
+        setAccessibleName(letter);
 }
 
 void Avatar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    avatar::paint(painter, rect(), m_letter, m_style);
+    paintFace(painter);
 }
 
-AvatarButton::AvatarButton(const AvatarStyle &style, QWidget *parent) : QAbstractButton(parent), m_style(style)
+AvatarButton::AvatarButton(const AvatarStyle &style, QWidget *parent) : QAbstractButton(parent), AvatarFace(this, style)
 {
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    m_letter = u"?"_s;
-}
-
-void AvatarButton::setLetter(const QString &letter)
-{
-    if (letter == m_letter)
-        return;
-    m_letter = letter;
-    update();
-}
-
-QSize AvatarButton::sizeHint() const
-{
-    return QSize(2 * m_style.radius, 2 * m_style.radius);
 }
 
 void AvatarButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    avatar::paint(painter, rect(), m_letter, m_style);
+    paintFace(painter);
     if (isDown() || hasFocus()) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);

@@ -32,46 +32,60 @@ void paint(QPainter &painter, const QRect &rect, const QString &letter, const Av
 
 } // namespace avatar
 
+// What the avatar widgets share: the style, the letter shown ("?" at first), the size of the circle.
+class AvatarFace
+{
+public:
+    QString letter() const { return m_letter; }
+    const AvatarStyle &avatarStyle() const { return m_style; }
+
+protected:
+    AvatarFace(QWidget *avatar, const AvatarStyle &style);
+    ~AvatarFace() = default;
+    AvatarFace(const AvatarFace &) = delete;
+    AvatarFace &operator=(const AvatarFace &) = delete;
+
+    // Shows `letter`; false when it was shown already.
+    bool showLetter(const QString &letter);
+    QSize circleSize() const { return QSize(2 * m_style.radius, 2 * m_style.radius); }
+    // Paints the circle and its letter over the whole widget.
+    void paintFace(QPainter &painter) const;
+
+private:
+    QWidget *m_avatar;
+    AvatarStyle m_style;
+    QString m_letter = QStringLiteral("?");
+};
+
 // An avatar that only shows. Its accessible name is the letter unless the screen gives another.
-class Avatar : public QWidget
+class Avatar : public QWidget, public AvatarFace
 {
     Q_OBJECT
 public:
     explicit Avatar(const AvatarStyle &style, QWidget *parent = nullptr);
 
     void setLetter(const QString &letter);
-    QString letter() const { return m_letter; }
-    const AvatarStyle &avatarStyle() const { return m_style; }
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize sizeHint() const override { return circleSize(); }
+    QSize minimumSizeHint() const override { return circleSize(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-
-private:
-    AvatarStyle m_style;
-    QString m_letter;
 };
 
 // An avatar that is a button (the account's avatar in the home screen's app bar). Give it a tooltip and an
 // accessible name: the letter alone says nothing.
-class AvatarButton : public QAbstractButton
+class AvatarButton : public QAbstractButton, public AvatarFace
 {
     Q_OBJECT
 public:
     explicit AvatarButton(const AvatarStyle &style, QWidget *parent = nullptr);
 
-    void setLetter(const QString &letter);
-    QString letter() const { return m_letter; }
+    void setLetter(const QString &letter) { showLetter(letter); }
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize sizeHint() const override { return circleSize(); }
+    QSize minimumSizeHint() const override { return circleSize(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-
-private:
-    AvatarStyle m_style;
-    QString m_letter;
 };

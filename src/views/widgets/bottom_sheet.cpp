@@ -1,6 +1,7 @@
 #include "views/widgets/bottom_sheet.h"
 
 #include "views/theme.h"
+#include "views/widgets/card.h"
 #include "views/widgets/shades.h"
 #include "views/widgets/window_hold.h"
 
@@ -9,7 +10,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -23,24 +23,6 @@ QPointer<BottomSheet> &openSheet()
     static QPointer<BottomSheet> sheet;
     return sheet;
 }
-
-// The white panel: corners rounded 20 at the top.
-class SheetPanel final : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF shape = QRectF(rect()).adjusted(0, 0, 0, 20);
-        QPainterPath path;
-        path.addRoundedRect(shape, 20, 20);
-        painter.fillPath(path, colours::white);
-    }
-};
 
 } // namespace
 
@@ -59,7 +41,8 @@ BottomSheet::BottomSheet(QWidget *host, QWidget *context, Sizing sizing, Handle 
     setFocusPolicy(Qt::StrongFocus);
     hide();
 
-    m_panel = new SheetPanel(this);
+    // The white panel: corners rounded 20 at the top.
+    m_panel = new TopRoundedPanel(20, this);
     m_panel->setObjectName(u"bottomSheetPanel"_s);
     auto *column = new QVBoxLayout(m_panel);
     column->setContentsMargins(20, 10, 20, 20);

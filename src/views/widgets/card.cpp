@@ -174,103 +174,76 @@ void paint(QPainter &painter, const QRectF &shape, const CardStyle &style)
 
 } // namespace card
 
-namespace {
-
-QVBoxLayout *makeBody(QWidget *owner)
+CardFrame::CardFrame(QWidget *card, const CardStyle &style)
+    : m_card(card), m_style(style), m_body(new QVBoxLayout(card))
 {
-    auto *body = new QVBoxLayout(owner);
-    body->setSpacing(0);
-    return body;
-}
-
-QRectF shapeRect(const QWidget *widget, const CardStyle &style)
-{
-    return QRectF(widget->rect()).marginsRemoved(card::shadowMargins(style).toMarginsF());
-}
-
-} // namespace
-
-Card::Card(QWidget *parent) : Card(CardStyle(), parent) { }
-
-Card::Card(const CardStyle &style, QWidget *parent) : QWidget(parent), m_style(style), m_body(makeBody(this))
-{
+    m_body->setSpacing(0);
     updateMargins();
 }
 
-void Card::setCardStyle(const CardStyle &style)
+void CardFrame::setCardStyle(const CardStyle &style)
 {
     m_style = style;
     updateMargins();
-    update();
+    m_card->update();
 }
 
-void Card::setPadding(const QMargins &padding)
+void CardFrame::setPadding(const QMargins &padding)
 {
     m_padding = padding;
     updateMargins();
 }
 
-void Card::updateMargins()
+void CardFrame::updateMargins()
 {
     m_body->setContentsMargins(m_padding + card::shadowMargins(m_style));
+    m_card->updateGeometry();
 }
+
+QRectF CardFrame::shape() const
+{
+    return QRectF(m_card->rect()).marginsRemoved(card::shadowMargins(m_style).toMarginsF());
+}
+
+Card::Card(QWidget *parent) : Card(CardStyle(), parent) { }
+
+Card::Card(const CardStyle &style, QWidget *parent) : QWidget(parent), CardFrame(this, style) { }
 
 void Card::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    card::paint(painter, shapeRect(this, m_style), m_style);
+    card::paint(painter, shape(), cardStyle());
 }
 
 CardButton::CardButton(QWidget *parent) : CardButton(CardStyle(), parent) { }
 
-CardButton::CardButton(const CardStyle &style, QWidget *parent)
-    : QAbstractButton(parent), m_style(style), m_body(makeBody(this))
+CardButton::CardButton(const CardStyle &style, QWidget *parent) : QAbstractButton(parent), CardFrame(this, style)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    updateMargins();
-}
-
-void CardButton::setCardStyle(const CardStyle &style)
-{
-    m_style = style;
-    updateMargins();
-    update();
-}
-
-void CardButton::setPadding(const QMargins &padding)
-{
-    m_padding = padding;
-    updateMargins();
-}
-
-void CardButton::updateMargins()
-{
-    m_body->setContentsMargins(m_padding + card::shadowMargins(m_style));
-    updateGeometry();
 }
 
 QSize CardButton::sizeHint() const
 {
     // QAbstractButton knows nothing of layouts: the content decides.
-    return m_body->sizeHint();
+    return body()->sizeHint();
 }
 
 QSize CardButton::minimumSizeHint() const
 {
-    return m_body->minimumSize();
+    return body()->minimumSize();
 }
 
 void CardButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QRectF shape = shapeRect(this, m_style);
-    card::paint(painter, shape, m_style);
+    const QRectF outline = shape();
+    card::paint(painter, outline, cardStyle());
     if (isDown() || hasFocus()) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(isDown() ? shades::black8 : shades::black4);
-        painter.drawRoundedRect(shape, m_style.radius, m_style.radius);
+        painter.drawRoundedRect(outline, cardStyle().radius, cardStyle().radius);
     }
 }
 
@@ -281,4 +254,16 @@ void CardButton::keyPressEvent(QKeyEvent *event)
         return;
     }
     QAbstractButton::keyPressEvent(event);
+}
+
+TopRoundedPanel::TopRoundedPanel(qreal radius, QWidget *parent) : QWidget(parent), m_radius(radius) { }
+
+void TopRoundedPanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    // The bottom corners fall below the panel.
+    path.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, m_radius), m_radius, m_radius);
+    painter.fillPath(path, Qt::white);
 }

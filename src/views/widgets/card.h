@@ -44,15 +44,11 @@ void paintShapes(QPainter &painter, const QRectF &shape, const CardStyle &style)
 
 } // namespace card
 
-// A card as a widget: it paints its shadow in the margin kept around the shape, and lays out its content in a
-// vertical box inside the given padding. Not interactive (see CardButton).
-class Card : public QWidget
+// What the card widgets share: the style, and the content laid out in a vertical box inside the padding, with the
+// shadow's room kept around the shape.
+class CardFrame
 {
-    Q_OBJECT
 public:
-    explicit Card(QWidget *parent = nullptr);
-    explicit Card(const CardStyle &style, QWidget *parent = nullptr);
-
     void setCardStyle(const CardStyle &style);
     const CardStyle &cardStyle() const { return m_style; }
 
@@ -65,32 +61,45 @@ public:
     QVBoxLayout *body() const { return m_body; }
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    CardFrame(QWidget *card, const CardStyle &style);
+    ~CardFrame() = default;
+    CardFrame(const CardFrame &) = delete;
+    CardFrame &operator=(const CardFrame &) = delete;
+
+    // The card's shape: the widget less the shadow's room.
+    QRectF shape() const;
 
 private:
     void updateMargins();
 
+    QWidget *m_card;
     CardStyle m_style;
     QMargins m_padding;
     QVBoxLayout *m_body;
 };
 
+// A card as a widget: it paints its shadow in the margin kept around the shape, and lays out its content in a
+// vertical box inside the given padding. Not interactive (see CardButton).
+class Card : public QWidget, public CardFrame
+{
+    Q_OBJECT
+public:
+    explicit Card(QWidget *parent = nullptr);
+    explicit Card(const CardStyle &style, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
 // A card that acts as a button: a tap anywhere on it (or Space / Enter with the keyboard focus on it) emits
 // clicked(). Assistive technologies see a push button whose name is the accessible name the screen gives it
 // (set it to the card's visible text). Children that show text should be plain QLabels: they let clicks through.
-class CardButton : public QAbstractButton
+class CardButton : public QAbstractButton, public CardFrame
 {
     Q_OBJECT
 public:
     explicit CardButton(QWidget *parent = nullptr);
     explicit CardButton(const CardStyle &style, QWidget *parent = nullptr);
-
-    void setCardStyle(const CardStyle &style);
-    const CardStyle &cardStyle() const { return m_style; }
-    void setPadding(const QMargins &padding);
-    void setPadding(int all) { setPadding(QMargins(all, all, all, all)); }
-    QMargins padding() const { return m_padding; }
-    QVBoxLayout *body() const { return m_body; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -98,11 +107,19 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+};
+
+// A white panel with its top corners rounded `radius`, square at the bottom: the bottom sheet's panel, the tab
+// frame's bar.
+class TopRoundedPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TopRoundedPanel(qreal radius, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
-    void updateMargins();
-
-    CardStyle m_style;
-    QMargins m_padding;
-    QVBoxLayout *m_body;
+    qreal m_radius;
 };

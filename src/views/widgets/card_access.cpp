@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 #include <QHash>
+#include <QItemSelectionModel>
 #include <QListView>
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -14,13 +15,15 @@ namespace {
 class Press final : public QObject
 {
 public:
-    Press(QListView *list, std::function<void(const QModelIndex &)> action) : QObject(list), run(std::move(action))
+    Press(QListView *list, std::function<void(const QModelIndex &)> action, Move how)
+        : QObject(list), run(std::move(action)), move(how)
     {
         setObjectName(name);
     }
 
     static inline const QString name = QStringLiteral("cardAccessPress");
     std::function<void(const QModelIndex &)> run;
+    Move move;
 };
 
 Press *pressOf(const QListView *list)
@@ -66,10 +69,14 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state;
-        if (!isValid())
+        if (!isValid()) {
+            state.invalid = true;
             return state;
+        }
         state.focusable = true;
         state.focused = m_list->hasFocus() && m_list->currentIndex() == QModelIndex(m_index);
+        state.selectable = m_list->selectionMode() != QAbstractItemView::NoSelection;
+        state.selected = m_list->selectionModel() && m_list->selectionModel()->isSelected(m_index);
         const QRect shown = m_list->visualRect(m_index);
         if (!m_list->isVisible() || !m_list->viewport()->rect().intersects(shown)) {
             state.invisible = !m_list->isVisible();
@@ -83,19 +90,31 @@ public:
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
     }
 
-    QStringList actionNames() const override { return {pressAction(), setFocusAction()}; }
+    QStringList actionNames() const override
+    {
+        const Press *press = isValid() && m_list->isEnabled() ? pressOf(m_list) : nullptr;
+        if (!press)
+            return {};
+        return {pressAction(), press->move == Move::Focus ? setFocusAction() : toggleAction()};
+    }
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
     void doAction(const QString &action) override
     {
-        if (!isValid())
+        Press *press = isValid() && m_list->isEnabled() ? pressOf(m_list) : nullptr;
+        if (!press)
             return;
-        if (action == setFocusAction()) {
+        const QModelIndex index = m_index;
+        if (action == pressAction()) {
+            press->run(index);
+        } else if (action == setFocusAction() && press->move == Move::Focus) {
             m_list->setFocus(Qt::OtherFocusReason);
-            m_list->setCurrentIndex(m_index);
-        } else if (action == pressAction()) {
-            if (Press *press = pressOf(m_list))
-                press->run(m_index);
+            m_list->setCurrentIndex(index);
+        } else if (action == toggleAction() && press->move == Move::Choose) {
+            m_list->setCurrentIndex(index);
+            m_list->scrollTo(index);
+            if (m_list->selectionModel() && m_list->selectionMode() != QAbstractItemView::NoSelection)
+                m_list->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
         }
     }
 
@@ -173,7 +192,7 @@ QAccessibleInterface *listInterface(const QString &, QObject *object)
 
 } // namespace
 
-void install(QListView *list, std::function<void(const QModelIndex &)> press)
+void install(QListView *list, std::function<void(const QModelIndex &)> press, Move move)
 {
     static const bool installed = [] {
         QAccessible::installFactory(listInterface);
@@ -181,7 +200,7 @@ void install(QListView *list, std::function<void(const QModelIndex &)> press)
     }();
     Q_UNUSED(installed);
     delete pressOf(list);
-    new Press(list, std::move(press));
+    new Press(list, std::move(press), move);
     // An interface made before (while an assistive technology listens) gives way to this one.
     if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(list);
         made && !dynamic_cast<ListFace *>(made))

@@ -46,24 +46,14 @@ QWidget *readableColumn(QWidget *content, QWidget *parent)
 
 Page build(QWidget *page, const QString &title, const QString &name, QMargins margins)
 {
-    page->setAutoFillBackground(true);
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, colours::white);
-    page->setPalette(palette);
-
-    auto *bar = new AppBar(title, page);
-    bar->addBackButton();
+    const page_frame::BarPage frame = page_frame::barPage(page, title, colours::white);
+    AppBar *bar = frame.bar;
 
     QScrollArea *scroll = page_frame::scrollArea(name + u"ScrollArea"_s, name + u"Content"_s, page);
     auto *form = new QWidget();
     form->setObjectName(name + u"Form"_s);
     readableColumn(form, scroll->widget());
-
-    auto *outer = new QVBoxLayout(page);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(bar);
-    outer->addWidget(scroll, 1);
+    frame.column->addWidget(scroll, 1);
 
     auto *column = new QVBoxLayout(form);
     column->setContentsMargins(margins);

@@ -3,6 +3,7 @@
 #include "views/icons.h"
 #include "views/widgets/text_lines.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 
@@ -62,6 +63,26 @@ QLabel *glyph(char16_t icon, int size, const QColor &colour, QWidget *parent)
     QLabel *label = icons::iconLabel(icon, colour, size, parent);
     label->setFixedSize(size + 2, size + 2);
     return label;
+}
+
+QFont fontOf(int pixelSize, int weight, qreal letterSpacing)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(QFont::Weight(weight));
+    if (letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    return font;
+}
+
+void setTextColour(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    if (palette.color(QPalette::WindowText) == colour && palette.color(QPalette::ButtonText) == colour)
+        return;
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    widget->setPalette(palette);
 }
 
 } // namespace labels

@@ -54,4 +54,11 @@ ElidedLabel *elided(const QString &text, int maxLines, int pixelSize, QFont::Wei
 // technologies skip (the text beside it says what it is).
 QLabel *glyph(char16_t icon, int size, const QColor &colour, QWidget *parent);
 
+// The application's font in `pixelSize` pixels and `weight` (100 to 900), its letters `letterSpacing` pixels apart
+// when it is not 0.
+QFont fontOf(int pixelSize, int weight, qreal letterSpacing = 0);
+
+// Writes `widget`'s text (of a label or of a button) in `colour`.
+void setTextColour(QWidget *widget, const QColor &colour);
+
 } // namespace labels

@@ -3,12 +3,15 @@
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"
+#include "views/widgets/button_text.h"
 #include "views/widgets/card_access.h"
 #include "views/widgets/empty_view.h"
+#include "views/widgets/navigator.h"
 
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -24,6 +27,49 @@ namespace {
 const QColor pageBackground = colours::pageBackground;
 
 } // namespace
+
+QPushButton *textButton(char16_t icon, const QString &text, const QColor &colour, const QString &name, QWidget *parent,
+                        int iconSize)
+{
+    auto *button = new QPushButton(icons::icon(icon, colour), button_text::asTyped(text), parent);
+    button->setObjectName(name);
+    button->setProperty("role", u"text"_s);
+    button->setAccessibleName(text);
+    button->setCursor(Qt::PointingHandCursor);
+    if (iconSize > 0)
+        button->setIconSize(QSize(iconSize, iconSize));
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, colour);
+    button->setPalette(palette);
+    return button;
+}
+
+BarPage barPage(QWidget *page, const QString &title, const QColor &background)
+{
+    page->setAutoFillBackground(true);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, background);
+    page->setPalette(palette);
+
+    auto *bar = new AppBar(title, page);
+    bar->addBackButton();
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(bar);
+    return {bar, column};
+}
+
+FilePage filePage(QWidget *page, const QString &title, const QString &editName)
+{
+    const BarPage frame = barPage(page, title, pageBackground);
+    QFont titleFont = frame.bar->titleLabel()->font();
+    titleFont.setBold(true);
+    frame.bar->titleLabel()->setFont(titleFont);
+    QPushButton *edit = textButton(icons::edit, u"Modifier"_s, colours::indigo, editName, frame.bar);
+    frame.bar->addActionWidget(edit);
+    return {frame.bar, edit, frame.column};
+}
 
 QToolButton *refreshButton(QWidget *parent, int iconSize)
 {
@@ -126,6 +172,27 @@ void openOnTap(QListView *list, QObject *context, std::function<void(const QMode
         if (!list->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, list))
             open(index);
     });
+}
+
+void CardListArea::showList(bool hasRows, const QString &emptyText) const
+{
+    if (!stack)
+        return;
+    if (hasRows) {
+        stack->setCurrentWidget(refresh);
+        return;
+    }
+    empty->setText(emptyText);
+    stack->setCurrentWidget(empty);
+}
+
+Navigator *navigatorShowing(QWidget *screen)
+{
+    Navigator *navigator = Navigator::of(screen);
+    const QWidget *page = navigator ? navigator->currentPage() : nullptr;
+    if (!page || (page != screen && !page->isAncestorOf(screen)))
+        return nullptr;
+    return navigator;
 }
 
 QScrollArea *scrollArea(const QString &objectName, const QString &contentName, QWidget *parent)

@@ -2,25 +2,54 @@
 
 #include "views/widgets/refresh_area.h"
 
+#include <QColor>
 #include <QFont>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 
+class AppBar;
 class EmptyView;
+class Navigator;
 class QAbstractItemModel;
 class QListView;
 class QStackedWidget;
 class QModelIndex;
 class QObject;
+class QPushButton;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 class QWidget;
 
-// The pieces the list pages (customers, orders) are built of: the page with its app bar and refresh button, and
-// the list of cards.
+// The pieces the pages are built of: a page under its app bar, the list pages' (customers, orders) bar with its
+// refresh button and their list of cards, the frame of a record's file.
 namespace page_frame {
+
+// A flat text button with `icon` before `text`, both in `colour`, named `name`; the icon `iconSize` pixels wide, or
+// as the style has it for 0.
+QPushButton *textButton(char16_t icon, const QString &text, const QColor &colour, const QString &name, QWidget *parent,
+                        int iconSize = 0);
+
+// A pushed page: `page` painted in `background` and laid out as one column without margins or spacing, topped by
+// an app bar titled `title` with the back arrow. The column is for what goes under the bar.
+struct BarPage
+{
+    AppBar *bar;
+    QVBoxLayout *column;
+};
+BarPage barPage(QWidget *page, const QString &title, const QColor &background);
+
+// The frame of a record's file (a customer's, an employee's): a barPage() in the light grey of the list pages, the
+// title in bold and, at the right, the indigo "Modifier" text button named `editName`.
+struct FilePage
+{
+    AppBar *bar;
+    QPushButton *edit;
+    QVBoxLayout *column;
+};
+FilePage filePage(QWidget *page, const QString &title, const QString &editName);
 
 // The size and weight of the app bar's title.
 struct TitleFont
@@ -48,16 +77,24 @@ QListView *cardList(const QString &objectName, const QString &accessibleName);
 // The area of a list page under its bar: the card list showing `model` inside a pull-to-refresh area that runs
 // `reload`, and an empty view (with `emptyIcon`) in its place when there is nothing to show. Named `<prefix>...`
 // ("ordersStackedWidget", "ordersListView", "ordersRefreshArea"). The caller gives the list its delegate and picks
-// which of the two the stack shows.
+// which of the two the stack shows with showList(). The area goes with the content when a redraw replaces it: a
+// screen may keep the area and find it empty then.
 struct CardListArea
 {
-    QStackedWidget *stack;
-    QListView *list;
-    RefreshArea *refresh;
-    EmptyView *empty;
+    QPointer<QStackedWidget> stack;
+    QPointer<QListView> list;
+    QPointer<RefreshArea> refresh;
+    QPointer<EmptyView> empty;
+
+    // Shows the list when it has rows, else the empty view saying `emptyText`; nothing once the area is gone.
+    void showList(bool hasRows, const QString &emptyText) const;
 };
 CardListArea cardListArea(const QString &prefix, const QString &accessibleName, QAbstractItemModel *model,
                           char16_t emptyIcon, RefreshArea::Handler reload);
+
+// The navigator of `screen` when the screen is its current page or lies on it (a tab of the frame); nullptr while
+// another page covers it or it is leaving, when a tap on it must do nothing.
+Navigator *navigatorShowing(QWidget *screen);
 
 // Calls `open` once for each card of `list` that is clicked, activated from the keyboard or pressed through its
 // accessible action, for as long as `context` lives.

@@ -1,12 +1,9 @@
 #include "views/widgets/pressable.h"
 
+#include "views/widgets/card_access.h"
+
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QAccessibleWidget>
-#include <QHash>
-#include <QItemSelectionModel>
-#include <QPersistentModelIndex>
-#include <QPointer>
 
 namespace {
 
@@ -66,165 +63,10 @@ QAccessibleInterface *pressableInterface(const QString &, QObject *object)
     return new PressableButton(button, QAccessible::Role(role.toInt()));
 }
 
-class PressableItem final : public QAccessibleInterface, public QAccessibleActionInterface
-{
-public:
-    PressableItem(PressableListView *view, const QModelIndex &index) : m_view(view), m_index(index) { }
-
-    int row() const { return m_index.row(); }
-
-    bool isValid() const override { return m_view && m_index.isValid(); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override
-    {
-        return m_view ? QAccessible::queryAccessibleInterface(m_view) : nullptr;
-    }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-
-    QString text(QAccessible::Text kind) const override
-    {
-        if (!isValid() || kind != QAccessible::Name)
-            return QString();
-        const QString accessible = m_index.data(Qt::AccessibleTextRole).toString();
-        return accessible.isEmpty() ? m_index.data(Qt::DisplayRole).toString() : accessible;
-    }
-    void setText(QAccessible::Text, const QString &) override { }
-
-    QRect rect() const override
-    {
-        if (!isValid())
-            return QRect();
-        const QRect area = m_view->visualRect(m_index);
-        return QRect(m_view->viewport()->mapToGlobal(area.topLeft()), area.size());
-    }
-
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state;
-        if (!isValid()) {
-            state.invalid = true;
-            return state;
-        }
-        state.focusable = true;
-        state.focused = m_view->hasFocus() && m_view->currentIndex() == m_index;
-        state.selectable = m_view->selectionMode() != QAbstractItemView::NoSelection;
-        state.selected = m_view->selectionModel() && m_view->selectionModel()->isSelected(m_index);
-        if (!m_view->visualRect(m_index).intersects(m_view->viewport()->rect())) {
-            state.invisible = true;
-            state.offscreen = true;
-        }
-        return state;
-    }
-
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
-    }
-
-    QStringList actionNames() const override
-    {
-        return isValid() && m_view->isEnabled() ? QStringList{pressAction(), toggleAction()} : QStringList();
-    }
-
-    void doAction(const QString &action) override
-    {
-        if (!isValid() || !m_view->isEnabled())
-            return;
-        const QModelIndex index = m_index;
-        if (action == toggleAction()) {
-            m_view->setCurrentIndex(index);
-            m_view->scrollTo(index);
-            if (m_view->selectionModel() && m_view->selectionMode() != QAbstractItemView::NoSelection)
-                m_view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
-        } else if (action == pressAction()) {
-            m_view->press(index);
-        }
-    }
-
-    QStringList keyBindingsForAction(const QString &) const override { return QStringList(); }
-
-private:
-    QPointer<PressableListView> m_view;
-    QPersistentModelIndex m_index;
-};
-
-// The view: a list whose children are its rows (its scroll bars are left out).
-class PressableView final : public QAccessibleWidget
-{
-public:
-    explicit PressableView(PressableListView *view) : QAccessibleWidget(view, QAccessible::List) { }
-    ~PressableView() override
-    {
-        for (const QAccessible::Id id : std::as_const(m_items))
-            QAccessible::deleteAccessibleInterface(id);
-    }
-
-    int childCount() const override
-    {
-        const QAbstractItemModel *model = view()->model();
-        return model ? model->rowCount(view()->rootIndex()) : 0;
-    }
-
-    QAccessibleInterface *child(int index) const override
-    {
-        const QAbstractItemModel *model = view()->model();
-        if (!model || index < 0 || index >= childCount())
-            return nullptr;
-        const auto held = m_items.constFind(index);
-        if (held != m_items.cend()) {
-            auto *item = static_cast<PressableItem *>(QAccessible::accessibleInterface(*held));
-            if (item && item->isValid() && item->row() == index)
-                return item;
-            // The model has changed under it.
-            QAccessible::deleteAccessibleInterface(*held);
-            m_items.remove(index);
-        }
-        auto *item = new PressableItem(view(), model->index(index, 0, view()->rootIndex()));
-        m_items.insert(index, QAccessible::registerAccessibleInterface(item));
-        return item;
-    }
-
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        const auto *item = dynamic_cast<const PressableItem *>(child);
-        return item && item->isValid() ? item->row() : -1;
-    }
-
-    QAccessibleInterface *childAt(int x, int y) const override
-    {
-        const QModelIndex index = view()->indexAt(view()->viewport()->mapFromGlobal(QPoint(x, y)));
-        return index.isValid() ? child(index.row()) : nullptr;
-    }
-
-    QAccessibleInterface *focusChild() const override
-    {
-        const QModelIndex current = view()->currentIndex();
-        return view()->hasFocus() && current.isValid() ? child(current.row()) : nullptr;
-    }
-
-private:
-    PressableListView *view() const { return static_cast<PressableListView *>(widget()); }
-
-    mutable QHash<int, QAccessible::Id> m_items;
-};
-
-QAccessibleInterface *pressableItemsInterface(const QString &, QObject *object)
-{
-    auto *view = qobject_cast<PressableListView *>(object);
-    return view ? new PressableView(view) : nullptr;
-}
-
 void installFactories()
 {
     static const bool installed = [] {
         QAccessible::installFactory(pressableInterface);
-        QAccessible::installFactory(pressableItemsInterface);
         return true;
     }();
     Q_UNUSED(installed);
@@ -253,13 +95,13 @@ void install(QAbstractButton *button, QAccessible::Role role)
 
 } // namespace pressable
 
-PressableListView::PressableListView(QWidget *parent) : QListView(parent)
+void PressableListView::setPressHandler(std::function<void(const QModelIndex &)> press)
 {
-    installFactories();
-}
-
-void PressableListView::press(const QModelIndex &index) const
-{
-    if (m_press && index.isValid())
-        m_press(index);
+    card_access::install(
+        this,
+        [press = std::move(press)](const QModelIndex &index) {
+            if (press && index.isValid())
+                press(index);
+        },
+        card_access::Move::Choose);
 }

@@ -17,20 +17,14 @@ void install(QAbstractButton *button, QAccessible::Role role);
 
 } // namespace pressable
 
-// A list view whose rows assistive technologies can press. The toolkit exposes each row of a list as a cell whose
-// only action, "Toggle", selects it, so that a row that opens something on a click cannot be opened by a screen
-// reader. Here each row is a list item named by its Qt::AccessibleTextRole text (else its Qt::DisplayRole text);
-// its press action calls the press handler with its index, as a click does, and "Toggle" makes it the current row,
-// selected, without pressing it.
+// A list view whose rows assistive technologies can press and choose, once it has its press handler: its rows are
+// those of card_access, their press action calling the handler with the row's index, as a click does, and "Toggle"
+// making the row the current one, selected, without pressing it.
 class PressableListView final : public QListView
 {
     Q_OBJECT
 public:
-    explicit PressableListView(QWidget *parent = nullptr);
+    explicit PressableListView(QWidget *parent = nullptr) : QListView(parent) { }
 
-    void setPressHandler(std::function<void(const QModelIndex &)> press) { m_press = std::move(press); }
-    void press(const QModelIndex &index) const;
-
-private:
-    std::function<void(const QModelIndex &)> m_press;
+    void setPressHandler(std::function<void(const QModelIndex &)> press);
 };

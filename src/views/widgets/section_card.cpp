@@ -2,6 +2,7 @@
 
 #include "views/icons.h"
 #include "views/theme.h"
+#include "views/widgets/chip.h"
 #include "views/widgets/labels.h"
 #include "views/widgets/shades.h"
 
@@ -83,6 +84,33 @@ QWidget *keyInfo(char16_t icon, const QString &caption, const QString &value, co
         shown->setObjectName(valueObjectName);
     column->addWidget(shown);
     return box;
+}
+
+void addContacts(SectionCard *card, const std::optional<QString> &phone, const std::optional<QString> &email,
+                 const std::optional<QString> &address)
+{
+    const struct
+    {
+        const std::optional<QString> &value;
+        char16_t icon;
+        QColor colour;
+        QString name;
+    } contacts[] = {
+        {phone, icons::phone, colours::blue, u"phoneLabel"_s},
+        {email, icons::email, colours::teal, u"emailLabel"_s},
+        {address, icons::locationOn, colours::orange, u"addressLabel"_s},
+    };
+    card->body()->addWidget(divider(card));
+    for (const auto &contact : contacts) {
+        if (!contact.value)
+            continue;
+        auto *row = new QHBoxLayout();
+        row->setSpacing(12);
+        row->addWidget(
+            new IconBadge(contact.icon, 18, contact.colour, shades::withOpacity(contact.colour, 0.10), 34, 8, card));
+        row->addWidget(labels::wrapped(*contact.value, 15, QFont::Normal, shades::grey800, card, contact.name), 1);
+        card->body()->addLayout(row);
+    }
 }
 
 } // namespace section_card

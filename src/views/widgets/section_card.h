@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QString>
 
+#include <optional>
+
 class QLabel;
 
 // The card that the files of an order, a customer, an employee and a model are made of: full width, white, corners
@@ -36,5 +38,11 @@ QWidget *divider(QWidget *parent = nullptr);
 // `valueColour` (dark grey when invalid). The value label's objectName is `valueObjectName` when given.
 QWidget *keyInfo(char16_t icon, const QString &caption, const QString &value, const QColor &valueColour = QColor(),
                  const QString &valueObjectName = QString(), QWidget *parent = nullptr);
+
+// The contact part of a file's identity card: a divider, then a row for each of the phone (blue), the email (teal)
+// and the address (orange) that is present, a tinted icon badge beside the value, wrapped and selectable
+// ("phoneLabel", "emailLabel", "addressLabel").
+void addContacts(SectionCard *card, const std::optional<QString> &phone, const std::optional<QString> &email,
+                 const std::optional<QString> &address);
 
 } // namespace section_card

@@ -45,8 +45,7 @@ int levelIndex(const QString &code)
 } // namespace
 
 AddModelScreen::AddModelScreen(std::optional<Catalogue> catalogue, std::optional<CatalogueModel> model, QWidget *parent)
-    : QWidget(parent), m_catalogue(std::move(catalogue)), m_model(std::move(model)),
-      m_selectedCategories(std::make_shared<QList<CatalogueModelCategory>>())
+    : QWidget(parent), m_catalogue(std::move(catalogue)), m_model(std::move(model)), m_categories(this)
 {
     setObjectName(u"addModelScreen"_s);
     const form_page::Page page
@@ -70,9 +69,9 @@ AddModelScreen::AddModelScreen(std::optional<Catalogue> catalogue, std::optional
 
     if (!isEditMode()) {
         column->addWidget(labels::text(u"Catégories"_s, 15, QFont::DemiBold, shades::grey800, form));
-        m_categoryHolder = new QVBoxLayout();
-        column->addLayout(m_categoryHolder);
-        redrawCategories();
+        auto *holder = new QVBoxLayout();
+        column->addLayout(holder);
+        m_categories.showIn(holder, this);
     }
 
     QLabel *difficultyCaption = labels::text(u"Niveau de difficulté"_s, 13, QFont::Normal, shades::grey700, form);
@@ -129,26 +128,6 @@ std::optional<QString> AddModelScreen::difficultyCode() const
     return m_heldCode;
 }
 
-void AddModelScreen::redrawCategories()
-{
-    if (!m_categoryHolder)
-        return;
-    if (m_categoryBox)
-        m_categoryBox->deleteLater();
-    m_categoryBox = catalogue_kit::categoryBox(*m_selectedCategories,
-                                               {[this] { selectCategories(); },
-                                                [this](int index) {
-                                                    if (index < 0 || index >= m_selectedCategories->size())
-                                                        return;
-                                                    m_selectedCategories->removeAt(index);
-                                                    m_selectedCategoryIds
-                                                        = catalogue_kit::categoryIds(*m_selectedCategories, false);
-                                                    redrawCategories();
-                                                }},
-                                               this);
-    m_categoryHolder->addWidget(m_categoryBox);
-}
-
 void AddModelScreen::redrawPictures()
 {
     if (!m_pictureHolder)
@@ -177,21 +156,6 @@ void AddModelScreen::redrawPictures()
     strip->setWidgetResizable(true);
     m_pictureStrip = strip;
     m_pictureHolder->addWidget(strip);
-}
-
-QCoro::Task<void> AddModelScreen::selectCategories()
-{
-    QPointer<AddModelScreen> self(this);
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator)
-        co_return;
-    const std::optional<QList<CatalogueModelCategory>> chosen = co_await navigator->push<QList<CatalogueModelCategory>>(
-        new ModelCategoriesScreen(u"Choisir les catégories"_s, m_selectedCategories));
-    if (!self || !chosen)
-        co_return;
-    *m_selectedCategories = *chosen;
-    m_selectedCategoryIds = catalogue_kit::categoryIds(*m_selectedCategories, true);
-    redrawCategories();
 }
 
 void AddModelScreen::addImage()
@@ -239,10 +203,8 @@ void AddModelScreen::resetForm()
     m_description->clear();
     m_price->edit->clear();
     m_couturePrice->edit->clear();
-    m_selectedCategories->clear();
-    m_selectedCategoryIds.clear();
+    m_categories.set({});
     m_pictures.clear();
-    redrawCategories();
     redrawPictures();
 }
 
@@ -252,7 +214,7 @@ QCoro::Task<void> AddModelScreen::addModelInDataBase()
     m_busy = true;
     m_save->setBusy(true);
     const ApiResponse<CatalogueModel> response = co_await catalogue_model_service::creatCatalogueModel(
-        m_selectedCategoryIds, m_catalogue ? m_catalogue->id.value_or(0) : 0, m_name->edit->text().trimmed(),
+        m_categories.ids(), m_catalogue ? m_catalogue->id.value_or(0) : 0, m_name->edit->text().trimmed(),
         m_description->toPlainText().trimmed(), catalogue_kit::typedPrice(m_price->edit->text()),
         catalogue_kit::typedPrice(m_couturePrice->edit->text()), difficultyCode().value_or(QString()), m_pictures);
     co_await outcome.land(response);

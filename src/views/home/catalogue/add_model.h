@@ -2,6 +2,7 @@
 
 #include "models/catalogue.h"
 #include "models/catalogue_model.h"
+#include "views/home/catalogue/catalogue_kit.h"
 #include "views/widgets/outcome.h"
 
 #include <QCoroTask>
@@ -16,10 +17,6 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QVBoxLayout;
-namespace form_page {
-struct Field;
-class SaveButton;
-} // namespace form_page
 
 // The form of a garment model: with a catalogue it creates a model in it (with its categories and first pictures),
 // with a model it edits that model's name, description, prices and difficulty. The form stays open, emptied, after
@@ -37,10 +34,8 @@ public:
     std::optional<QString> difficultyCode() const;
 
 private:
-    void redrawCategories();
     void redrawPictures();
     void resetForm();
-    QCoro::Task<void> selectCategories();
     void addImage();
     void removeImage(int index);
     void save();
@@ -57,14 +52,11 @@ private:
     QComboBox *m_difficulty = nullptr;
     QLabel *m_difficultyError = nullptr;
     std::optional<QString> m_heldCode; // the model's code when it is none of the four levels
-    QVBoxLayout *m_categoryHolder = nullptr;
-    QPointer<QWidget> m_categoryBox;
     QLabel *m_picturesTitle = nullptr;
     QVBoxLayout *m_pictureHolder = nullptr;
     QPointer<QWidget> m_pictureStrip;
     std::unique_ptr<form_page::SaveButton> m_save;
-    std::shared_ptr<QList<CatalogueModelCategory>> m_selectedCategories;
-    QList<int> m_selectedCategoryIds;
+    catalogue_kit::CategoryChoice m_categories;
     QStringList m_pictures;
     bool m_busy = false;
 };

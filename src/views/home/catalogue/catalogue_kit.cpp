@@ -1,14 +1,18 @@
 #include "views/home/catalogue/catalogue_kit.h"
 
 #include "support/decimal.h"
+#include "views/home/catalogue/model_categories.h"
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/bottom_sheet.h"
+#include "views/widgets/button_text.h"
 #include "views/widgets/card.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/flow_layout.h"
 #include "views/widgets/labels.h"
+#include "views/widgets/navigator.h"
 #include "views/widgets/network_picture.h"
+#include "views/widgets/page_frame.h"
 #include "views/widgets/shades.h"
 
 #include <QHBoxLayout>
@@ -44,16 +48,7 @@ QToolButton *iconAction(char16_t icon, const QString &tip, const QColor &colour,
 QPushButton *textAction(char16_t icon, const QString &text, const QColor &colour, const QString &objectName,
                         QWidget *parent)
 {
-    auto *button = new QPushButton(icons::icon(icon, colour), buttonText(text), parent);
-    button->setObjectName(objectName);
-    button->setProperty("role", u"text"_s);
-    button->setAccessibleName(text);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setIconSize(QSize(18, 18));
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, colour);
-    button->setPalette(palette);
-    return button;
+    return page_frame::textButton(icon, text, colour, objectName, parent, 18);
 }
 
 QPlainTextEdit *multilineField(const QString &hint, int lines, const QString &objectName, QWidget *parent)
@@ -81,8 +76,7 @@ void paintWhite(QWidget *widget)
 
 QString buttonText(const QString &text)
 {
-    QString escaped = text;
-    return escaped.replace(u'&', u"&&"_s);
+    return button_text::asTyped(text);
 }
 
 bool CatalogueForm::validate() const
@@ -280,6 +274,58 @@ void LocalPictureView::paintEvent(QPaintEvent *)
         return;
     }
     network_picture::paintCover(painter, QRectF(rect()), m_image, 10);
+}
+
+CategoryChoice::CategoryChoice(QWidget *page)
+    : m_page(page), m_categories(std::make_shared<QList<CatalogueModelCategory>>())
+{
+}
+
+void CategoryChoice::set(const QList<CatalogueModelCategory> &categories)
+{
+    *m_categories = categories;
+    m_ids = categoryIds(*m_categories, true);
+    redraw();
+}
+
+void CategoryChoice::showIn(QVBoxLayout *holder, QWidget *parent)
+{
+    m_holder = holder;
+    m_parent = parent;
+    redraw();
+}
+
+void CategoryChoice::redraw()
+{
+    if (!m_parent)
+        return;
+    if (m_box)
+        m_box->deleteLater();
+    m_box = categoryBox(*m_categories, {[this] { pick(); }, [this](int index) { remove(index); }}, m_parent);
+    m_holder->addWidget(m_box);
+}
+
+QCoro::Task<void> CategoryChoice::pick()
+{
+    QPointer<QWidget> page(m_page);
+    Navigator *navigator = Navigator::of(m_page);
+    if (!navigator)
+        co_return;
+    const std::optional<QList<CatalogueModelCategory>> chosen = co_await navigator->push<QList<CatalogueModelCategory>>(
+        new ModelCategoriesScreen(u"Choisir les catégories"_s, m_categories));
+    // The choice went with its page.
+    if (!page || !chosen)
+        co_return;
+    set(*chosen);
+}
+
+void CategoryChoice::remove(int index)
+{
+    if (index < 0 || index >= m_categories->size())
+        return;
+    m_categories->removeAt(index);
+    m_ids = categoryIds(*m_categories, false);
+    redraw();
 }
 
 } // namespace catalogue_kit

@@ -13,12 +13,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <QCoroTask>
+
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 // What the catalogue screens share: their bar buttons, the catalogue form sheet, the category box, the reading of
@@ -84,6 +88,39 @@ struct CategoryBoxActions
 };
 QWidget *categoryBox(const QList<CatalogueModelCategory> &categories, const CategoryBoxActions &actions,
                      QWidget *parent);
+
+// The categories chosen for a model, with their categoryBox(), kept by the page that shows them (the model entry,
+// the model file's sheet): a chip's button removes its category, a tap elsewhere on the box opens the picker,
+// "Choisir les catégories", on the very list, and the box is drawn again at each change. ids() are what a save
+// sends: after a pick or set(), the ids of the categories without the zeros; after a removal, the ids of those
+// left, zeros kept.
+class CategoryChoice
+{
+public:
+    // `page` is the page the picker is opened from; the choice lives as long as it.
+    explicit CategoryChoice(QWidget *page);
+
+    const QList<CatalogueModelCategory> &categories() const { return *m_categories; }
+    const QList<int> &ids() const { return m_ids; }
+
+    // Chooses `categories` and draws the box again.
+    void set(const QList<CatalogueModelCategory> &categories);
+    // Draws the box in `holder`, its widgets children of `parent`, and again at each change for as long as `parent`
+    // stands.
+    void showIn(QVBoxLayout *holder, QWidget *parent);
+
+private:
+    void redraw();
+    QCoro::Task<void> pick();
+    void remove(int index);
+
+    QWidget *m_page;
+    std::shared_ptr<QList<CatalogueModelCategory>> m_categories;
+    QList<int> m_ids;
+    QVBoxLayout *m_holder = nullptr;
+    QPointer<QWidget> m_parent;
+    QPointer<QWidget> m_box;
+};
 
 // A picture read from a local file, covering the widget with rounded corners, and a red button at its top right
 // that asks for its removal.

@@ -90,8 +90,7 @@ protected:
 } // namespace
 
 CatalogueModelDetailsScreen::CatalogueModelDetailsScreen(const CatalogueModel &model, int modelId, QWidget *parent)
-    : QWidget(parent), m_model(model), m_modelId(modelId),
-      m_selectedCategories(std::make_shared<QList<CatalogueModelCategory>>())
+    : QWidget(parent), m_model(model), m_modelId(modelId), m_categories(this)
 {
     setObjectName(u"catalogueModelDetailsScreen"_s);
     QPalette palette = this->palette();
@@ -290,8 +289,7 @@ void CatalogueModelDetailsScreen::openBottomSheet()
 {
     if (m_sheet)
         return;
-    *m_selectedCategories = m_model.categories.value_or(QList<CatalogueModelCategory>());
-    m_selectedCategoryIds = catalogue_kit::categoryIds(*m_selectedCategories, true);
+    m_categories.set(m_model.categories.value_or(QList<CatalogueModelCategory>()));
 
     auto *sheet = new BottomSheet(this, BottomSheet::Sizing{}, BottomSheet::Handle::Grey);
     sheet->setObjectName(u"categoriesBottomSheet"_s);
@@ -301,8 +299,8 @@ void CatalogueModelDetailsScreen::openBottomSheet()
     body->setContentsMargins(20, 8, 20, 20);
     body->setSpacing(12);
     body->addWidget(labels::text(u"Catégories"_s, 18, QFont::Bold, shades::grey800, panel, u"sheetTitleLabel"_s));
-    m_sheetBoxHolder = new QVBoxLayout();
-    body->addLayout(m_sheetBoxHolder);
+    auto *holder = new QVBoxLayout();
+    body->addLayout(holder);
     auto *save = new QPushButton(u"Enregistrer"_s, panel);
     save->setObjectName(u"saveCategoriesPushButton"_s);
     save->setAccessibleName(u"Enregistrer"_s);
@@ -310,54 +308,19 @@ void CatalogueModelDetailsScreen::openBottomSheet()
     save->setMinimumHeight(50);
     connect(save, &QPushButton::clicked, this, [this] { updateModelCategoriesInDataBase(); });
     body->addWidget(save);
-    redrawSheet();
+    m_categories.showIn(holder, panel);
     sheet->open();
-}
-
-void CatalogueModelDetailsScreen::redrawSheet()
-{
-    if (!m_sheet)
-        return;
-    if (m_sheetBox)
-        m_sheetBox->deleteLater();
-    m_sheetBox = catalogue_kit::categoryBox(*m_selectedCategories,
-                                            {[this] { chooseCategories(); },
-                                             [this](int index) {
-                                                 if (index < 0 || index >= m_selectedCategories->size())
-                                                     return;
-                                                 m_selectedCategories->removeAt(index);
-                                                 m_selectedCategoryIds
-                                                     = catalogue_kit::categoryIds(*m_selectedCategories, false);
-                                                 redrawSheet();
-                                             }},
-                                            m_sheet->panel());
-    m_sheetBoxHolder->addWidget(m_sheetBox);
-}
-
-QCoro::Task<void> CatalogueModelDetailsScreen::chooseCategories()
-{
-    QPointer<CatalogueModelDetailsScreen> self(this);
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator)
-        co_return;
-    const std::optional<QList<CatalogueModelCategory>> chosen = co_await navigator->push<QList<CatalogueModelCategory>>(
-        new ModelCategoriesScreen(u"Choisir les catégories"_s, m_selectedCategories));
-    if (!self || !chosen)
-        co_return;
-    *m_selectedCategories = *chosen;
-    m_selectedCategoryIds = catalogue_kit::categoryIds(*m_selectedCategories, true);
-    redrawSheet();
 }
 
 QCoro::Task<void> CatalogueModelDetailsScreen::updateModelCategoriesInDataBase()
 {
     // The ids are what is sent: a pick left by the back arrow changed the list, not the ids.
-    if (m_busy || m_selectedCategoryIds.isEmpty())
+    if (m_busy || m_categories.ids().isEmpty())
         co_return;
     Outcome outcome(this, m_sheet, {.reloadThenTell = {reloads::catalogues}, .settle = [this] { m_busy = false; }});
     m_busy = true;
     const ApiResponse<> response
-        = co_await catalogue_model_service::updateCatalogueModelCategories(m_modelId, m_selectedCategoryIds);
+        = co_await catalogue_model_service::updateCatalogueModelCategories(m_modelId, m_categories.ids());
     co_await outcome.land(response);
 }
 

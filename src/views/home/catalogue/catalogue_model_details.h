@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/catalogue_model.h"
+#include "views/home/catalogue/catalogue_kit.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/page_carousel.h"
 
@@ -9,8 +10,6 @@
 #include <QWidget>
 
 #include <memory>
-
-class QVBoxLayout;
 
 // The file of one garment model: its pictures, name, categories, difficulty, visibility, tags, prices and
 // description. From here its categories are changed, a picture or the model is deleted, the model is edited and
@@ -34,8 +33,6 @@ private:
     void openEdit();
 
     void openBottomSheet();
-    void redrawSheet();
-    QCoro::Task<void> chooseCategories();
     QCoro::Task<void> updateModelCategoriesInDataBase();
     QCoro::Task<void> confirmDeleteModel(int modelId);
     QCoro::Task<void> confirmDeleteImage(int imageId);
@@ -45,9 +42,6 @@ private:
     int m_modelId;
     QPointer<PageCarousel> m_carousel;
     QPointer<BottomSheet> m_sheet;
-    QVBoxLayout *m_sheetBoxHolder = nullptr;
-    QPointer<QWidget> m_sheetBox;
-    std::shared_ptr<QList<CatalogueModelCategory>> m_selectedCategories;
-    QList<int> m_selectedCategoryIds;
+    catalogue_kit::CategoryChoice m_categories;
     bool m_busy = false;
 };

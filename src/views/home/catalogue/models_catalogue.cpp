@@ -467,7 +467,6 @@ QWidget *ModelsCatalogueScreen::buildView(const QList<Catalogue> &catalogues)
     m_grid->viewport()->installEventFilter(this);
     m_grid->setItemDelegate(m_delegate);
     page_frame::openOnTap(m_grid, this, [this](const QModelIndex &index) { openModel(index); });
-    m_grid->setPressHandler([this](const QModelIndex &index) { openModel(index); });
     m_modelArea->addWidget(m_grid);
     auto *empty = new EmptyView(icons::image, QString(), m_modelArea);
     m_emptyLabel = empty->label();
