@@ -228,23 +228,27 @@ QToolButton[keyboardFocus="true"] { background: rgba(63, 81, 181, 0.08); border-
 
 QWidget *MasterAppScreen::buildPage(int index)
 {
+    // Made inside the frame: a page made on its own and then placed in it would be styled a second time, every
+    // widget of it, when it changes parent.
     switch (index) {
     case 0: {
         QPointer<MasterAppScreen> frame(this);
-        return new HomeScreen([frame](int tab) {
-            if (frame)
-                frame->changeTab(tab);
-        });
+        return new HomeScreen(
+            [frame](int tab) {
+                if (frame)
+                    frame->changeTab(tab);
+            },
+            this);
     }
     case 1:
-        return new CommandesScreen(u"Commandes"_s);
+        return new CommandesScreen(u"Commandes"_s, this);
     case 2:
-        return new AddCommandeScreen();
+        return new AddCommandeScreen(this);
     case 3:
-        return new CustomersScreen(u"Clients"_s);
+        return new CustomersScreen(u"Clients"_s, this);
     case 4:
     default:
-        return new FinancesScreen();
+        return new FinancesScreen(this);
     }
 }
 
