@@ -29,6 +29,7 @@
 #include "views/widgets/message_area.h"
 #include "views/widgets/navigator.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -228,17 +229,45 @@ struct ScreenScene
 
 ScreenScene *scene = nullptr;
 
-// Typing "a", then taking it back, each key one run: from the key event to the list painted, the event loop run
-// without waiting.
+// Stands in front of a view's own delegate and notes when a row has been painted through it: the list is painted
+// again once its cards are, not when its viewport first paints after the change (before the view has laid out the
+// new rows, it paints none of them).
+class RowPaintWatch final : public QAbstractItemDelegate
+{
+public:
+    explicit RowPaintWatch(QAbstractItemView *view) : QAbstractItemDelegate(view), m_own(view->itemDelegate())
+    {
+        view->setItemDelegate(this);
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        m_own->paint(painter, option, index);
+        painted = true;
+    }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return m_own->sizeHint(option, index);
+    }
+
+    mutable bool painted = false;
+
+private:
+    QAbstractItemDelegate *m_own;
+};
+
+// Typing "a", then taking it back, each key one run: from the key event to the list's cards painted again, the
+// event loop run without waiting.
 void customerSearchTyped(benchmark::State &state)
 {
     QListView *list = scene->show(new CustomersScreen(u"Clients"_s), u"customersListView"_s);
     auto *search = scene->navigator->currentPage()->findChild<QLineEdit *>();
     search->setFocus();
-    benchsupport::PaintWatch watch(list->viewport());
+    auto *watch = new RowPaintWatch(list);
+    benchsupport::runFor(std::chrono::milliseconds(200));
     bool typed = false;
     for (auto _ : state) {
-        watch.painted = false;
+        watch->painted = false;
         QElapsedTimer clock;
         clock.start();
         const int key = typed ? Qt::Key_Backspace : Qt::Key_A;
@@ -246,8 +275,10 @@ void customerSearchTyped(benchmark::State &state)
         QCoreApplication::sendEvent(search, &press);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, typed ? QString() : u"a"_s);
         QCoreApplication::sendEvent(search, &release);
-        while (!watch.painted && clock.elapsed() < 5'000)
+        while (!watch->painted && clock.elapsed() < 5'000)
             QCoreApplication::processEvents();
+        if (!watch->painted)
+            qFatal("the cards were never painted again");
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         typed = !typed;
         benchsupport::runFor(std::chrono::milliseconds(5));

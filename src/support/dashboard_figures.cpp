@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 using namespace Qt::StringLiterals;
 
@@ -18,11 +19,6 @@ namespace {
 bool hasStatus(const std::optional<QString> &status, QStringView code)
 {
     return status && *status == code;
-}
-
-bool isClosed(const Order &order)
-{
-    return hasStatus(order.status, u"completed") || hasStatus(order.status, u"delivered");
 }
 
 double amountOf(const std::optional<QString> &text)
@@ -37,8 +33,45 @@ bool zoneWithoutClockChanges()
     return steady;
 }
 
-// Whole days from today to a day, as the span between their local midnights; orders share few distinct days, and
-// finding a local midnight is the costly part, so each is found once.
+// What one computation has made of a text, found again from the text's buffer: a list's equal short texts share
+// one buffer (codes, dates and amounts, as they were read), so most records repeat a text already worked out. The
+// lists are not changed while the figures are computed, so a buffer seen again holds the same text.
+template<typename Value>
+class ByBuffer
+{
+public:
+    template<typename Work>
+    Value of(const QString &text, Work work)
+    {
+        const QChar *buffer = text.constData();
+        Slot &slot = m_slots[(reinterpret_cast<std::uintptr_t>(buffer) >> 4) % m_slots.size()];
+        if (slot.buffer != buffer || slot.size != text.size())
+            slot = {buffer, text.size(), work(text)};
+        return slot.value;
+    }
+
+private:
+    struct Slot
+    {
+        const QChar *buffer = nullptr;
+        qsizetype size = -1;
+        Value value{};
+    };
+    std::array<Slot, 512> m_slots{};
+};
+
+class Amounts
+{
+public:
+    double of(const std::optional<QString> &text)
+    {
+        return text ? m_read.of(*text, [](const QString &amount) { return decimal::readOrZero(amount); }) : 0.0;
+    }
+
+private:
+    ByBuffer<double> m_read;
+};
+
 class DayCounter
 {
 public:
@@ -77,6 +110,35 @@ bool isPending(const Transaction &transaction)
         || hasStatus(transaction.status, u"partially_paid");
 }
 
+namespace {
+
+enum class OrderCode : std::uint8_t { other, registered, inProgress, completed, delivered };
+enum class MoneyKind : std::uint8_t { other, income, expense };
+
+OrderCode orderCodeOf(const QString &status)
+{
+    if (status == u"registered")
+        return OrderCode::registered;
+    if (status == u"in_progress")
+        return OrderCode::inProgress;
+    if (status == u"completed")
+        return OrderCode::completed;
+    if (status == u"delivered")
+        return OrderCode::delivered;
+    return OrderCode::other;
+}
+
+MoneyKind moneyKindOf(const QString &type)
+{
+    if (type == u"income")
+        return MoneyKind::income;
+    if (type == u"expense")
+        return MoneyKind::expense;
+    return MoneyKind::other;
+}
+
+} // namespace
+
 DashboardFigures compute(const QList<Order> &orders, const QList<Transaction> &transactions, const QDateTime &now)
 {
     DashboardFigures figures;
@@ -97,23 +159,29 @@ DashboardFigures compute(const QList<Order> &orders, const QList<Transaction> &t
     };
     std::array<Open, 3> urgent;
     std::size_t urgentCount = 0;
+    ByBuffer<OrderCode> orderCodes;
+    ByBuffer<std::optional<QDate>> days;
     for (const Order &order : orders) {
-        const std::optional<QDate> day = deliveryDay(order);
-        figures.registered += hasStatus(order.status, u"registered");
-        figures.inProgress += hasStatus(order.status, u"in_progress");
-        figures.completed += hasStatus(order.status, u"completed");
-        figures.delivered += hasStatus(order.status, u"delivered");
+        const std::optional<QDate> day = order.deliveryDate
+            ? days.of(*order.deliveryDate, [](const QString &text) { return dates::readLenient(text); })
+            : std::nullopt;
+        const OrderCode code = order.status ? orderCodes.of(*order.status, &orderCodeOf) : OrderCode::other;
+        figures.registered += code == OrderCode::registered;
+        figures.inProgress += code == OrderCode::inProgress;
+        figures.completed += code == OrderCode::completed;
+        figures.delivered += code == OrderCode::delivered;
+        const bool closed = code == OrderCode::completed || code == OrderCode::delivered;
         // Local midnights follow the order of their days, so the moments compare as the days do.
-        if (day && *day < figures.today && !isClosed(order))
+        if (day && *day < figures.today && !closed)
             ++figures.overdue;
-        if (day && !hasStatus(order.status, u"delivered")) {
-            const int days = counter.daysTo(*day);
-            if (days == 0)
+        if (day && code != OrderCode::delivered) {
+            const int count = counter.daysTo(*day);
+            if (count == 0)
                 figures.dueToday.append(&order);
-            else if (days >= 1 && days <= 3)
+            else if (count >= 1 && count <= 3)
                 figures.dueSoon.append(&order);
         }
-        if (isClosed(order))
+        if (closed)
             continue;
         // After every earlier order that is not later than it.
         const Open candidate{&order, day};
@@ -134,13 +202,19 @@ DashboardFigures compute(const QList<Order> &orders, const QList<Transaction> &t
         ? u"0"_s
         : QString::number(std::round(double(figures.inProgress) / double(orders.size()) * 100.0), 'f', 0);
 
+    ByBuffer<MoneyKind> kinds;
+    ByBuffer<bool> pending;
+    Amounts amounts;
     for (const Transaction &transaction : transactions) {
-        if (hasStatus(transaction.type, u"income")) {
-            figures.cashedIn += amountOf(transaction.paidAmount);
-            if (isPending(transaction))
-                figures.toCollect += amountOf(transaction.amount) - amountOf(transaction.paidAmount);
-        } else if (hasStatus(transaction.type, u"expense")) {
-            figures.spent += amountOf(transaction.paidAmount);
+        const MoneyKind kind = transaction.type ? kinds.of(*transaction.type, &moneyKindOf) : MoneyKind::other;
+        if (kind == MoneyKind::income) {
+            const double paid = amounts.of(transaction.paidAmount);
+            figures.cashedIn += paid;
+            if (transaction.status
+                && pending.of(*transaction.status, [&](const QString &) { return isPending(transaction); }))
+                figures.toCollect += amounts.of(transaction.amount) - paid;
+        } else if (kind == MoneyKind::expense) {
+            figures.spent += amounts.of(transaction.paidAmount);
         }
     }
     figures.balance = figures.cashedIn - figures.spent;

@@ -1,9 +1,11 @@
 #include "views/master_app.h"
 
+#include "providers/transaction_provider.h"
 #include "views/commande/add_commande.h"
 #include "views/commande/commandes.h"
 #include "views/customer/customers_screen.h"
 #include "views/finance/finances_screen.h"
+#include "views/finance/transaction_figures.h"
 #include "views/home/home_page.h"
 #include "views/icons.h"
 #include "views/placeholder_screen.h"
@@ -19,6 +21,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,6 +32,7 @@ namespace {
 constexpr int barHeight = 62;
 constexpr int barRadius = 30;
 constexpr int glowHeight = 20; // the bar's light-grey glow: spread 10, blur 10
+constexpr std::chrono::milliseconds ledgerDelay{200};
 
 struct Tab
 {
@@ -145,6 +149,21 @@ MasterAppScreen::MasterAppScreen(QWidget *parent) : QWidget(parent)
     m_slot->addWidget(m_page);
     m_tabs.at(m_currentIndex)->setChecked(true);
     m_glow->raise();
+
+    // The finances tab reads the transactions into its ledger once per list: done a moment after a list arrives,
+    // once the window has shown it, rather than in the tab's first press. The home page has asked for the list
+    // already, so asking the holder here starts no load.
+    TransactionNotifier *transactions = &transactionProvider();
+    const auto prepareLedger = [this, transactions] {
+        if (!transactions->state().hasData())
+            return;
+        QTimer::singleShot(ledgerDelay, this, [transactions] {
+            if (const QList<Transaction> *list = transactions->state().value())
+                transaction_figures::Ledger::of(*list);
+        });
+    };
+    connect(transactions, &Notifier::changed, this, prepareLedger);
+    prepareLedger();
 }
 
 const QStringList &MasterAppScreen::tabLabels()
@@ -205,23 +224,27 @@ QToolButton[keyboardFocus="true"] { background: @indigo/0.08; border-radius: 12p
 
 QWidget *MasterAppScreen::buildPage(int index)
 {
+    // Made inside the frame: a page made on its own and then placed in it would be styled a second time, every
+    // widget of it, when it changes parent.
     switch (index) {
     case 0: {
         QPointer<MasterAppScreen> frame(this);
-        return new HomeScreen([frame](int tab) {
-            if (frame)
-                frame->changeTab(tab);
-        });
+        return new HomeScreen(
+            [frame](int tab) {
+                if (frame)
+                    frame->changeTab(tab);
+            },
+            this);
     }
     case 1:
-        return new CommandesScreen(u"Commandes"_s);
+        return new CommandesScreen(u"Commandes"_s, this);
     case 2:
-        return new AddCommandeScreen();
+        return new AddCommandeScreen(this);
     case 3:
-        return new CustomersScreen(u"Clients"_s);
+        return new CustomersScreen(u"Clients"_s, this);
     case 4:
     default:
-        return new FinancesScreen();
+        return new FinancesScreen(this);
     }
 }
 

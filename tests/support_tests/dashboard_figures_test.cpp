@@ -181,6 +181,60 @@ private Q_SLOTS:
         QCOMPARE(f.balance, 1749.5);
     }
 
+    // Texts repeated across records (a list read from the server shares their buffers) mixed with texts of their
+    // own, more of them than the figures keep in mind at once: every figure stays the one that reading each record
+    // on its own gives.
+    void sharedAndOwnTextsCountExactly()
+    {
+        const QStringList orderCodes{u"registered"_s, u"in_progress"_s, u"completed"_s, u"delivered"_s, u"blocked"_s};
+        const QStringList payments{u"paid"_s, u"partially_paid"_s, u"unpaid"_s, u"pending"_s, u"Pending"_s};
+        const QString sharedDay = u"04/03/2024"_s;
+        const QString sharedAmount = u"1500.50"_s;
+        QList<Order> orders;
+        QList<Transaction> transactions;
+        DashboardFigures expected;
+        for (int i = 0; i < 3000; ++i) {
+            const QString code = orderCodes.at(i % orderCodes.size());
+            const QString day = i % 3 == 0 ? sharedDay : QDate(2024, 1, 1).addDays(i % 400).toString(u"dd/MM/yyyy"_s);
+            orders.append(order(code, day));
+            const std::optional<QDate> read = dashboard::deliveryDay(orders.last());
+            expected.registered += code == u"registered"_s;
+            expected.inProgress += code == u"in_progress"_s;
+            expected.completed += code == u"completed"_s;
+            expected.delivered += code == u"delivered"_s;
+            expected.overdue += read && *read < now.date() && code != u"completed"_s && code != u"delivered"_s;
+            if (read && code != u"delivered"_s && now.date().daysTo(*read) == 0)
+                expected.dueToday.append(nullptr);
+            if (read && code != u"delivered"_s && now.date().daysTo(*read) >= 1 && now.date().daysTo(*read) <= 3)
+                expected.dueSoon.append(nullptr);
+
+            const bool income = i % 4 != 1;
+            const QString status = payments.at(i % payments.size());
+            const QString amount = i % 3 == 0 ? sharedAmount : QString::number(1000 + i) + u".25"_s;
+            const QString paid = i % 5 == 0 ? sharedAmount : QString::number(i * 7 % 1300);
+            transactions.append(transaction(income ? u"income"_s : u"expense"_s, status, amount, paid));
+            if (income) {
+                expected.cashedIn += paid.toDouble();
+                if (dashboard::isPending(transactions.last()))
+                    expected.toCollect += amount.toDouble() - paid.toDouble();
+            } else {
+                expected.spent += paid.toDouble();
+            }
+        }
+        const DashboardFigures f = dashboard::compute(orders, transactions, now);
+        QCOMPARE(f.registered, expected.registered);
+        QCOMPARE(f.inProgress, expected.inProgress);
+        QCOMPARE(f.completed, expected.completed);
+        QCOMPARE(f.delivered, expected.delivered);
+        QCOMPARE(f.overdue, expected.overdue);
+        QCOMPARE(f.dueToday.size(), expected.dueToday.size());
+        QCOMPARE(f.dueSoon.size(), expected.dueSoon.size());
+        QVERIFY(f.overdue > 500 && !f.dueToday.isEmpty() && !f.dueSoon.isEmpty());
+        QCOMPARE(f.cashedIn, expected.cashedIn);
+        QCOMPARE(f.spent, expected.spent);
+        QCOMPARE(f.toCollect, expected.toCollect);
+    }
+
     void urgentCard()
     {
         Order o = order(u"in_progress"_s, u"03/03/2024"_s);

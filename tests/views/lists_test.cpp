@@ -163,6 +163,40 @@ private Q_SLOTS:
         QCOMPARE(m_scene->countRequests(customersPath), 1);
     }
 
+    // Every key filters from the text as it now stands: a letter taken back, or a text that does not go on from the
+    // previous one, brings back the customers it matches.
+    void customerSearchFollowsEveryKey()
+    {
+        addCustomer(u"Couture Plus"_s, u"+228 90 11 22 33"_s, std::nullopt);
+        addCustomer(u"Akossiwa Mensah"_s, u"+228 901 22 33"_s, u"ATELIER COUTURE"_s);
+        addCustomer(u"Élodie Agbeko"_s, u"+228 99 00 00 00"_s, u"Boutique Wax & Co"_s);
+        addCustomer(u"Kofi"_s, std::nullopt, std::nullopt);
+        auto *screen = new CustomersScreen(u"Clients"_s);
+        m_scene->navigator()->push(screen);
+        QListView *view = waitForList(screen, u"customersListView"_s);
+        QVERIFY(view);
+        auto *search = screen->findChild<SearchField *>(u"searchLineEdit"_s);
+        QVERIFY(search);
+        search->setFocus();
+
+        testsupport::typeText(search, u"Coutures"_s);
+        QCOMPARE(shownNames(view), QStringList());
+        QTest::keyClick(search, Qt::Key_Backspace);
+        QCOMPARE(shownNames(view), (QStringList{u"Akossiwa Mensah"_s, u"Couture Plus"_s}));
+        // A name's end, then a phone's part, each typed over the whole field.
+        QTest::keyClick(search, Qt::Key_A, Qt::ControlModifier);
+        testsupport::typeText(search, u"ofi"_s);
+        QCOMPARE(shownNames(view), QStringList{u"Kofi"_s});
+        QTest::keyClick(search, Qt::Key_A, Qt::ControlModifier);
+        testsupport::typeText(search, u"22 3"_s);
+        QCOMPARE(shownNames(view), (QStringList{u"Akossiwa Mensah"_s, u"Couture Plus"_s}));
+        for (int key = 0; key < 3; ++key)
+            QTest::keyClick(search, Qt::Key_Backspace);
+        testsupport::typeText(search, u"8 99"_s);
+        QCOMPARE(search->text(), u"28 99"_s);
+        QCOMPARE(shownNames(view), QStringList{u"Élodie Agbeko"_s});
+    }
+
     // The search field's clear cross shows only while the query is not empty: not on a freshly opened list, not
     // while the list reloads, and no more once it has emptied the field.
     void searchClearCrossFollowsTheQuery_data()

@@ -325,7 +325,7 @@ DashboardView::DashboardView(QWidget *parent) : QScrollArea(parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    auto *column = new QWidget();
+    auto *column = new QWidget(viewport());
     column->setObjectName(u"dashboardColumn"_s);
     auto *layout = new QVBoxLayout(column);
     layout->setSpacing(0);

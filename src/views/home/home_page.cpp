@@ -516,7 +516,8 @@ void HomeScreen::render()
 void HomeScreen::buildDashboard()
 {
     if (!m_dashboard) {
-        m_dashboard = new DashboardView(this);
+        // Made where it is shown: a widget tree placed in another parent is styled again, every widget of it.
+        m_dashboard = new DashboardView(m_body->parentWidget());
         connect(m_dashboard, &DashboardView::tabRequested, this, &HomeScreen::changeTab);
         connect(m_dashboard, &DashboardView::orderOpened, this, &HomeScreen::openOrder);
         m_body->addWidget(m_dashboard);

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 
 using namespace Qt::StringLiterals;
 
@@ -21,14 +23,13 @@ QString letterOf(const std::optional<QString> &name)
     return name ? letterOf(*name) : u"?"_s;
 }
 
-void paint(QPainter &painter, const QRect &rect, const QString &letter, const AvatarStyle &style)
+namespace {
+
+void paintCircle(QPainter &painter, const QRectF &circle, const QString &letter, const AvatarStyle &style)
 {
-    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(style.fill);
-    const QRectF circle(QPointF(rect.center()) - QPointF(style.radius, style.radius) + QPointF(0.5, 0.5),
-                        QSizeF(2.0 * style.radius, 2.0 * style.radius));
     painter.drawEllipse(circle);
     QFont font = QApplication::font();
     font.setPixelSize(style.pixelSize);
@@ -36,7 +37,41 @@ void paint(QPainter &painter, const QRect &rect, const QString &letter, const Av
     painter.setFont(font);
     painter.setPen(style.letter);
     painter.drawText(circle, Qt::AlignCenter, letter);
-    painter.restore();
+}
+
+} // namespace
+
+void paint(QPainter &painter, const QRect &rect, const QString &letter, const AvatarStyle &style)
+{
+    const QPointF corner = QPointF(rect.center()) - QPointF(style.radius, style.radius);
+    const QRectF circle(corner + QPointF(0.5, 0.5), QSizeF(2.0 * style.radius, 2.0 * style.radius));
+    // A list paints the same few avatars over and over: each look is drawn once, then copied.
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    if (painter.transform().type() > QTransform::TxTranslate || style.radius <= 0 || style.radius > 64) {
+        painter.save();
+        paintCircle(painter, circle, letter, style);
+        painter.restore();
+        return;
+    }
+    const QString key = u"avatar:%1:%2:%3:%4:%5:%6:%7"_s.arg(letter)
+                            .arg(style.radius)
+                            .arg(style.fill.rgba())
+                            .arg(style.letter.rgba())
+                            .arg(style.pixelSize)
+                            .arg(style.weight)
+                            .arg(ratio);
+    QPixmap drawn;
+    if (!QPixmapCache::find(key, &drawn)) {
+        const int side = 2 * style.radius + 1;
+        drawn = QPixmap(QSize(side, side) * ratio);
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(Qt::transparent);
+        QPainter onPixmap(&drawn);
+        paintCircle(onPixmap, QRectF(0.5, 0.5, 2.0 * style.radius, 2.0 * style.radius), letter, style);
+        onPixmap.end();
+        QPixmapCache::insert(key, drawn);
+    }
+    painter.drawPixmap(corner, drawn);
 }
 
 } // namespace avatar

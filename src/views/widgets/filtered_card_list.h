@@ -4,15 +4,18 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The records of a card list, in the order the server delivered them, filtered by a search query: a record stays
-// when one of its lower-cased search keys contains the query. Each card is made when first asked for. Rows expose
-// the card's visible text in Qt::AccessibleTextRole and its name in Qt::DisplayRole, so `Card` needs a `name` and
-// an `accessibleText()`.
+// when one of its lower-cased search keys contains the query. The keys are lower-cased once, when the records come;
+// each card is made when first asked for. Rows expose the card's visible text in Qt::AccessibleTextRole and its name
+// in Qt::DisplayRole, so `Card` needs a `name` and an `accessibleText()`.
 template<typename Record, typename Card>
 class FilteredCardList : public QAbstractListModel
 {
@@ -29,16 +32,9 @@ public:
     {
         beginResetModel();
         m_records = records;
-        m_keys.clear();
-        m_keys.reserve(std::size_t(m_records.size()));
-        for (const Record &record : std::as_const(m_records)) {
-            QStringList keys = m_keysOf(record);
-            for (QString &key : keys)
-                key = key.toLower();
-            m_keys.push_back(std::move(keys));
-        }
+        foldKeys();
         m_cards.assign(std::size_t(m_records.size()), std::nullopt);
-        applyQuery();
+        applyQuery(QString());
         endResetModel();
     }
 
@@ -48,8 +44,8 @@ public:
         if (query == m_query)
             return;
         beginResetModel();
-        m_query = query;
-        applyQuery();
+        const QString previous = std::exchange(m_query, query);
+        applyQuery(previous);
         endResetModel();
     }
     QString query() const { return m_query; }
@@ -87,22 +83,78 @@ public:
     int recordCount() const { return int(m_records.size()); }
 
 private:
-    void applyQuery()
+    // Every record's lower-cased keys, once per load, one after the other in one text: a key ends where the next
+    // begins, and a separator between them keeps a query from matching across two keys.
+    void foldKeys()
     {
+        m_folded.clear();
+        m_keyBounds.clear();
+        m_firstKey.clear();
+        m_firstKey.reserve(std::size_t(m_records.size()) + 1);
+        for (const Record &record : std::as_const(m_records)) {
+            m_firstKey.push_back(m_keyBounds.size());
+            const QStringList keys = m_keysOf(record);
+            for (const QString &key : keys) {
+                const qsizetype start = m_folded.size();
+                m_folded += key.toLower();
+                m_keyBounds.push_back({start, m_folded.size()});
+                m_folded += separator;
+            }
+        }
+        m_firstKey.push_back(m_keyBounds.size());
+        m_folded.squeeze();
+    }
+
+    bool matches(std::size_t record, QStringView query, bool acrossKeys) const
+    {
+        const std::size_t first = m_firstKey[record];
+        const std::size_t last = m_firstKey[record + 1];
+        if (first == last)
+            return false;
+        const QStringView folded(m_folded);
+        if (acrossKeys) {
+            // The query holds no separator, so a match lies within one key: one search covers them all.
+            const qsizetype start = m_keyBounds[first].first;
+            return folded.sliced(start, m_keyBounds[last - 1].second - start).contains(query);
+        }
+        for (std::size_t key = first; key < last; ++key) {
+            const auto [start, end] = m_keyBounds[key];
+            if (folded.sliced(start, end - start).contains(query))
+                return true;
+        }
+        return false;
+    }
+
+    // Rows for m_query. A query that contains the previous one keeps only records that the previous one kept, so
+    // only those are searched again.
+    void applyQuery(const QString &previous)
+    {
+        if (m_query.isEmpty()) {
+            m_shown.resize(m_firstKey.empty() ? 0 : m_firstKey.size() - 1);
+            std::iota(m_shown.begin(), m_shown.end(), 0);
+            return;
+        }
+        const bool acrossKeys = !m_query.contains(separator);
+        if (!previous.isEmpty() && m_query.contains(previous)) {
+            std::erase_if(m_shown, [&](int record) { return !matches(std::size_t(record), m_query, acrossKeys); });
+            return;
+        }
         m_shown.clear();
-        m_shown.reserve(m_keys.size());
-        for (std::size_t i = 0; i < m_keys.size(); ++i) {
-            if (m_query.isEmpty() || std::any_of(m_keys[i].cbegin(), m_keys[i].cend(), [this](const QString &key) {
-                    return key.contains(m_query);
-                }))
-                m_shown.push_back(int(i));
+        const std::size_t count = m_firstKey.empty() ? 0 : m_firstKey.size() - 1;
+        for (std::size_t record = 0; record < count; ++record) {
+            if (matches(record, m_query, acrossKeys))
+                m_shown.push_back(int(record));
         }
     }
+
+    static constexpr QChar separator = QChar(u'\0');
 
     CardOf m_cardOf;
     KeysOf m_keysOf;
     QList<Record> m_records;
-    std::vector<QStringList> m_keys; // lower-cased, one list per record
+    QString m_folded; // every key lower-cased, each followed by the separator
+    std::vector<std::pair<qsizetype, qsizetype>> m_keyBounds; // each key's start and end in m_folded
+    std::vector<std::size_t> m_firstKey; // each record's first key in m_keyBounds, then the number of keys
     std::vector<int> m_shown; // indexes into m_records
     mutable std::vector<std::optional<Card>> m_cards;
     QString m_query;
