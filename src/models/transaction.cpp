@@ -60,3 +60,8 @@ Transaction Transaction::fromJson(json::Object object)
     transaction.payments = json::readRecordList<PaymentInstallment>(fields, "payments");
     return transaction;
 }
+
+bool isPendingStatus(const std::optional<QString> &status)
+{
+    return status == u"pending"_s || status == u"unpaid"_s || status == u"partially_paid"_s;
+}

@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <memory>
+#include <optional>
 #include <variant>
 
 struct Order;
@@ -41,3 +42,6 @@ struct Transaction
 
     static Transaction fromJson(json::Object object);
 };
+
+// A transaction whose payment is still awaited in whole or in part: status "pending", "unpaid" or "partially_paid".
+bool isPendingStatus(const std::optional<QString> &status);

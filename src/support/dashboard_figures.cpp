@@ -16,15 +16,7 @@ using namespace Qt::StringLiterals;
 namespace dashboard {
 namespace {
 
-bool hasStatus(const std::optional<QString> &status, QStringView code)
-{
-    return status && *status == code;
-}
-
-double amountOf(const std::optional<QString> &text)
-{
-    return text ? decimal::readOrZero(*text) : 0.0;
-}
+using decimal::amountOf;
 
 // Whether the system's time zone never changes its clock (read once: reading the zone's rules is slow).
 bool zoneWithoutClockChanges()
@@ -106,8 +98,7 @@ std::optional<QDate> deliveryDay(const Order &order)
 
 bool isPending(const Transaction &transaction)
 {
-    return hasStatus(transaction.status, u"pending") || hasStatus(transaction.status, u"unpaid")
-        || hasStatus(transaction.status, u"partially_paid");
+    return isPendingStatus(transaction.status);
 }
 
 namespace {

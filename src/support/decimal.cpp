@@ -95,6 +95,11 @@ std::optional<double> read(QStringView text)
     return value;
 }
 
+double amountOf(const std::optional<QString> &text)
+{
+    return text ? readOrZero(*text) : 0.0;
+}
+
 double readOrZero(QStringView text)
 {
     return read(text).value_or(0);

@@ -18,4 +18,7 @@ std::optional<double> read(QStringView text);
 // The same, an empty or unreadable text counting 0.
 double readOrZero(QStringView text);
 
+// An amount held as text by a record; absent or unreadable counts 0.
+double amountOf(const std::optional<QString> &text);
+
 } // namespace decimal

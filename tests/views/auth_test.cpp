@@ -155,6 +155,13 @@ private Q_SLOTS:
 
         startApp();
         QVERIFY(qobject_cast<SplashScreen *>(navigator()->currentPage()));
+        // What the server had received when the splash gave way: the pages shown next load their own records.
+        qsizetype requestsBeforeRouting = -1;
+        const QObject watching;
+        connect(navigator(), &Navigator::currentPageChanged, &watching, [&] {
+            if (requestsBeforeRouting < 0)
+                requestsBeforeRouting = m_scene->server().requests().size();
+        });
         QTest::qWait(150);
         QVERIFY(qobject_cast<SplashScreen *>(navigator()->currentPage()));
 
@@ -164,7 +171,7 @@ private Q_SLOTS:
             QTRY_VERIFY(qobject_cast<LoginScreen *>(navigator()->currentPage()));
         QCOMPARE(navigator()->depth(), 1);
         // The token is not checked with the server.
-        QVERIFY(m_scene->server().requests().isEmpty());
+        QCOMPARE(requestsBeforeRouting, 0);
     }
 
     void splashLogoPulses()

@@ -396,9 +396,8 @@ private:
 
     bool shootCatalogues()
     {
-        backToHome();
-        if (!waitFor(u"le cadre de l'application"_s,
-                     [this] { return qobject_cast<MasterAppScreen *>(m_window.navigator()->currentPage()) != nullptr; })
+        // The home tab's press takes effect once the event loop turns: its page shows its menu button then.
+        if (!backToHome() || !waitFor(u"le bouton du menu"_s, [this] { return buttonShown(u"menuToolButton"_s); })
             || !click(u"menuToolButton"_s)
             || !waitFor(u"le menu"_s,
                         [this] {

@@ -40,10 +40,7 @@ const QColor darkAmber = QColor::fromRgba(0xFFFF8F00); // amber 800
 const QColor blueGrey = shades::blueGrey;
 const QColor indigo50 = shades::withOpacity(colours::indigo, 0.10);
 
-double amountOf(const std::optional<QString> &text)
-{
-    return text ? decimal::readOrZero(*text) : 0.0;
-}
+using decimal::amountOf;
 
 QHBoxLayout *row(int spacing = 8)
 {
@@ -126,8 +123,7 @@ OrderAmounts OrderAmounts::of(const Order &order)
         amounts.hasSale = true;
         amounts.paid = amountOf(order.saleTransaction->paidAmount);
         amounts.discount = amountOf(order.saleTransaction->discount);
-        const QString status = order.saleTransaction->status.value_or(QString());
-        amounts.payable = status == u"pending"_s || status == u"unpaid"_s || status == u"partially_paid"_s;
+        amounts.payable = isPendingStatus(order.saleTransaction->status);
     }
     amounts.remaining = std::max(0.0, amounts.total - amounts.paid - amounts.discount);
     amounts.progress = amounts.total > 0 ? std::clamp(amounts.paid / amounts.total, 0.0, 1.0) : 0.0;

@@ -20,10 +20,7 @@ namespace {
 const QString delivered = u"Livrée"_s;
 const QString completed = u"Terminée"_s;
 
-double amountOf(const std::optional<QString> &text)
-{
-    return text ? decimal::readOrZero(*text) : 0.0;
-}
+using decimal::amountOf;
 
 double totalOf(const Order &order)
 {

@@ -42,15 +42,7 @@ namespace {
 
 using page_frame::textButton;
 
-double amountOf(const std::optional<QString> &text)
-{
-    return text ? decimal::readOrZero(*text) : 0.0;
-}
-
-bool isPending(const std::optional<QString> &status)
-{
-    return status == u"pending"_s || status == u"unpaid"_s || status == u"partially_paid"_s;
-}
+using decimal::amountOf;
 
 QString categoryLabel(const std::optional<QString> &category)
 {
@@ -144,7 +136,7 @@ CustomerInfosScreen::Figures CustomerInfosScreen::figuresOf(const QList<Transact
     for (const Transaction &transaction : transactions) {
         figures.paid += amountOf(transaction.paidAmount);
         figures.due += amountOf(transaction.amount);
-        figures.pending += isPending(transaction.status) ? 1 : 0;
+        figures.pending += isPendingStatus(transaction.status) ? 1 : 0;
     }
     figures.remaining = std::max(0.0, figures.due - figures.paid);
     figures.ratio = figures.due > 0 ? std::clamp(figures.paid / figures.due, 0.0, 1.0) : 0.0;

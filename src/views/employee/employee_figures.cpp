@@ -65,23 +65,13 @@ QString cycleCodeOf(const QString &label)
     return QString();
 }
 
-double amountOf(const std::optional<QString> &text)
-{
-    return text ? decimal::readOrZero(*text) : 0.0;
-}
-
-bool isPending(const std::optional<QString> &status)
-{
-    return status == u"pending"_s || status == u"unpaid"_s || status == u"partially_paid"_s;
-}
-
 Figures figuresOf(const QList<Transaction> &transactions)
 {
     Figures figures;
     for (const Transaction &transaction : transactions) {
         figures.paid += amountOf(transaction.paidAmount);
         figures.due += amountOf(transaction.amount);
-        figures.pending += isPending(transaction.status) ? 1 : 0;
+        figures.pending += isPendingStatus(transaction.status) ? 1 : 0;
     }
     return figures;
 }

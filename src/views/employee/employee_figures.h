@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/employee.h"
+#include "support/decimal.h"
 
 #include <QColor>
 #include <QList>
@@ -30,11 +31,7 @@ QString typeCodeOf(const QString &label);
 // "Par mois" → "monthly", "Par semaine" → "weekly", any other label "".
 QString cycleCodeOf(const QString &label);
 
-// An amount held as text by a record; absent or unreadable counts 0.
-double amountOf(const std::optional<QString> &text);
-
-// Status "pending", "unpaid" or "partially_paid".
-bool isPending(const std::optional<QString> &status);
+using decimal::amountOf;
 
 struct Figures
 {

@@ -44,10 +44,7 @@ namespace figures = transaction_figures;
 
 namespace {
 
-double amountOf(const std::optional<QString> &text)
-{
-    return text ? decimal::readOrZero(*text) : 0.0;
-}
+using decimal::amountOf;
 
 QString fcfa(double amount)
 {
@@ -242,8 +239,7 @@ QWidget *TransactionDetailsScreen::buildBody(const QList<Transaction> &transacti
     if (!transaction.payments.value_or(QList<PaymentInstallment>()).isEmpty())
         column->addWidget(buildPaymentsHistory(transaction));
 
-    const QString status = transaction.status.value_or(QString());
-    if (status == u"pending"_s || status == u"unpaid"_s || status == u"partially_paid"_s) {
+    if (isPendingStatus(transaction.status)) {
         const double remaining
             = amountOf(transaction.amount) - amountOf(transaction.paidAmount) - amountOf(transaction.discount);
         const QString label = remaining > 0
