@@ -22,6 +22,8 @@ void install(QAbstractButton *button, QAccessible::Role role);
 // reader. Here each row is a list item named by its Qt::AccessibleTextRole text (else its Qt::DisplayRole text);
 // its press action calls the press handler with its index, as a click does, and "Toggle" makes it the current row,
 // selected, without pressing it.
+// A vertical scroll moves what is already painted and paints only what it uncovers, also while a widget floats
+// over the list (a floating button): the toolkit would repaint the whole list at every step then.
 class PressableListView final : public QListView
 {
     Q_OBJECT
@@ -30,6 +32,9 @@ public:
 
     void setPressHandler(std::function<void(const QModelIndex &)> press) { m_press = std::move(press); }
     void press(const QModelIndex &index) const;
+
+protected:
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     std::function<void(const QModelIndex &)> m_press;
