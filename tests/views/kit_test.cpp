@@ -432,9 +432,6 @@ private Q_SLOTS:
         QCOMPARE(builds, 2);
     }
 
-private:
-    std::unique_ptr<testsupport::ScreenScene> m_scene;
-
     // A card drawn from its style's template matches the card painted shape by shape, shadow, corners, border and
     // translucent fill included, at the smallest size drawn that way and at the sizes of list cards and of a long
     // file section.
@@ -538,6 +535,9 @@ private:
                                                                 testsupport::freshPixels(m_scene->window()));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
+
+private:
+    std::unique_ptr<testsupport::ScreenScene> m_scene;
 };
 
 QTEST_MAIN(KitTest)

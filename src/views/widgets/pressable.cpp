@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QRegion>
 
+#include <algorithm>
+
 namespace {
 
 constexpr char roleProperty[] = "pressableRole";
@@ -304,8 +306,11 @@ PressableListView::PressableListView(QWidget *parent) : QListView(parent)
 void PressableListView::scrollContentsBy(int dx, int dy)
 {
     QWidget *port = viewport();
-    // Child widgets of the viewport (editors) move with a whole scroll only.
-    const QRegion covered = dx == 0 && port->children().isEmpty() ? coveredPart(port) : QRegion();
+    // Widgets on the viewport (editors) move with a whole scroll only.
+    const QObjectList &children = port->children();
+    const bool holdsWidgets
+        = std::any_of(children.cbegin(), children.cend(), [](const QObject *child) { return child->isWidgetType(); });
+    const QRegion covered = dx == 0 && !holdsWidgets ? coveredPart(port) : QRegion();
     if (covered.isEmpty()) {
         QListView::scrollContentsBy(dx, dy);
         return;
