@@ -189,8 +189,11 @@ public:
     // Opens the models screen of `catalogueId` (the catalogue list is loaded).
     void open(qint64 catalogueId)
     {
-        if (m_screen)
+        if (m_screen) {
             m_navigator.pop();
+            // Deleted now, as the application's event loop would: processEvents() leaves deferred deletions.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
         m_opened = m_clock.nsecsElapsed();
         m_screen = new ModelsCatalogueScreen(int(catalogueId));
         m_navigator.push(m_screen);

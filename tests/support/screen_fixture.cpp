@@ -18,7 +18,11 @@
 #include <QListView>
 #include <QMainWindow>
 #include <QNetworkReply>
+#include <QPaintEvent>
+#include <QPixmap>
+#include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -186,6 +190,57 @@ bool ScreenScene::waitForRequests(const QString &path, int count, const QByteArr
 QColor colourOf(const QWidget *widget)
 {
     return widget ? widget->palette().color(QPalette::WindowText) : QColor();
+}
+
+PaintRecorder::PaintRecorder(QWidget *watched) : QObject(watched)
+{
+    watched->installEventFilter(this);
+}
+
+qint64 PaintRecorder::paintedArea() const
+{
+    qint64 area = 0;
+    for (const QRect &rect : m_painted)
+        area += qint64(rect.width()) * rect.height();
+    return area;
+}
+
+bool PaintRecorder::eventFilter(QObject *, QEvent *event)
+{
+    if (event->type() == QEvent::Paint)
+        m_painted += static_cast<QPaintEvent *>(event)->region();
+    return false;
+}
+
+QImage shownPixels(QWidget *window)
+{
+    // The offscreen platform hands back what the window's backing store holds.
+    return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage freshPixels(QWidget *window)
+{
+    return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QString firstDifference(const QImage &shown, const QImage &fresh)
+{
+    if (shown.size() != fresh.size())
+        return QStringLiteral("sizes %1x%2 and %3x%4")
+            .arg(shown.width())
+            .arg(shown.height())
+            .arg(fresh.width())
+            .arg(fresh.height());
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.pixel(x, y) != fresh.pixel(x, y))
+                return QStringLiteral("at %1, %2: %3 shown, %4 painted afresh")
+                    .arg(x)
+                    .arg(y)
+                    .arg(QColor(shown.pixel(x, y)).name(), QColor(fresh.pixel(x, y)).name());
+        }
+    }
+    return QString();
 }
 
 QStringList rowTexts(const QListView *view)

@@ -7,9 +7,11 @@
 #include "test_support.h"
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QMainWindow>
 #include <QObject>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -147,6 +149,30 @@ T *visibleChild(const QWidget *root, const QString &name)
     }
     return nullptr;
 }
+
+// Records what a widget paints: the region of each paint since the last clear().
+class PaintRecorder final : public QObject
+{
+public:
+    explicit PaintRecorder(QWidget *watched);
+    QRegion painted() const { return m_painted; }
+    // The number of pixels painted.
+    qint64 paintedArea() const;
+    void clear() { m_painted = QRegion(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QRegion m_painted;
+};
+
+// What the window `window` shows on its screen (what its painting left there, moves of what was painted included),
+// and what it paints when it is painted afresh as a whole.
+QImage shownPixels(QWidget *window);
+QImage freshPixels(QWidget *window);
+// Where two pictures differ first ("" when they are the same).
+QString firstDifference(const QImage &shown, const QImage &fresh);
 
 // The text a label, button, chip or line edit named `objectName` below `root` shows; "(none)" when there is none.
 QString textOf(const QWidget *root, const QString &objectName);

@@ -19,6 +19,7 @@
 #include "views/widgets/navigator.h"
 #include "views/widgets/network_picture.h"
 #include "views/widgets/refresh_area.h"
+#include "views/widgets/shades.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -649,6 +650,78 @@ private Q_SLOTS:
         QCOMPARE(m_scene->countRequests(cataloguesPath, "GET"), loads + 2);
     }
 
+    // The cards are painted once and then copied: the grid shows what its cards paint afresh once their covers have
+    // arrived, after a change of filter has put other models in the same rows, and after scrolling, where a step
+    // paints only the strip that comes into view and what the floating button covers. The cells' corners show the
+    // grid's own background.
+    void gridShowsItsCardsAsPaintedAfresh()
+    {
+        start(QSize(1200, 900));
+        const qint64 catalogue = catalogue_fixture::addCatalogue(store(), u"Grand catalogue"_s);
+        const qint64 robe = catalogue_fixture::addCategory(store(), u"Robe"_s);
+        const qint64 jupe = catalogue_fixture::addCategory(store(), u"Jupe"_s);
+        for (int i = 0; i < 60; ++i)
+            catalogue_fixture::addModel(store(), catalogue, catalogue_fixture::modelFields([&](ModelFields &s) {
+                                            s.name = u"Modèle %1"_s.arg(i + 1);
+                                            s.basePrice = QString::number(1000 * (i + 1)) + u".00"_s;
+                                            // Covers only in the first rows: nothing arrives while scrolling.
+                                            s.pictures = i < 18 ? i % 3 : 0;
+                                            s.categoryIds = {i % 2 == 0 ? robe : jupe};
+                                        }));
+        m_arrived.clear();
+        connect(&PictureCache::shared(), &PictureCache::ready, m_scene.get(),
+                [this](const QUrl &url) { m_arrived += url; });
+        auto *screen = m_scene->push(new ModelsCatalogueScreen(int(catalogue)));
+        QTRY_VERIFY(screen->grid() && screen->grid()->model()->rowCount() == 60);
+        QMainWindow *window = m_scene->window();
+        const auto showsWhatItPaints = [&] {
+            // Every cover in view has arrived, and the cards painted so far are forgotten before the fresh paint.
+            QListView *grid = screen->grid();
+            for (int row = 0; row < grid->model()->rowCount(); ++row) {
+                const QModelIndex index = grid->model()->index(row, 0);
+                if (!grid->visualRect(index).intersects(grid->viewport()->rect()))
+                    continue;
+                const CatalogueModel &model = static_cast<const ModelGridModel *>(grid->model())->modelAt(row);
+                const std::optional<QUrl> cover = model.images && !model.images->isEmpty()
+                    ? api::pictureAddress(model.images->constFirst().mediaUrl.value_or(QString()))
+                    : std::nullopt;
+                if (cover && !m_arrived.contains(*cover))
+                    return QStringLiteral("a cover in view on its way");
+            }
+            QTest::qWait(20);
+            const QImage shown = testsupport::shownPixels(window);
+            static_cast<ModelCardDelegate *>(grid->itemDelegate())->forgetCards();
+            return testsupport::firstDifference(shown, testsupport::freshPixels(window));
+        };
+        QTRY_COMPARE(showsWhatItPaints(), QString());
+
+        // Jupe: the models of the odd numbers, in the rows of the others.
+        clickChip(screen, 2);
+        QCOMPARE(screen->selectedLabel(), u"Jupe"_s);
+        QTRY_COMPARE(screen->grid()->model()->rowCount(), 30);
+        QTRY_COMPARE(showsWhatItPaints(), QString());
+
+        QListView *grid = screen->grid();
+        const QRect cell = grid->visualRect(grid->model()->index(0, 0));
+        const QImage shown = testsupport::shownPixels(window);
+        const QPoint corner = grid->viewport()->mapTo(window, cell.topLeft());
+        const QPoint gap = grid->viewport()->mapTo(window, QPoint(cell.right() + 5, cell.center().y()));
+        QCOMPARE(QColor(shown.pixel(corner)), QColor(shown.pixel(gap)));
+        QCOMPARE(QColor(shown.pixel(gap)), shades::grey100);
+
+        testsupport::PaintRecorder painted(grid->viewport());
+        const qint64 whole = qint64(grid->viewport()->width()) * grid->viewport()->height();
+        QScrollBar *bar = grid->verticalScrollBar();
+        for (const int step : {60, 60, 60, 60, 60, 25, -60, -60, -85, 120}) {
+            painted.clear();
+            bar->setValue(bar->value() + step);
+            QTRY_VERIFY(!painted.painted().isEmpty());
+            QVERIFY2(painted.paintedArea() * 3 < whole,
+                     qPrintable(u"%1 of %2 pixels painted for %3"_s.arg(painted.paintedArea()).arg(whole).arg(step)));
+        }
+        QTRY_COMPARE(showsWhatItPaints(), QString());
+    }
+
     // ---- figures: covers fetched for the cards in view, each once
 
     void coversFetchedOnDemand()
@@ -703,6 +776,7 @@ private:
     fakebackend::FakeBackend &server() { return m_scene->server(); }
 
     std::unique_ptr<ScreenScene> m_scene;
+    QSet<QUrl> m_arrived; // covers decoded
     QTemporaryDir m_cache;
     int m_run = 0;
 };

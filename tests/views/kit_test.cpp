@@ -15,6 +15,7 @@
 #include "views/widgets/message_area.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/outcome.h"
+#include "views/widgets/pressable.h"
 #include "views/widgets/progress_spinner.h"
 
 #include <QAccessible>
@@ -24,6 +25,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStringListModel>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -454,9 +457,6 @@ private Q_SLOTS:
         QCOMPARE(builds, 2);
     }
 
-private:
-    std::unique_ptr<testsupport::ScreenScene> m_scene;
-
     // A card drawn from its style's template matches the card painted shape by shape, shadow, corners, border and
     // translucent fill included, at the smallest size drawn that way and at the sizes of list cards and of a long
     // file section.
@@ -523,6 +523,46 @@ private:
         }
         QVERIFY2(worst <= 2, qPrintable(u"off by %1 at %2, %3"_s.arg(worst).arg(where.x()).arg(where.y())));
     }
+
+    // A list scrolled under a floating button moves what it has painted: each step paints the rows that come into
+    // view and what the button covers, and the window then shows what it paints afresh.
+    void listScrolledUnderAFloatingButtonMovesItsRows()
+    {
+        auto *page = new QWidget();
+        auto *column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *list = new PressableListView(page);
+        list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        QStringList rows;
+        for (int row = 1; row <= 300; ++row)
+            rows.append(u"Ligne %1"_s.arg(row));
+        list->setModel(new QStringListModel(rows, list));
+        column->addWidget(list);
+        auto *floating = new QPushButton(u"Ajouter"_s, page);
+        m_scene->push(page);
+        floating->setGeometry(page->width() - 176, page->height() - 64, 160, 48);
+        floating->raise();
+        floating->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_scene->window()));
+        QTest::qWait(50);
+
+        testsupport::PaintRecorder painted(list->viewport());
+        const qint64 whole = qint64(list->viewport()->width()) * list->viewport()->height();
+        QScrollBar *bar = list->verticalScrollBar();
+        for (const int step : {60, 60, 60, 25, -60, -60, -85, 120}) {
+            painted.clear();
+            bar->setValue(bar->value() + step);
+            QTRY_VERIFY(!painted.painted().isEmpty());
+            QVERIFY2(painted.paintedArea() * 4 < whole,
+                     qPrintable(u"%1 of %2 pixels painted for %3"_s.arg(painted.paintedArea()).arg(whole).arg(step)));
+        }
+        const QString difference = testsupport::firstDifference(testsupport::shownPixels(m_scene->window()),
+                                                                testsupport::freshPixels(m_scene->window()));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+private:
+    std::unique_ptr<testsupport::ScreenScene> m_scene;
 };
 
 QTEST_MAIN(KitTest)

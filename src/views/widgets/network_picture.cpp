@@ -164,8 +164,10 @@ PictureCache &PictureCache::shared()
 PictureCache::PictureCache(const QString &folder, QObject *parent) : QObject(parent), m_folder(folder)
 {
     m_memory.setMaxCost(memoryBudget);
-    // One core stays free for the interface.
-    m_workers.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+    // One core stays free for the interface, but for a machine of two: a screenful of covers arrives in a burst
+    // while the interface waits for it, and one worker alone leaves most of it decoding after the last one came.
+    const int cores = QThread::idealThreadCount();
+    m_workers.setMaxThreadCount(cores > 2 ? cores - 1 : std::max(1, cores));
 }
 
 PictureCache::~PictureCache()

@@ -4,6 +4,9 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QRegion>
+
+#include <algorithm>
 
 namespace {
 
@@ -82,6 +85,48 @@ void replaceMadeInterface(QObject *object)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
+// The part of `viewport` under the widgets stacked above it in its window (later siblings of it or of one of its
+// parents), in its own coordinates.
+QRegion coveredPart(const QWidget *viewport)
+{
+    QRegion covered;
+    const QRect area = viewport->rect();
+    for (const QWidget *widget = viewport; !widget->isWindow() && widget->parentWidget();
+         widget = widget->parentWidget()) {
+        const QWidget *parent = widget->parentWidget();
+        bool above = false;
+        for (const QObject *child : parent->children()) {
+            if (!above) {
+                above = child == widget;
+                continue;
+            }
+            if (!child->isWidgetType())
+                continue;
+            const auto *sibling = static_cast<const QWidget *>(child);
+            if (sibling->isWindow() || !sibling->isVisible())
+                continue;
+            const QRect over = QRect(viewport->mapFrom(parent, sibling->pos()), sibling->size()) & area;
+            if (!over.isEmpty())
+                covered += over;
+        }
+    }
+    return covered;
+}
+
+// `region` cut into columns, each as tall as the region allows.
+QList<QRect> columnsOf(const QRegion &region)
+{
+    // A region is kept as rows of rectangles: the one of the region turned on its diagonal has the columns.
+    const auto turned = [](const QRect &rect) { return QRect(rect.y(), rect.x(), rect.height(), rect.width()); };
+    QRegion transposed;
+    for (const QRect &rect : region)
+        transposed += turned(rect);
+    QList<QRect> columns;
+    for (const QRect &rect : transposed)
+        columns.append(turned(rect));
+    return columns;
+}
+
 } // namespace
 
 namespace pressable {
@@ -104,4 +149,24 @@ void PressableListView::setPressHandler(std::function<void(const QModelIndex &)>
                 press(index);
         },
         card_access::Move::Choose);
+}
+
+void PressableListView::scrollContentsBy(int dx, int dy)
+{
+    QWidget *port = viewport();
+    // Widgets on the viewport (editors) move with a whole scroll only.
+    const QObjectList &children = port->children();
+    const bool holdsWidgets
+        = std::any_of(children.cbegin(), children.cend(), [](const QObject *child) { return child->isWidgetType(); });
+    const QRegion covered = dx == 0 && !holdsWidgets ? coveredPart(port) : QRegion();
+    if (covered.isEmpty()) {
+        QListView::scrollContentsBy(dx, dy);
+        return;
+    }
+    // The toolkit moves the painted rows only when nothing lies over the scrolled rectangle: the uncovered columns
+    // are scrolled one by one, and what lies under the floating widgets is painted again.
+    scrollDirtyRegion(dx, dy);
+    for (const QRect &column : columnsOf(QRegion(port->rect()) - covered))
+        port->scroll(0, dy, column);
+    port->update(covered);
 }

@@ -20,6 +20,8 @@ void install(QAbstractButton *button, QAccessible::Role role);
 // A list view whose rows assistive technologies can press and choose, once it has its press handler: its rows are
 // those of card_access, their press action calling the handler with the row's index, as a click does, and "Toggle"
 // making the row the current one, selected, without pressing it.
+// A vertical scroll moves what is already painted and paints only what it uncovers, also while a widget floats
+// over the list (a floating button): the toolkit would repaint the whole list at every step then.
 class PressableListView final : public QListView
 {
     Q_OBJECT
@@ -27,4 +29,7 @@ public:
     explicit PressableListView(QWidget *parent = nullptr) : QListView(parent) { }
 
     void setPressHandler(std::function<void(const QModelIndex &)> press);
+
+protected:
+    void scrollContentsBy(int dx, int dy) override;
 };

@@ -161,6 +161,54 @@ QVariant ModelGridModel::data(const QModelIndex &index, int role) const
 
 // ---- the card painter
 
+namespace {
+
+// Cards kept painted: this many screenfuls of them.
+constexpr int keptScreenfuls = 3;
+
+CardStyle modelCardStyle()
+{
+    CardStyle style;
+    style.radius = 12;
+    return style;
+}
+
+// The card's outline inside its cell.
+QRectF cardShape(const QRect &cell)
+{
+    return QRectF(cell).marginsRemoved(card::shadowMargins(modelCardStyle()));
+}
+
+// The upper five eighths of the card, in whole pixels, so that the cover, decoded at this size, is copied as it is.
+QRect pictureAreaOf(const QRectF &shape)
+{
+    return QRect(int(shape.left()), int(shape.top()), int(shape.width()), int(std::lround(shape.height() * 5.0 / 8.0)));
+}
+
+// The colour the grid fills its background with, when it is one opaque colour.
+QColor solidBackground(const QWidget *widget)
+{
+    const auto *view = qobject_cast<const QAbstractScrollArea *>(widget);
+    const QWidget *port = view ? view->viewport() : nullptr;
+    if (!port || !port->autoFillBackground())
+        return {};
+    const QBrush &brush = port->palette().brush(port->backgroundRole());
+    return brush.style() == Qt::SolidPattern && brush.isOpaque() ? brush.color() : QColor();
+}
+
+} // namespace
+
+struct ModelCardDelegate::Cover
+{
+    std::optional<QUrl> url;
+    PictureShape shape;
+    QImage image;
+    bool failed = false;
+
+    // The card shows what it will go on showing: its picture, its placeholder, or the placeholder of a failure.
+    bool settled() const { return !url || !image.isNull() || failed; }
+};
+
 ModelCardDelegate::ModelCardDelegate(QListView *view) : QStyledItemDelegate(view)
 {
     connect(&PictureCache::shared(), &PictureCache::ready, view, [view] { view->viewport()->update(); });
@@ -172,75 +220,133 @@ QSize ModelCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelInde
     return m_cell;
 }
 
+void ModelCardDelegate::forgetCards()
+{
+    m_cards.clear();
+}
+
+ModelCardDelegate::Cover ModelCardDelegate::coverFor(const CatalogueModel &model, const QRect &cell, qreal ratio) const
+{
+    Cover cover;
+    cover.url = coverOf(model);
+    if (!cover.url)
+        return cover;
+    PictureCache &cache = PictureCache::shared();
+    cover.shape = PictureShape::of(pictureAreaOf(cardShape(cell)).size(), ratio, 12, true);
+    cover.image = cache.picture(*cover.url, cover.shape);
+    cover.failed = cover.image.isNull() && cache.state(*cover.url, cover.shape) == PictureCache::State::Failed;
+    return cover;
+}
+
 void ModelCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const auto *grid = static_cast<const ModelGridModel *>(index.model());
     const CatalogueModel &model = grid->modelAt(index.row());
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    CardStyle style;
-    style.radius = 12;
-    const QRectF shape = QRectF(option.rect).marginsRemoved(card::shadowMargins(style));
-    card::paint(*painter, shape, style);
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    const QColor background = solidBackground(option.widget);
+    if (option.rect.size() != m_cardSize || ratio != m_cardRatio || background != m_cardBackground
+        || option.font != m_cardFont) {
+        m_cards.clear();
+        m_cardSize = option.rect.size();
+        m_cardRatio = ratio;
+        m_cardBackground = background;
+        m_cardFont = option.font;
+    }
+    if (const auto *view = qobject_cast<const QAbstractScrollArea *>(option.widget)) {
+        const QSize port = view->viewport()->size();
+        const QSize cell = option.rect.size().expandedTo(QSize(1, 1));
+        const int screenful = (port.width() / cell.width() + 1) * (port.height() / cell.height() + 2);
+        if (m_cards.maxCost() != keptScreenfuls * screenful)
+            m_cards.setMaxCost(keptScreenfuls * screenful);
+    }
+    // A card is painted once and then copied: at every scroll step the strip that comes into view holds a dozen
+    // cards, each with its texts to cut and shape.
+    const bool highlighted = option.state.testAnyFlags(QStyle::State_HasFocus | QStyle::State_Selected);
+    const qint64 key = qint64(index.row()) * 2 + (highlighted ? 1 : 0);
+    const bool copied = painter->transform().type() <= QTransform::TxTranslate && ratio == std::round(ratio);
+    if (copied) {
+        if (const QImage *card = m_cards.object(key)) {
+            painter->drawImage(option.rect.topLeft(), *card);
+            return;
+        }
+    }
+    const Cover cover = coverFor(model, option.rect, ratio);
+    // A card whose cover is on its way is painted at each paint, until the cover is there.
+    if (!copied || !cover.settled()) {
+        paintCard(*painter, option, model, cover);
+        return;
+    }
+    // Opaque on the grid's own background when it has one, so that the texts are smoothed as on the grid itself.
+    QImage card(option.rect.size() * int(ratio),
+                background.isValid() ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    card.setDevicePixelRatio(ratio);
+    card.fill(background.isValid() ? background : QColor(Qt::transparent));
+    {
+        QPainter cardPainter(&card);
+        QStyleOptionViewItem at(option);
+        at.rect.moveTopLeft(QPoint(0, 0));
+        paintCard(cardPainter, at, model, cover);
+    }
+    painter->drawImage(option.rect.topLeft(), card);
+    m_cards.insert(key, new QImage(std::move(card)));
+}
+
+void ModelCardDelegate::paintCard(QPainter &painter, const QStyleOptionViewItem &option, const CatalogueModel &model,
+                                  const Cover &cover) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF shape = cardShape(option.rect);
+    card::paint(painter, shape, modelCardStyle());
     if (option.state & (QStyle::State_HasFocus | QStyle::State_Selected)) {
-        painter->setPen(QPen(colours::indigo, 2));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(shape.adjusted(1, 1, -1, -1), 12, 12);
+        painter.setPen(QPen(colours::indigo, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(shape.adjusted(1, 1, -1, -1), 12, 12);
     }
 
-    // Whole pixels, so that the cover, decoded at this size, is copied as it is.
-    const QRect pictureArea(int(shape.left()), int(shape.top()), int(shape.width()),
-                            int(std::lround(shape.height() * 5.0 / 8.0)));
+    const QRect pictureArea = pictureAreaOf(shape);
     const QRectF picture(pictureArea);
     QPainterPath top;
     top.setFillRule(Qt::WindingFill);
     top.addRoundedRect(picture, 12, 12);
     top.addRect(picture.adjusted(0, picture.height() / 2, 0, 0));
     const auto placeholder = [&](char16_t icon) {
-        painter->fillPath(top.simplified(), shades::grey200);
+        painter.fillPath(top.simplified(), shades::grey200);
         const int side = 40;
-        painter->drawPixmap(QPointF(picture.center().x() - side / 2.0, picture.center().y() - side / 2.0),
-                            icons::icon(icon, shades::grey500).pixmap(side, side));
+        painter.drawPixmap(QPointF(picture.center().x() - side / 2.0, picture.center().y() - side / 2.0),
+                           icons::icon(icon, shades::grey500).pixmap(side, side));
     };
-    if (const std::optional<QUrl> cover = coverOf(model)) {
-        PictureCache &cache = PictureCache::shared();
-        const PictureShape coverShape
-            = PictureShape::of(pictureArea.size(), painter->device()->devicePixelRatioF(), 12, true);
-        const QImage image = cache.picture(*cover, coverShape);
-        if (!image.isNull()) {
-            painter->drawImage(pictureArea.topLeft(), image);
-        } else if (cache.state(*cover, coverShape) == PictureCache::State::Failed) {
-            placeholder(icons::checkroom);
-        } else {
-            painter->fillPath(top.simplified(), shades::grey200);
-            painter->setPen(QPen(colours::indigo, 2));
-            painter->drawArc(QRectF(picture.center().x() - 9, picture.center().y() - 9, 18, 18), 90 * 16, 270 * 16);
-            // Only for the cards of a settled layout: a frame painted before the grid has its width shows cards
-            // that the laid-out grid does not.
-            const auto *shownIn = qobject_cast<const QListView *>(option.widget);
-            if (!shownIn || shownIn->viewport()->width() == m_laidOutWidth)
-                cache.request(*cover, coverShape);
-        }
-    } else {
+    if (!cover.url || cover.failed) {
         placeholder(icons::checkroom);
+    } else if (!cover.image.isNull()) {
+        painter.drawImage(pictureArea.topLeft(), cover.image);
+    } else {
+        painter.fillPath(top.simplified(), shades::grey200);
+        painter.setPen(QPen(colours::indigo, 2));
+        painter.drawArc(QRectF(picture.center().x() - 9, picture.center().y() - 9, 18, 18), 90 * 16, 270 * 16);
+        // Only for the cards of a settled layout: a frame painted before the grid has its width shows cards that
+        // the laid-out grid does not.
+        const auto *shownIn = qobject_cast<const QListView *>(option.widget);
+        if (!shownIn || shownIn->viewport()->width() == m_laidOutWidth)
+            PictureCache::shared().request(*cover.url, cover.shape);
     }
 
     QFont small = option.font;
     small.setPixelSize(11);
     small.setWeight(QFont::DemiBold);
-    painter->setFont(small);
+    painter.setFont(small);
     const qsizetype pictures = model.images ? model.images->size() : 0;
     if (pictures > 0) {
         const QString count = QString::number(pictures);
         const int w = QFontMetrics(small).horizontalAdvance(count) + 30;
         const QRectF pill(picture.right() - w - 8, picture.top() + 8, w, 22);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(QColor(0, 0, 0, 140));
-        painter->drawRoundedRect(pill, 11, 11);
-        painter->drawPixmap(QPointF(pill.left() + 6, pill.top() + 4),
-                            icons::icon(icons::photoLibrary, colours::white).pixmap(14, 14));
-        painter->setPen(colours::white);
-        painter->drawText(pill.adjusted(22, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, count);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 140));
+        painter.drawRoundedRect(pill, 11, 11);
+        painter.drawPixmap(QPointF(pill.left() + 6, pill.top() + 4),
+                           icons::icon(icons::photoLibrary, colours::white).pixmap(14, 14));
+        painter.setPen(colours::white);
+        painter.drawText(pill.adjusted(22, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, count);
     }
     const QString categories = catalogue_kit::categoryNames(model).join(u" · "_s);
     if (!categories.isEmpty()) {
@@ -248,11 +354,11 @@ void ModelCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         const int maxWidth = int(picture.width()) - 16;
         const QString shown = metrics.elidedText(categories, Qt::ElideRight, maxWidth - 12);
         const QRectF box(picture.left() + 8, picture.bottom() - 30, metrics.horizontalAdvance(shown) + 12, 22);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(QColor(0, 0, 0, 150));
-        painter->drawRoundedRect(box, 6, 6);
-        painter->setPen(colours::white);
-        painter->drawText(box.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, shown);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 150));
+        painter.drawRoundedRect(box, 6, 6);
+        painter.setPen(colours::white);
+        painter.drawText(box.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, shown);
     }
 
     const QRectF lower(shape.left() + 10, picture.bottom() + 8, shape.width() - 20,
@@ -260,22 +366,22 @@ void ModelCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     QFont bold = option.font;
     bold.setPixelSize(14);
     bold.setBold(true);
-    painter->setFont(bold);
-    painter->setPen(shades::grey800);
+    painter.setFont(bold);
+    painter.setPen(shades::grey800);
     const QString name
         = QFontMetrics(bold).elidedText(model.name.value_or(u"Sans nom"_s), Qt::ElideRight, int(lower.width()));
-    painter->drawText(QRectF(lower.left(), lower.top(), lower.width(), 20), Qt::AlignLeft | Qt::AlignVCenter, name);
-    painter->drawPixmap(QPointF(lower.left(), lower.top() + 26),
-                        icons::icon(icons::payments, colours::indigo).pixmap(16, 16));
+    painter.drawText(QRectF(lower.left(), lower.top(), lower.width(), 20), Qt::AlignLeft | Qt::AlignVCenter, name);
+    painter.drawPixmap(QPointF(lower.left(), lower.top() + 26),
+                       icons::icon(icons::payments, colours::indigo).pixmap(16, 16));
     QFont price = bold;
     price.setPixelSize(13);
-    painter->setFont(price);
-    painter->setPen(colours::indigo);
+    painter.setFont(price);
+    painter.setPen(colours::indigo);
     const QString priceText = QFontMetrics(price).elidedText(model.basePrice.value_or(QString()) + u" FCFA"_s,
                                                              Qt::ElideRight, int(lower.width()) - 22);
-    painter->drawText(QRectF(lower.left() + 22, lower.top() + 24, lower.width() - 22, 20),
-                      Qt::AlignLeft | Qt::AlignVCenter, priceText);
-    painter->restore();
+    painter.drawText(QRectF(lower.left() + 22, lower.top() + 24, lower.width() - 22, 20),
+                     Qt::AlignLeft | Qt::AlignVCenter, priceText);
+    painter.restore();
 }
 
 // ---- the screen
@@ -459,10 +565,16 @@ QWidget *ModelsCatalogueScreen::buildView(const QList<Catalogue> &catalogues)
     m_grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Opaque, in the screen's grey: a scroll then moves what is painted and paints only the strip it uncovers.
-    m_grid->setStyleSheet(theme::sheet(u"QListView { background: @grey100; }"_s));
+    // Opaque, in the screen's grey: a scroll then moves what is painted and paints only the strip it uncovers. A
+    // style sheet background would not do: the style paints it, and the toolkit then repaints the whole grid.
+    QPalette gridPalette = m_grid->palette();
+    gridPalette.setColor(QPalette::Base, shades::grey100);
+    m_grid->setPalette(gridPalette);
+    m_grid->viewport()->setAutoFillBackground(true);
     m_grid->setModel(m_model);
     m_delegate = new ModelCardDelegate(m_grid);
+    // The grid's rows change only by a reset of its model.
+    connect(m_model, &QAbstractItemModel::modelReset, m_delegate, &ModelCardDelegate::forgetCards);
     m_gridViewport = m_grid->viewport();
     m_grid->viewport()->installEventFilter(this);
     m_grid->setItemDelegate(m_delegate);

@@ -5,8 +5,12 @@
 #include "views/widgets/pressable.h"
 
 #include <QAbstractListModel>
+#include <QCache>
+#include <QColor>
 #include <QCoroTask>
 #include <QDialog>
+#include <QFont>
+#include <QImage>
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
@@ -36,7 +40,8 @@ private:
 };
 
 // Paints a model card: the cover (fetched when the card is first painted), the picture count, the categories, the
-// name and the price.
+// name and the price. A card is painted once into a picture of its own and copied at the next paints, until the
+// models or the cells change.
 class ModelCardDelegate final : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -50,10 +55,24 @@ public:
     }
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // Forgets the cards painted so far: the rows hold other models.
+    void forgetCards();
 
 private:
+    struct Cover;
+    Cover coverFor(const CatalogueModel &model, const QRect &cell, qreal ratio) const;
+    void paintCard(QPainter &painter, const QStyleOptionViewItem &option, const CatalogueModel &model,
+                   const Cover &cover) const;
+
     QSize m_cell{160, 235};
     int m_laidOutWidth = -1;
+    // The cards painted lately, by row (twice the row, plus one when highlighted), for cells of m_cardSize on a
+    // screen of m_cardRatio, over m_cardBackground (invalid: transparent) in m_cardFont.
+    mutable QCache<qint64, QImage> m_cards;
+    mutable QSize m_cardSize;
+    mutable qreal m_cardRatio = 0;
+    mutable QColor m_cardBackground;
+    mutable QFont m_cardFont;
 };
 
 // The models of one catalogue as a grid of cards, filtered by model category; the catalogue is renamed, described
