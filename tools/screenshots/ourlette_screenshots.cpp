@@ -317,6 +317,11 @@ private:
     {
         while (m_window.navigator()->depth() > 1)
             m_window.navigator()->pop();
+        // A sheet that opened a screen stays open beneath it and shows again when that screen is closed.
+        for (BottomSheet *sheet : m_window.findChildren<BottomSheet *>()) {
+            if (sheet->isVisible())
+                sheet->dismiss();
+        }
         return waitFor(u"le cadre de l'application"_s,
                        [this] { return qobject_cast<MasterAppScreen *>(m_window.navigator()->currentPage()); })
             && click(u"homeTabToolButton"_s);
