@@ -1,11 +1,9 @@
 #include "views/master_app.h"
 
-#include "providers/transaction_provider.h"
 #include "views/commande/add_commande.h"
 #include "views/commande/commandes.h"
 #include "views/customer/customers_screen.h"
 #include "views/finance/finances_screen.h"
-#include "views/finance/transaction_figures.h"
 #include "views/home/home_page.h"
 #include "views/icons.h"
 #include "views/placeholder_screen.h"
@@ -21,7 +19,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QStyle>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -32,7 +29,6 @@ namespace {
 constexpr int barHeight = 62;
 constexpr int barRadius = 30;
 constexpr int glowHeight = 20; // the bar's light-grey glow: spread 10, blur 10
-constexpr std::chrono::milliseconds ledgerDelay{200};
 
 struct Tab
 {
@@ -149,21 +145,6 @@ MasterAppScreen::MasterAppScreen(QWidget *parent) : QWidget(parent)
     m_slot->addWidget(m_page);
     m_tabs.at(m_currentIndex)->setChecked(true);
     m_glow->raise();
-
-    // The finances tab reads the transactions into its ledger once per list: done a moment after a list arrives,
-    // once the window has shown it, rather than in the tab's first press. The home page has asked for the list
-    // already, so asking the holder here starts no load.
-    TransactionNotifier *transactions = &transactionProvider();
-    const auto prepareLedger = [this, transactions] {
-        if (!transactions->state().hasData())
-            return;
-        QTimer::singleShot(ledgerDelay, this, [transactions] {
-            if (const QList<Transaction> *list = transactions->state().value())
-                transaction_figures::Ledger::of(*list);
-        });
-    };
-    connect(transactions, &Notifier::changed, this, prepareLedger);
-    prepareLedger();
 }
 
 const QStringList &MasterAppScreen::tabLabels()
