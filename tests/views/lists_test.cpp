@@ -123,10 +123,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QStringList, names);
         QFETCH(QString, emptyText);
-        addCustomer(u"Couture Plus"_s, u"+228 90 11 22 33"_s, std::nullopt);
-        addCustomer(u"Akossiwa Mensah"_s, u"+228 901 22 33"_s, u"ATELIER COUTURE"_s);
-        addCustomer(u"Élodie Agbeko"_s, u"+228 99 00 00 00"_s, u"Boutique Wax & Co"_s);
-        addCustomer(u"Kofi"_s, std::nullopt, std::nullopt);
+        addSearchedCustomers();
 
         auto *screen = new CustomersScreen(u"Clients"_s);
         m_scene->navigator()->push(screen);
@@ -167,10 +164,7 @@ private Q_SLOTS:
     // previous one, brings back the customers it matches.
     void customerSearchFollowsEveryKey()
     {
-        addCustomer(u"Couture Plus"_s, u"+228 90 11 22 33"_s, std::nullopt);
-        addCustomer(u"Akossiwa Mensah"_s, u"+228 901 22 33"_s, u"ATELIER COUTURE"_s);
-        addCustomer(u"Élodie Agbeko"_s, u"+228 99 00 00 00"_s, u"Boutique Wax & Co"_s);
-        addCustomer(u"Kofi"_s, std::nullopt, std::nullopt);
+        addSearchedCustomers();
         auto *screen = new CustomersScreen(u"Clients"_s);
         m_scene->navigator()->push(screen);
         QListView *view = waitForList(screen, u"customersListView"_s);
@@ -813,6 +807,15 @@ private Q_SLOTS:
     }
 
 private:
+    // The four customers the search tests look through: names, phones and companies to match and not to match.
+    void addSearchedCustomers()
+    {
+        addCustomer(u"Couture Plus"_s, u"+228 90 11 22 33"_s, std::nullopt);
+        addCustomer(u"Akossiwa Mensah"_s, u"+228 901 22 33"_s, u"ATELIER COUTURE"_s);
+        addCustomer(u"Élodie Agbeko"_s, u"+228 99 00 00 00"_s, u"Boutique Wax & Co"_s);
+        addCustomer(u"Kofi"_s, std::nullopt, std::nullopt);
+    }
+
     fakebackend::Store &store() { return m_scene->server().store(); }
 
     qint64 addCustomer(const std::optional<QString> &name, const std::optional<QString> &phone,
