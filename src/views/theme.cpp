@@ -203,6 +203,15 @@ QToolButton[role="icon"] {
 QToolButton[role="icon"]:hover { background: rgba(0, 0, 0, 0.08); }
 QToolButton[role="icon"]:pressed { background: rgba(0, 0, 0, 0.14); }
 QToolButton[role="icon"]:focus { background: rgba(0, 0, 0, 0.12); }
+QScrollBar { background: transparent; border: none; margin: 0px; }
+QScrollBar:vertical { width: 10px; }
+QScrollBar:horizontal { height: 10px; }
+QScrollBar::handle { background: @grey400; border-radius: 4px; margin: 1px; }
+QScrollBar::handle:hover, QScrollBar::handle:pressed { background: @grey500; }
+QScrollBar::handle:vertical { min-height: 32px; }
+QScrollBar::handle:horizontal { min-width: 32px; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; background: none; }
+QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 QScrollArea[role="page"], QScrollArea[role="page"] > QWidget#qt_scrollarea_viewport > QWidget {
     background: transparent;
     border: none;

@@ -15,6 +15,7 @@
 #include "views/commande/order_list_model.h"
 #include "views/commande/status_filter_bar.h"
 #include "views/customer/add_customer_screen.h"
+#include "views/customer/customer_card_delegate.h"
 #include "views/customer/customer_infos_screen.h"
 #include "views/customer/customer_list_model.h"
 #include "views/customer/customers_screen.h"
@@ -33,6 +34,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListView>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -299,6 +301,58 @@ private Q_SLOTS:
         QCOMPARE(screen->model()->cardAt(0).profiles.isEmpty(), profiles == 0);
         // Painting every part of the card goes through without a fault.
         QVERIFY(!view->viewport()->grab().isNull());
+    }
+
+    // A card is painted once and copied at the next paints: through keys, a wider window and a reload that puts
+    // other customers in the same rows, the list shows what a fresh paint shows, each row as tall as its card.
+    void customerListShowsWhatItPaints()
+    {
+        addSearchedCustomers();
+        auto *screen = new CustomersScreen(u"Clients"_s);
+        m_scene->navigator()->push(screen);
+        QListView *view = waitForList(screen, u"customersListView"_s);
+        QVERIFY(view);
+        QMainWindow *window = m_scene->window();
+        const auto showsWhatItPaints = [&] {
+            QTest::qWait(20);
+            // A reload brings a list of its own.
+            view = screen->findChild<QListView *>(u"customersListView"_s);
+            for (int row = 0; row < view->model()->rowCount(); ++row) {
+                const int height = view->visualRect(view->model()->index(row, 0)).height();
+                if (height != CustomerCardDelegate::rowHeight(screen->model()->cardAt(row)))
+                    return u"row %1 is %2 pixels tall"_s.arg(row).arg(height);
+            }
+            const QImage shown = testsupport::shownPixels(window);
+            static_cast<CustomerCardDelegate *>(view->itemDelegate())->forgetCards();
+            return testsupport::firstDifference(shown, testsupport::freshPixels(window));
+        };
+        QCOMPARE(showsWhatItPaints(), QString());
+
+        auto *search = screen->findChild<SearchField *>(u"searchLineEdit"_s);
+        QVERIFY(search);
+        search->setFocus();
+        testsupport::typeText(search, u"co"_s);
+        QCOMPARE(view->model()->rowCount(), 3);
+        QCOMPARE(showsWhatItPaints(), QString());
+        QTest::keyClick(search, Qt::Key_Backspace);
+        QTest::keyClick(search, Qt::Key_Backspace);
+        QCOMPARE(showsWhatItPaints(), QString());
+
+        window->resize(window->width() + 60, window->height());
+        QCOMPARE(showsWhatItPaints(), QString());
+
+        // The same rows, other customers: every name changes, and the first row's customer gains a company.
+        const QString firstName = screen->model()->cardAt(0).name;
+        const qint64 first = screen->model()->customerAt(0).id.value_or(0);
+        for (auto &[id, row] : store().rows(Table::Customers)) {
+            row["name"] = row["name"].get<std::string>() + " Bis";
+            if (id == first)
+                row["company"] = "Atelier Bis";
+        }
+        customerProvider().getAllCustomers();
+        QTRY_COMPARE(screen->model()->cardAt(0).name, firstName + u" Bis"_s);
+        QCOMPARE(screen->model()->cardAt(0).company, std::optional(u"Atelier Bis"_s));
+        QCOMPARE(showsWhatItPaints(), QString());
     }
 
     void customerPickerHandsBackTheTappedCustomer()

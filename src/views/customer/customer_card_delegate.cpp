@@ -33,16 +33,22 @@ bool hasStats(const CustomerCard &card)
     return !card.transactions.isEmpty() || !card.paid.isEmpty();
 }
 
-int columnHeight(const CustomerCard &card)
+// The middle column's height, with its phone row, company row and statistics row where the card has them.
+int columnHeight(bool phone, bool company, bool stats)
 {
     int height = nameHeight;
-    if (card.phone)
+    if (phone)
         height += detailGap + detailHeight;
-    if (card.company)
+    if (company)
         height += detailGap + detailHeight;
-    if (hasStats(card))
+    if (stats)
         height += statsGap + statsHeight;
     return height;
+}
+
+int columnHeight(const CustomerCard &card)
+{
+    return columnHeight(card.phone.has_value(), card.company.has_value(), hasStats(card));
 }
 
 } // namespace
@@ -52,12 +58,21 @@ int CustomerCardDelegate::rowHeight(const CustomerCard &card)
     return row_painting::personCardHeight(columnHeight(card));
 }
 
+int CustomerCardDelegate::rowHeight(const Customer &customer)
+{
+    // The card shows its statistics for a transaction or a paid amount, and only transactions hold amounts.
+    const bool stats = CustomerListModel::orderCount(customer) > 0 || CustomerListModel::totalPaid(customer) > 0;
+    return row_painting::personCardHeight(
+        columnHeight(customer.phone.has_value(), customer.company.has_value(), stats));
+}
+
 QSize CustomerCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
 {
     const auto *model = qobject_cast<const CustomerListModel *>(index.model());
     if (!model)
         return QSize(0, 0);
-    return QSize(row_painting::personCardWidth(), rowHeight(model->cardAt(index.row())));
+    // Every row is measured at each layout of the list: from the record, the card is made only when painted.
+    return QSize(row_painting::personCardWidth(), rowHeight(model->customerAt(index.row())));
 }
 
 void CustomerCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -65,13 +80,22 @@ void CustomerCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const auto *model = qobject_cast<const CustomerListModel *>(index.model());
     if (!model)
         return;
+    const qint64 key = model->cardKey(index.row());
+    if (m_cards.copy(*painter, option, key))
+        return;
     const CustomerCard &card = model->cardAt(index.row());
-    painter->save();
-    painter->setRenderHint(QPainter::TextAntialiasing);
+    m_cards.paint(*painter, option, key,
+                  [&card](QPainter &pictured, const QStyleOptionViewItem &at) { paintCard(pictured, at, card); });
+}
+
+void CustomerCardDelegate::paintCard(QPainter &painter, const QStyleOptionViewItem &option, const CustomerCard &card)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::TextAntialiasing);
 
     const QFont base = option.font;
     const row_painting::PersonColumn column
-        = row_painting::personCard(*painter, option, card.letter, colours::indigo, 0.12, columnHeight(card));
+        = row_painting::personCard(painter, option, card.letter, colours::indigo, 0.12, columnHeight(card));
     const int left = column.left;
     const int right = column.right;
     const int width = column.width();
@@ -86,11 +110,11 @@ void CustomerCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const int nameRoom = qMax(0, width - (tagWidth ? tagWidth + 8 : 0));
     const QFontMetrics nameMetrics(nameFont);
     const QString name = nameMetrics.elidedText(card.name, Qt::ElideRight, nameRoom);
-    row_painting::text(*painter, QRect(left, y, nameRoom, nameHeight), name, nameFont, shades::black87);
+    row_painting::text(painter, QRect(left, y, nameRoom, nameHeight), name, nameFont, shades::black87);
     if (tagWidth) {
         const QSize tagSize = chip::sizeFor(card.profiles, tagStyle);
         const int tagLeft = left + nameMetrics.horizontalAdvance(name) + 8;
-        chip::paint(*painter, QRect(tagLeft, y + (nameHeight - tagSize.height()) / 2, tagWidth, tagSize.height()),
+        chip::paint(painter, QRect(tagLeft, y + (nameHeight - tagSize.height()) / 2, tagWidth, tagSize.height()),
                     card.profiles, tagStyle);
     }
     y += nameHeight;
@@ -98,13 +122,13 @@ void CustomerCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const QFont detailFont = row_painting::font(base, 13);
     if (card.phone) {
         y += detailGap;
-        row_painting::iconText(*painter, QRect(left, y, width, detailHeight), icons::phone, 14, shades::grey500,
+        row_painting::iconText(painter, QRect(left, y, width, detailHeight), icons::phone, 14, shades::grey500,
                                *card.phone, detailFont, shades::grey600);
         y += detailHeight;
     }
     if (card.company) {
         y += detailGap;
-        row_painting::iconText(*painter, QRect(left, y, width, detailHeight), icons::business, 14, shades::grey500,
+        row_painting::iconText(painter, QRect(left, y, width, detailHeight), icons::business, 14, shades::grey500,
                                *card.company, detailFont, shades::grey600);
         y += detailHeight;
     }
@@ -114,12 +138,12 @@ void CustomerCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         const QFont statFont = row_painting::font(base, 12, QFont::DemiBold);
         int x = left;
         if (!card.transactions.isEmpty())
-            x += row_painting::dotText(*painter, QRect(x, y, right - x, statsHeight), card.transactions, statFont,
+            x += row_painting::dotText(painter, QRect(x, y, right - x, statsHeight), card.transactions, statFont,
                                        colours::indigo)
                 + 12;
         if (!card.paid.isEmpty())
-            row_painting::dotText(*painter, QRect(x, y, qMax(0, right - x), statsHeight), card.paid, statFont,
+            row_painting::dotText(painter, QRect(x, y, qMax(0, right - x), statsHeight), card.paid, statFont,
                                   colours::green);
     }
-    painter->restore();
+    painter.restore();
 }

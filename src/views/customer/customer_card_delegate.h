@@ -1,11 +1,15 @@
 #pragma once
 
+#include "views/widgets/kept_cards.h"
+
 #include <QStyledItemDelegate>
 
+struct Customer;
 struct CustomerCard;
 
 // Paints the rows of a CustomerListModel as customer cards: the avatar, the name with its profile tag, the phone
-// and company rows, the statistics row, and a forward arrow.
+// and company rows, the statistics row, and a forward arrow. A card is painted once and copied at the next paints,
+// for as long as the list holds the same customers.
 class CustomerCardDelegate final : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -15,6 +19,15 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
-    // The height of a card's row.
+    // The height of a customer's row, the same as that of its card, without making the card.
+    static int rowHeight(const Customer &customer);
     static int rowHeight(const CustomerCard &card);
+    // Forgets the cards painted so far.
+    void forgetCards() { m_cards.forget(); }
+
+private:
+    static void paintCard(QPainter &painter, const QStyleOptionViewItem &option, const CustomerCard &card);
+
+    // Three screenfuls of the cards shown lately.
+    KeptCards m_cards{3};
 };

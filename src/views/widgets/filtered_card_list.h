@@ -32,6 +32,7 @@ public:
     {
         beginResetModel();
         m_records = records;
+        ++m_loads;
         foldKeys();
         m_cards.assign(std::size_t(m_records.size()), std::nullopt);
         applyQuery(QString());
@@ -79,6 +80,8 @@ public:
             card = m_cardOf(m_records.at(qsizetype(source)));
         return *card;
     }
+    // A key for the card at a shown row, the same whatever the query, another once the records are set again.
+    qint64 cardKey(int row) const { return (qint64(m_loads) << 32) | quint32(m_shown.at(std::size_t(row))); }
     // How many records are held, whatever the query.
     int recordCount() const { return int(m_records.size()); }
 
@@ -158,4 +161,5 @@ private:
     std::vector<int> m_shown; // indexes into m_records
     mutable std::vector<std::optional<Card>> m_cards;
     QString m_query;
+    quint32 m_loads = 0; // how many times records were set
 };

@@ -130,8 +130,8 @@ QListView *cardList(const QString &objectName, const QString &accessibleName)
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setSelectionMode(QAbstractItemView::NoSelection);
     list->setResizeMode(QListView::Adjust);
-    list->setLayoutMode(QListView::Batched);
-    list->setBatchSize(100);
+    // In one pass: a list laid out in batches shows none of its rows until the last batch is laid out.
+    list->setLayoutMode(QListView::SinglePass);
     return list;
 }
 
@@ -142,10 +142,12 @@ CardListArea cardListArea(const QString &prefix, const QString &accessibleName, 
     stack->setObjectName(prefix + u"StackedWidget"_s);
 
     QListView *list = cardList(prefix + u"ListView"_s, accessibleName);
-    // The page's grey shows between the cards.
-    list->viewport()->setAutoFillBackground(false);
-    list->setAutoFillBackground(false);
-    list->setStyleSheet(u"QListView { background: transparent; }"_s);
+    // The page's grey between the cards, from the palette: an opaque viewport repaints without the page beneath
+    // it, and its cards are kept painted on that grey.
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Base, pageBackground);
+    list->setPalette(palette);
+    list->viewport()->setAutoFillBackground(true);
     list->setModel(model);
 
     auto *refresh = new RefreshArea(list, colours::indigo);

@@ -163,9 +163,6 @@ QVariant ModelGridModel::data(const QModelIndex &index, int role) const
 
 namespace {
 
-// Cards kept painted: this many screenfuls of them.
-constexpr int keptScreenfuls = 3;
-
 CardStyle modelCardStyle()
 {
     CardStyle style;
@@ -183,17 +180,6 @@ QRectF cardShape(const QRect &cell)
 QRect pictureAreaOf(const QRectF &shape)
 {
     return QRect(int(shape.left()), int(shape.top()), int(shape.width()), int(std::lround(shape.height() * 5.0 / 8.0)));
-}
-
-// The colour the grid fills its background with, when it is one opaque colour.
-QColor solidBackground(const QWidget *widget)
-{
-    const auto *view = qobject_cast<const QAbstractScrollArea *>(widget);
-    const QWidget *port = view ? view->viewport() : nullptr;
-    if (!port || !port->autoFillBackground())
-        return {};
-    const QBrush &brush = port->palette().brush(port->backgroundRole());
-    return brush.style() == Qt::SolidPattern && brush.isOpaque() ? brush.color() : QColor();
 }
 
 } // namespace
@@ -222,7 +208,7 @@ QSize ModelCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelInde
 
 void ModelCardDelegate::forgetCards()
 {
-    m_cards.clear();
+    m_cards.forget();
 }
 
 ModelCardDelegate::Cover ModelCardDelegate::coverFor(const CatalogueModel &model, const QRect &cell, qreal ratio) const
@@ -240,55 +226,20 @@ ModelCardDelegate::Cover ModelCardDelegate::coverFor(const CatalogueModel &model
 
 void ModelCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const auto *grid = static_cast<const ModelGridModel *>(index.model());
-    const CatalogueModel &model = grid->modelAt(index.row());
-    const qreal ratio = painter->device()->devicePixelRatioF();
-    const QColor background = solidBackground(option.widget);
-    if (option.rect.size() != m_cardSize || ratio != m_cardRatio || background != m_cardBackground
-        || option.font != m_cardFont) {
-        m_cards.clear();
-        m_cardSize = option.rect.size();
-        m_cardRatio = ratio;
-        m_cardBackground = background;
-        m_cardFont = option.font;
-    }
-    if (const auto *view = qobject_cast<const QAbstractScrollArea *>(option.widget)) {
-        const QSize port = view->viewport()->size();
-        const QSize cell = option.rect.size().expandedTo(QSize(1, 1));
-        const int screenful = (port.width() / cell.width() + 1) * (port.height() / cell.height() + 2);
-        if (m_cards.maxCost() != keptScreenfuls * screenful)
-            m_cards.setMaxCost(keptScreenfuls * screenful);
-    }
     // A card is painted once and then copied: at every scroll step the strip that comes into view holds a dozen
     // cards, each with its texts to cut and shape.
-    const bool highlighted = option.state.testAnyFlags(QStyle::State_HasFocus | QStyle::State_Selected);
-    const qint64 key = qint64(index.row()) * 2 + (highlighted ? 1 : 0);
-    const bool copied = painter->transform().type() <= QTransform::TxTranslate && ratio == std::round(ratio);
-    if (copied) {
-        if (const QImage *card = m_cards.object(key)) {
-            painter->drawImage(option.rect.topLeft(), *card);
-            return;
-        }
-    }
-    const Cover cover = coverFor(model, option.rect, ratio);
+    if (m_cards.copy(*painter, option, index.row()))
+        return;
+    const auto *grid = static_cast<const ModelGridModel *>(index.model());
+    const CatalogueModel &model = grid->modelAt(index.row());
+    const Cover cover = coverFor(model, option.rect, painter->device()->devicePixelRatioF());
     // A card whose cover is on its way is painted at each paint, until the cover is there.
-    if (!copied || !cover.settled()) {
+    if (!cover.settled()) {
         paintCard(*painter, option, model, cover);
         return;
     }
-    // Opaque on the grid's own background when it has one, so that the texts are smoothed as on the grid itself.
-    QImage card(option.rect.size() * int(ratio),
-                background.isValid() ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-    card.setDevicePixelRatio(ratio);
-    card.fill(background.isValid() ? background : QColor(Qt::transparent));
-    {
-        QPainter cardPainter(&card);
-        QStyleOptionViewItem at(option);
-        at.rect.moveTopLeft(QPoint(0, 0));
-        paintCard(cardPainter, at, model, cover);
-    }
-    painter->drawImage(option.rect.topLeft(), card);
-    m_cards.insert(key, new QImage(std::move(card)));
+    m_cards.paint(*painter, option, index.row(),
+                  [&](QPainter &pictured, const QStyleOptionViewItem &at) { paintCard(pictured, at, model, cover); });
 }
 
 void ModelCardDelegate::paintCard(QPainter &painter, const QStyleOptionViewItem &option, const CatalogueModel &model,

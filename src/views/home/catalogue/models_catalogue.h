@@ -2,15 +2,12 @@
 
 #include "models/catalogue.h"
 #include "views/home/catalogue/catalogue_kit.h"
+#include "views/widgets/kept_cards.h"
 #include "views/widgets/pressable.h"
 
 #include <QAbstractListModel>
-#include <QCache>
-#include <QColor>
 #include <QCoroTask>
 #include <QDialog>
-#include <QFont>
-#include <QImage>
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
@@ -66,13 +63,8 @@ private:
 
     QSize m_cell{160, 235};
     int m_laidOutWidth = -1;
-    // The cards painted lately, by row (twice the row, plus one when highlighted), for cells of m_cardSize on a
-    // screen of m_cardRatio, over m_cardBackground (invalid: transparent) in m_cardFont.
-    mutable QCache<qint64, QImage> m_cards;
-    mutable QSize m_cardSize;
-    mutable qreal m_cardRatio = 0;
-    mutable QColor m_cardBackground;
-    mutable QFont m_cardFont;
+    // The cards painted lately, by row: three screenfuls of them.
+    KeptCards m_cards{3};
 };
 
 // The models of one catalogue as a grid of cards, filtered by model category; the catalogue is renamed, described
