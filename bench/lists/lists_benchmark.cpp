@@ -1,13 +1,14 @@
 // The customer search and the order list's status chips over 10,000 records. What the user waits for is a key or a
 // chip to the list painted again: 1 ms, measured in the real screen below ("customerSearchTyped"). The first cases
-// run the list model with its painting delegate and a shown QListView attached, laid out in batches as on the
+// run the list model with its painting delegate and a shown QListView attached, laid out in one pass as on the
 // screens:
 //  - "laidOut:0": the filter and the model's reset, with the view's own reaction to it;
-//  - "laidOut:1": the same, then the event loop run until the view has laid out its first batch of rows, those it
-//    shows (the rest follows in later turns of the event loop).
+//  - "laidOut:1": the same, then the event loop run until the view has laid out its rows.
 // Beside them, painting the cards that a 480 × 800 view shows, into an image.
 // Then in the real screens, shown in a 1100 × 760 window, the lists loaded from the fake back-end over HTTPS:
 //  - "customerSearchTyped": a key typed into the customer search, to the list painted again (target: 1 ms);
+//  - "customerSearchNewCards": the same on a freshly opened screen, for a letter ("j") whose customers were never
+//    shown, so that every card in view is painted, none copied;
 //  - "orderCardsRepainted": the order list's cards painted again, as on a scroll or an expose (target: 8 ms).
 
 #include "answer_generator.h"
@@ -98,8 +99,7 @@ struct ShownList
         view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view.setSelectionMode(QAbstractItemView::NoSelection);
         view.setResizeMode(QListView::Adjust);
-        view.setLayoutMode(QListView::Batched);
-        view.setBatchSize(100);
+        view.setLayoutMode(QListView::SinglePass);
         view.setItemDelegate(delegate);
         view.setModel(model);
         view.resize(480, 800);
@@ -107,7 +107,7 @@ struct ShownList
         settle();
     }
 
-    // Runs the event loop until the view has laid out the rows at its top, the first batch.
+    // Runs the event loop until the view has laid out its rows.
     void settle()
     {
         const QPoint top(view.viewport()->width() / 2, 10);
@@ -288,6 +288,36 @@ void customerSearchTyped(benchmark::State &state)
     benchsupport::runFor(std::chrono::milliseconds(50));
 }
 
+// On a freshly opened screen, "j" typed: the customers named Adjovi, none of whom the screen has shown yet.
+void customerSearchNewCards(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QListView *list = scene->show(new CustomersScreen(u"Clients"_s), u"customersListView"_s);
+        auto *search = scene->navigator->currentPage()->findChild<QLineEdit *>();
+        search->setFocus();
+        auto *watch = new RowPaintWatch(list);
+        benchsupport::runFor(std::chrono::milliseconds(20));
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_J, Qt::NoModifier, u"j"_s);
+        QCoreApplication::sendEvent(search, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_J, Qt::NoModifier, u"j"_s);
+        QCoreApplication::sendEvent(search, &release);
+        while (!watch->painted && clock.elapsed() < 5'000)
+            QCoreApplication::processEvents();
+        if (!watch->painted)
+            qFatal("the cards were never painted");
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        state.counters["rows"] = double(list->model()->rowCount());
+        state.PauseTiming();
+        scene->navigator->pop();
+        benchsupport::runFor(std::chrono::milliseconds(20));
+        state.ResumeTiming();
+    }
+}
+
 // The order list's cards painted again where they are.
 void orderCardsRepainted(benchmark::State &state)
 {
@@ -310,6 +340,7 @@ BENCHMARK(customerCardsPainted)->Unit(benchmark::kMillisecond);
 BENCHMARK(orderCardsPainted)->Unit(benchmark::kMillisecond);
 // Repeated runs of 50 keys or paints each: the median and the worst of their means.
 BENCHMARK(customerSearchTyped)->Apply(benchsupport::timedRepetitions<50, 10>);
+BENCHMARK(customerSearchNewCards)->Apply(benchsupport::timedRepetitions<10, 5>);
 BENCHMARK(orderCardsRepainted)->Apply(benchsupport::timedRepetitions<50, 10>);
 
 int main(int argc, char **argv)

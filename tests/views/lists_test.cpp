@@ -626,7 +626,10 @@ private Q_SLOTS:
         QTest::newRow("due today") << std::optional(u"2026-01-15"_s) << registered << enregistree << true;
         QTest::newRow("due yesterday, day first")
             << std::optional(u"14/01/2026"_s) << registered << enregistree << true;
+        QTest::newRow("due today, day first") << std::optional(u"15/01/2026"_s) << registered << enregistree << true;
         QTest::newRow("due tomorrow") << std::optional(u"2026-01-16"_s) << registered << enregistree << false;
+        QTest::newRow("due tomorrow, day first")
+            << std::optional(u"16/01/2026"_s) << registered << enregistree << false;
         QTest::newRow("later today") << std::optional(u"2026-01-15T12:00:00"_s) << registered << enregistree << false;
         QTest::newRow("earlier today") << std::optional(u"2026-01-15 09:00:00"_s) << registered << enregistree << true;
         QTest::newRow("day first with hyphens") << std::optional(u"10-01-2026"_s) << registered << enregistree << false;

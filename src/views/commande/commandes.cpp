@@ -88,9 +88,9 @@ QWidget *CommandesScreen::buildList(const QList<Order> &orders)
 {
     m_model->setOrders(orders);
 
-    const page_frame::CardListArea area = page_frame::cardListArea(u"orders"_s, m_title, m_model, icons::inbox,
-                                                                   [] { return orderProvider().getAllOrders(); });
-    area.list->setItemDelegate(new OrderCardDelegate(area.list));
+    const page_frame::CardListArea area
+        = page_frame::cardListArea(u"orders"_s, m_title, m_model, new OrderCardDelegate(), icons::inbox,
+                                   [] { return orderProvider().getAllOrders(); });
     page_frame::openOnTap(area.list, this, [this](const QModelIndex &index) { openOrder(index); });
 
     m_area = area;

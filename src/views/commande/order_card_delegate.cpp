@@ -40,9 +40,9 @@ CardStyle cardStyle(bool overdue)
     return style;
 }
 
-int footerHeight(const OrderCard &card)
+int footerHeight(bool hasSale)
 {
-    return card.hasSale ? footerLine + barGap + barHeight : footerLine;
+    return hasSale ? footerLine + barGap + barHeight : footerLine;
 }
 
 void divider(QPainter &painter, int left, int right, int y)
@@ -72,10 +72,15 @@ void infoChip(QPainter &painter, const QRect &slot, const QFont &base, char16_t 
 
 } // namespace
 
+int OrderCardDelegate::rowHeight(bool hasSale, bool overdue)
+{
+    return 2 * marginY + 2 * padding + headerHeight + 2 * (2 * dividerGap + 1) + infoHeight + footerHeight(hasSale)
+        + (overdue ? bandHeight : 0);
+}
+
 int OrderCardDelegate::rowHeight(const OrderCard &card)
 {
-    return 2 * marginY + 2 * padding + headerHeight + 2 * (2 * dividerGap + 1) + infoHeight + footerHeight(card)
-        + (card.overdue ? bandHeight : 0);
+    return rowHeight(card.hasSale, card.overdue);
 }
 
 QSize OrderCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
@@ -83,7 +88,9 @@ QSize OrderCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelInde
     const auto *model = qobject_cast<const OrderListModel *>(index.model());
     if (!model)
         return QSize(0, 0);
-    return QSize(2 * marginX + 2 * padding + 2 * avatarRadius, rowHeight(model->cardAt(index.row())));
+    // Every row is measured at each layout of the list: the card is made only when painted.
+    const int row = index.row();
+    return QSize(2 * marginX + 2 * padding + 2 * avatarRadius, rowHeight(model->hasSaleAt(row), model->overdueAt(row)));
 }
 
 void OrderCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -196,7 +203,7 @@ void OrderCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         bar.fill = card.progressColour;
         linear_progress::paint(*painter, QRectF(left, y + footerLine + barGap, width, barHeight), card.progress, bar);
     }
-    y += footerHeight(card) + padding;
+    y += footerHeight(card.hasSale) + padding;
 
     // The band of a late order, across the bottom of the card.
     if (card.overdue) {

@@ -15,6 +15,7 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
-    // The height of a card's row.
+    // The height of a card's row: with the payment bar of a sale, with the band of a late order.
+    static int rowHeight(bool hasSale, bool overdue);
     static int rowHeight(const OrderCard &card);
 };

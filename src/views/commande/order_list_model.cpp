@@ -218,6 +218,8 @@ void OrderListModel::setOrders(const QList<Order> &orders)
     // Not assign(n, std::nullopt): g++ 12 with ASan misreads that copy of an empty optional.
     m_cards.clear();
     m_cards.resize(std::size_t(m_orders.size()));
+    m_deliveries.clear();
+    m_deliveries.resize(std::size_t(m_orders.size()));
     applyFilter();
     judgeNow();
     endResetModel();
@@ -251,7 +253,11 @@ void OrderListModel::applyFilter()
 
 void OrderListModel::judgeNow()
 {
-    m_now = clock_source::now().toMSecsSinceEpoch();
+    const QDateTime now = clock_source::now();
+    m_now = now.toMSecsSinceEpoch();
+    const QDate today = now.toLocalTime().date();
+    m_today = today.toJulianDay();
+    m_todayBegun = dates::midnight(today).toMSecsSinceEpoch() < m_now;
     ++m_judgement;
 }
 
@@ -284,17 +290,42 @@ const Order &OrderListModel::orderAt(int row) const
     return m_orders.at(m_shown.at(std::size_t(row)));
 }
 
+const std::optional<OrderListModel::Delivery> &OrderListModel::deliveryOf(std::size_t source) const
+{
+    std::optional<std::optional<Delivery>> &delivery = m_deliveries[source];
+    if (!delivery) {
+        const std::optional<QString> &text = m_orders.at(qsizetype(source)).deliveryDate;
+        if (const std::optional<QDate> day = text ? dates::readDayMonthYear(*text) : std::nullopt)
+            delivery = std::optional(Delivery{day->toJulianDay(), true});
+        else if (const std::optional<QDateTime> moment = deliveryMoment(text))
+            delivery = std::optional(Delivery{moment->toMSecsSinceEpoch(), false});
+        else
+            delivery = std::optional<Delivery>();
+    }
+    return *delivery;
+}
+
+bool OrderListModel::overdueAt(int row) const
+{
+    if (!lateShown())
+        return false;
+    const std::optional<Delivery> &delivery = deliveryOf(std::size_t(m_shown.at(std::size_t(row))));
+    if (!delivery)
+        return false;
+    // A day's midnight lies before now when the day is past, or is today once today has begun.
+    if (delivery->day)
+        return delivery->value < m_today || (delivery->value == m_today && m_todayBegun);
+    return delivery->value < m_now;
+}
+
 const OrderCard &OrderListModel::cardAt(int row) const
 {
     const std::size_t source = std::size_t(m_shown.at(std::size_t(row)));
     std::optional<Cached> &cached = m_cards[source];
-    if (!cached) {
-        const Order &order = m_orders.at(qsizetype(source));
-        const std::optional<QDateTime> delivery = deliveryMoment(order.deliveryDate);
-        cached = Cached{cardOf(order), delivery ? std::optional(delivery->toMSecsSinceEpoch()) : std::nullopt};
-    }
+    if (!cached)
+        cached = Cached{cardOf(m_orders.at(qsizetype(source)))};
     if (cached->judged != m_judgement) {
-        cached->card.overdue = lateShown() && cached->delivery && *cached->delivery < m_now;
+        cached->card.overdue = overdueAt(row);
         cached->judged = m_judgement;
     }
     return cached->card;

@@ -72,6 +72,10 @@ public:
     // of the filter, as the screen was last rebuilt: the card's height and its painting always agree.
     const Order &orderAt(int row) const;
     const OrderCard &cardAt(int row) const;
+    // Whether the card at a shown row has its payment bar and its lateness band, as cardAt() would make it: the
+    // row's height, known without making the card.
+    bool hasSaleAt(int row) const { return orderAt(row).saleTransaction.has_value(); }
+    bool overdueAt(int row) const;
     int orderCount() const { return int(m_orders.size()); }
 
     // Late: a delivery date ("dd/MM/yyyy" at local midnight, else ISO-8601) before `now`; absent or unreadable is
@@ -94,9 +98,17 @@ private:
     struct Cached
     {
         OrderCard card;
-        std::optional<qint64> delivery; // the moment of the delivery date (ms since the epoch), when readable
         quint64 judged = 0; // the judgement whose lateness card.overdue holds
     };
+    // An order's delivery date as read: a day, late from its local midnight (by its Julian day, so that no row
+    // asks for the time zone), or an exact moment (ms since the epoch).
+    struct Delivery
+    {
+        qint64 value = 0;
+        bool day = false;
+    };
+    // The delivery of an order, when readable; read when first asked for.
+    const std::optional<Delivery> &deliveryOf(std::size_t source) const;
 
     void applyFilter();
     void judgeNow();
@@ -106,8 +118,11 @@ private:
     std::vector<QString> m_statuses; // lower-cased, one per order
     std::vector<int> m_shown; // indexes into m_orders
     mutable std::vector<std::optional<Cached>> m_cards; // made when first asked for
+    mutable std::vector<std::optional<std::optional<Delivery>>> m_deliveries; // likewise
     QString m_filter;
     QString m_code;
     qint64 m_now = 0; // ms since the epoch, at the last change
+    qint64 m_today = 0; // the Julian day of m_now, local
+    bool m_todayBegun = false; // whether the local midnight of m_today lies before m_now
     quint64 m_judgement = 0; // counts the changes
 };

@@ -72,9 +72,9 @@ QWidget *CustomersScreen::buildList(const QList<Customer> &customers)
 {
     m_model->setCustomers(customers);
 
-    const page_frame::CardListArea area = page_frame::cardListArea(u"customers"_s, m_title, m_model, icons::people,
-                                                                   [] { return customerProvider().getAllCustomers(); });
-    area.list->setItemDelegate(new CustomerCardDelegate(area.list));
+    const page_frame::CardListArea area
+        = page_frame::cardListArea(u"customers"_s, m_title, m_model, new CustomerCardDelegate(), icons::people,
+                                   [] { return customerProvider().getAllCustomers(); });
     page_frame::openOnTap(area.list, this, [this](const QModelIndex &index) { openCustomer(index); });
 
     m_area = area;

@@ -136,7 +136,7 @@ QListView *cardList(const QString &objectName, const QString &accessibleName)
 }
 
 CardListArea cardListArea(const QString &prefix, const QString &accessibleName, QAbstractItemModel *model,
-                          char16_t emptyIcon, RefreshArea::Handler reload)
+                          QAbstractItemDelegate *delegate, char16_t emptyIcon, RefreshArea::Handler reload)
 {
     auto *stack = new QStackedWidget();
     stack->setObjectName(prefix + u"StackedWidget"_s);
@@ -148,6 +148,10 @@ CardListArea cardListArea(const QString &prefix, const QString &accessibleName, 
     palette.setColor(QPalette::Base, pageBackground);
     list->setPalette(palette);
     list->viewport()->setAutoFillBackground(true);
+    // The cards' painter before the rows: the list is laid out as soon as it is placed, and the default painter
+    // would measure every row's text.
+    delegate->setParent(list);
+    list->setItemDelegate(delegate);
     list->setModel(model);
 
     auto *refresh = new RefreshArea(list, colours::indigo);

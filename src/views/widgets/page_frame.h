@@ -12,6 +12,7 @@
 class AppBar;
 class EmptyView;
 class Navigator;
+class QAbstractItemDelegate;
 class QAbstractItemModel;
 class QListView;
 class QStackedWidget;
@@ -90,7 +91,7 @@ struct CardListArea
     void showList(bool hasRows, const QString &emptyText) const;
 };
 CardListArea cardListArea(const QString &prefix, const QString &accessibleName, QAbstractItemModel *model,
-                          char16_t emptyIcon, RefreshArea::Handler reload);
+                          QAbstractItemDelegate *delegate, char16_t emptyIcon, RefreshArea::Handler reload);
 
 // The navigator of `screen` when the screen is its current page or lies on it (a tab of the frame); nullptr while
 // another page covers it or it is leaving, when a tap on it must do nothing.
