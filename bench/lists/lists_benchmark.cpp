@@ -256,6 +256,24 @@ private:
     QAbstractItemDelegate *m_own;
 };
 
+// A key typed into `search`, then the event loop run without waiting until `watch` has seen a card painted: the
+// seconds it took.
+double keyToCardsPainted(QLineEdit *search, RowPaintWatch *watch, int key, const QString &text)
+{
+    watch->painted = false;
+    QElapsedTimer clock;
+    clock.start();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(search, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(search, &release);
+    while (!watch->painted && clock.elapsed() < 5'000)
+        QCoreApplication::processEvents();
+    if (!watch->painted)
+        qFatal("the cards were never painted again");
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
 // Typing "a", then taking it back, each key one run: from the key event to the list's cards painted again, the
 // event loop run without waiting.
 void customerSearchTyped(benchmark::State &state)
@@ -267,19 +285,8 @@ void customerSearchTyped(benchmark::State &state)
     benchsupport::runFor(std::chrono::milliseconds(200));
     bool typed = false;
     for (auto _ : state) {
-        watch->painted = false;
-        QElapsedTimer clock;
-        clock.start();
-        const int key = typed ? Qt::Key_Backspace : Qt::Key_A;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed ? QString() : u"a"_s);
-        QCoreApplication::sendEvent(search, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, typed ? QString() : u"a"_s);
-        QCoreApplication::sendEvent(search, &release);
-        while (!watch->painted && clock.elapsed() < 5'000)
-            QCoreApplication::processEvents();
-        if (!watch->painted)
-            qFatal("the cards were never painted again");
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        state.SetIterationTime(
+            keyToCardsPainted(search, watch, typed ? Qt::Key_Backspace : Qt::Key_A, typed ? QString() : u"a"_s));
         typed = !typed;
         benchsupport::runFor(std::chrono::milliseconds(5));
     }
@@ -299,17 +306,7 @@ void customerSearchNewCards(benchmark::State &state)
         auto *watch = new RowPaintWatch(list);
         benchsupport::runFor(std::chrono::milliseconds(20));
         state.ResumeTiming();
-        QElapsedTimer clock;
-        clock.start();
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_J, Qt::NoModifier, u"j"_s);
-        QCoreApplication::sendEvent(search, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_J, Qt::NoModifier, u"j"_s);
-        QCoreApplication::sendEvent(search, &release);
-        while (!watch->painted && clock.elapsed() < 5'000)
-            QCoreApplication::processEvents();
-        if (!watch->painted)
-            qFatal("the cards were never painted");
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        state.SetIterationTime(keyToCardsPainted(search, watch, Qt::Key_J, u"j"_s));
         state.counters["rows"] = double(list->model()->rowCount());
         state.PauseTiming();
         scene->navigator->pop();
