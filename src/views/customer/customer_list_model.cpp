@@ -15,10 +15,9 @@ QString counted(int count, const QString &word)
     return QString::number(count) + u' ' + word + (count >= 2 ? u"s"_s : QString());
 }
 
-QStringList searchKeysOf(const Customer &customer)
+FilteredCardList<Customer, CustomerCard>::SearchKeys searchKeysOf(const Customer &customer)
 {
-    return {customer.name.value_or(QString()), customer.phone.value_or(QString()),
-            customer.company.value_or(QString())};
+    return {searchKey(customer.name), searchKey(customer.phone), searchKey(customer.company)};
 }
 
 } // namespace

@@ -10,9 +10,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList searchKeysOf(const Employee &employee)
+FilteredCardList<Employee, EmployeeCard>::SearchKeys searchKeysOf(const Employee &employee)
 {
-    return {employee.name.value_or(QString()), employee.phone.value_or(QString()), employee.role.value_or(QString())};
+    return {searchKey(employee.name), searchKey(employee.phone), searchKey(employee.role)};
 }
 
 } // namespace

@@ -3,14 +3,20 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <QStringView>
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
+
+// A stored text as a search key: an absent one is empty.
+inline QStringView searchKey(const std::optional<QString> &text)
+{
+    return text ? QStringView(*text) : QStringView();
+}
 
 // The records of a card list, in the order the server delivered them, filtered by a search query: a record stays
 // when one of its lower-cased search keys contains the query. The keys are lower-cased once, when the records come;
@@ -21,7 +27,9 @@ class FilteredCardList : public QAbstractListModel
 {
 public:
     using CardOf = Card (*)(const Record &);
-    using KeysOf = QStringList (*)(const Record &); // as stored; they are lower-cased here
+    // A record's search keys, as stored (they are lower-cased here), each viewed in the record.
+    using SearchKeys = std::array<QStringView, 3>;
+    using KeysOf = SearchKeys (*)(const Record &);
 
     FilteredCardList(CardOf cardOf, KeysOf keysOf, QObject *parent)
         : QAbstractListModel(parent), m_cardOf(cardOf), m_keysOf(keysOf)
@@ -96,16 +104,32 @@ private:
         m_firstKey.reserve(std::size_t(m_records.size()) + 1);
         for (const Record &record : std::as_const(m_records)) {
             m_firstKey.push_back(m_keyBounds.size());
-            const QStringList keys = m_keysOf(record);
-            for (const QString &key : keys) {
+            for (const QStringView key : m_keysOf(record)) {
                 const qsizetype start = m_folded.size();
-                m_folded += key.toLower();
+                appendFolded(key);
                 m_keyBounds.push_back({start, m_folded.size()});
                 m_folded += separator;
             }
         }
         m_firstKey.push_back(m_keyBounds.size());
         m_folded.squeeze();
+    }
+
+    // Appends `key` lower-cased: a text of ASCII letters in place, any other as the toolkit lower-cases it.
+    void appendFolded(QStringView key)
+    {
+        const bool ascii = std::all_of(key.begin(), key.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (!ascii) {
+            m_folded += key.toString().toLower();
+            return;
+        }
+        const qsizetype start = m_folded.size();
+        m_folded.resize(start + key.size());
+        QChar *folded = m_folded.data() + start;
+        for (const QChar c : key) {
+            const char16_t unit = c.unicode();
+            *folded++ = QChar(unit >= u'A' && unit <= u'Z' ? char16_t(unit + (u'a' - u'A')) : unit);
+        }
     }
 
     bool matches(std::size_t record, QStringView query, bool acrossKeys) const

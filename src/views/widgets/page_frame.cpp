@@ -120,9 +120,42 @@ QWidget *whiteStrip(QWidget *parent)
     return strip;
 }
 
+namespace {
+
+// Lays its rows out once shown: a list is laid out again each time it is placed in a widget, as a page is built,
+// and a list of 10,000 rows takes half a millisecond each time.
+class CardListView final : public QListView
+{
+public:
+    void doItemsLayout() override
+    {
+        if (!isVisible()) {
+            m_layoutWaits = true;
+            return;
+        }
+        m_layoutWaits = false;
+        QListView::doItemsLayout();
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QListView::showEvent(event);
+        if (m_layoutWaits) {
+            scheduleDelayedItemsLayout();
+            executeDelayedItemsLayout();
+        }
+    }
+
+private:
+    bool m_layoutWaits = false;
+};
+
+} // namespace
+
 QListView *cardList(const QString &objectName, const QString &accessibleName)
 {
-    auto *list = new QListView();
+    auto *list = new CardListView();
     list->setObjectName(objectName);
     list->setAccessibleName(accessibleName);
     list->setFrameShape(QFrame::NoFrame);

@@ -71,8 +71,8 @@ QVBoxLayout *build(QWidget *page, const QString &title, TitleFont titleFont, boo
 // A white strip across the page, e.g. under the app bar for the search field.
 QWidget *whiteStrip(QWidget *parent);
 
-// A list of cards, with neither frame nor selection, scrolled by the pixel and never sideways, laid out in batches
-// of 100 rows as the list view is resized.
+// A list of cards, with neither frame nor selection, scrolled by the pixel and never sideways, laid out in one pass
+// as it is resized, and not before it is shown.
 QListView *cardList(const QString &objectName, const QString &accessibleName);
 
 // The area of a list page under its bar: the card list showing `model` inside a pull-to-refresh area that runs
