@@ -610,7 +610,13 @@ private Q_SLOTS:
         QTest::mouseClick(tabButton(0), Qt::LeftButton);
         QVERIFY(home());
         QCOMPARE(home()->highlightedDrawerEntry(), 0);
+        // Its drawer is made when the menu first opens it.
+        QVERIFY(!home()->findChild<QWidget *>(u"homeDrawer"_s));
+        QTest::mouseClick(home()->findChild<QToolButton *>(u"menuToolButton"_s), Qt::LeftButton);
+        QVERIFY(home()->isDrawerOpen());
         QVERIFY(home()->findChild<QAbstractButton *>(u"employeesDrawerButton"_s)->isChecked());
+        QTest::keyClick(home()->findChild<QWidget *>(u"homeDrawer"_s), Qt::Key_Escape);
+        QVERIFY(!home()->isDrawerOpen());
         // The lists are held: the new home screen shows them without a new request.
         QTest::qWait(100);
         QCOMPARE(m_scene->server().requests().size(), 0);
