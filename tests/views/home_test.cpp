@@ -269,6 +269,12 @@ private Q_SLOTS:
 
         DashboardView *dashboard = openDashboard();
         QCOMPARE(textOf(dashboard, u"greetingLabel"_s), greeting);
+        // Its measure, kept from one home page to the next, is the one of its own text.
+        const auto *greetingLabel = dashboard->findChild<QLabel *>(u"greetingLabel"_s);
+        QLabel plain(greeting);
+        plain.setFont(greetingLabel->font());
+        QCOMPARE(greetingLabel->sizeHint(), plain.sizeHint());
+        QCOMPARE(greetingLabel->minimumSizeHint(), plain.minimumSizeHint());
         QCOMPARE(textOf(dashboard, u"todayLabel"_s), u"dimanche 1 mars 2026"_s);
         QCOMPARE(pillTexts(dashboard), QStringList({u"Tout est à jour ✓"_s}));
         QCOMPARE(textOf(dashboard, u"inProgressKpiSubtitleLabel"_s), u"—"_s);
