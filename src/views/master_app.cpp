@@ -1,11 +1,13 @@
 #include "views/master_app.h"
 
+#include "providers/order_provider.h"
 #include "providers/transaction_provider.h"
 #include "views/commande/add_commande.h"
 #include "views/commande/commandes.h"
 #include "views/customer/customers_screen.h"
 #include "views/finance/finances_screen.h"
 #include "views/finance/transaction_figures.h"
+#include "views/home/dashboard_blocks.h"
 #include "views/home/home_page.h"
 #include "views/icons.h"
 #include "views/placeholder_screen.h"
@@ -155,12 +157,22 @@ MasterAppScreen::MasterAppScreen(QWidget *parent) : QWidget(parent)
     const auto prepareLedger = [transactions] { transaction_figures::Ledger::prepare(transactions->state().value()); };
     connect(transactions, &Notifier::changed, this, prepareLedger);
     prepareLedger();
+    // The dashboard keeps the figures of the lists it showed, and the lists: another list lets them go.
+    const QPointer<OrderNotifier> orders = &orderProvider();
+    const QPointer<TransactionNotifier> heldTransactions = transactions;
+    const auto forgetFigures = [orders, heldTransactions] {
+        dashboard_text::forgetFigures(orders ? orders->state().value() : nullptr,
+                                      heldTransactions ? heldTransactions->state().value() : nullptr);
+    };
+    connect(transactions, &Notifier::changed, this, forgetFigures);
+    connect(orders, &Notifier::changed, this, forgetFigures);
 }
 
 MasterAppScreen::~MasterAppScreen()
 {
-    // Signed out: nothing of the workshop's transactions stays behind.
+    // Signed out: nothing of the workshop's lists stays behind.
     transaction_figures::Ledger::prepare(nullptr);
+    dashboard_text::forgetFigures();
 }
 
 const QStringList &MasterAppScreen::tabLabels()

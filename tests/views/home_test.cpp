@@ -629,6 +629,23 @@ private Q_SLOTS:
         QVERIFY(home()->findChild<DashboardView *>()->isVisible());
     }
 
+    void aNewDayCountsTheHeldListsAgain()
+    {
+        fillWorkshop(m_scene->server().store());
+        QCOMPARE(pillTexts(openDashboard()), QStringList({u"2 livraisons auj."_s, u"2 en retard"_s}));
+        m_scene->server().clearRequests();
+        // The next morning, on a new home page over the same lists: what was due yesterday is late.
+        clock_source::setForTests([] { return fixedNow.addDays(1); });
+        const auto tab = [this](const QString &name) { return frame()->findChild<QToolButton *>(name); };
+        QTest::mouseClick(tab(u"newOrderTabToolButton"_s), Qt::LeftButton);
+        QTest::mouseClick(tab(u"homeTabToolButton"_s), Qt::LeftButton);
+        const DashboardView *dashboard = home()->findChild<DashboardView *>();
+        QVERIFY(dashboard);
+        QCOMPARE(pillTexts(dashboard), QStringList({u"3 en retard"_s}));
+        QCOMPARE(textOf(dashboard, u"todayLabel"_s), u"vendredi 16 janvier 2026"_s);
+        QCOMPARE(m_scene->server().requests().size(), 0);
+    }
+
 private:
     void startFrame()
     {

@@ -50,7 +50,48 @@ QString plural(int count)
     return count >= 2 ? u"s"_s : QString();
 }
 
+// The figures of the held lists for a day: the same lists make the same figures on every home page of that day.
+// The lists are kept with them, as the figures point into the orders, until forgetFigures() lets them go.
+struct KeptFigures
+{
+    QList<Order> orders;
+    QList<Transaction> transactions;
+    QDate day;
+    DashboardFigures figures;
+};
+
+std::optional<KeptFigures> &keptFigures()
+{
+    static std::optional<KeptFigures> kept;
+    return kept;
+}
+
+template<typename Record>
+bool sameList(const QList<Record> &a, const QList<Record> &b)
+{
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+
+const DashboardFigures &figuresOf(const QList<Order> &orders, const QList<Transaction> &transactions,
+                                  const QDateTime &now)
+{
+    std::optional<KeptFigures> &kept = keptFigures();
+    if (!kept || !sameList(kept->orders, orders) || !sameList(kept->transactions, transactions)
+        || kept->day != now.date())
+        kept.emplace(KeptFigures{orders, transactions, now.date(), dashboard::compute(orders, transactions, now)});
+    return kept->figures;
+}
+
 } // namespace
+
+void forgetFigures(const QList<Order> *heldOrders, const QList<Transaction> *heldTransactions)
+{
+    std::optional<KeptFigures> &kept = keptFigures();
+    if (kept && heldOrders && heldTransactions && sameList(kept->orders, *heldOrders)
+        && sameList(kept->transactions, *heldTransactions))
+        return;
+    kept.reset();
+}
 
 QString money(double amount)
 {
@@ -78,7 +119,7 @@ QString formattedToday(QDate day)
 DashboardContent make(const QList<Order> &orders, const QList<Transaction> &transactions, const QString &displayName,
                       const QDateTime &now)
 {
-    const DashboardFigures figures = dashboard::compute(orders, transactions, now);
+    const DashboardFigures &figures = figuresOf(orders, transactions, now);
     DashboardContent content;
 
     content.greeting = greetingText(now.time().hour());
