@@ -1,11 +1,15 @@
 // A press on each tab of the frame of a signed-in user, to the new page painted, with 10,000 orders, 10,000
-// customers and 50,000 transactions loaded from the fake back-end over HTTPS (target: 16 ms, one frame, for each).
-// The frame is shown in a real window (QT_QPA_PLATFORM=offscreen is the default here); each press is one run, from
-// another tab, and the time runs until the event loop has painted the page and has nothing left to do.
+// customers and 50,000 transactions loaded from the fake back-end over HTTPS (target: 16 ms, one frame, for each
+// press, the worst included). The frame is shown in a real window (QT_QPA_PLATFORM=offscreen is the default here)
+// and the process allocates as the application does; each press is one run, from another tab: the mouse press and
+// release reach the tab through the event loop, and the time runs until the event loop has painted the page and
+// has nothing left to do (the previous page deleted among it). Each tab reports the median of its presses, the
+// worst ("max") and its first press ("first").
 
 #include "answer_generator.h"
 #include "app_window.h"
 #include "backend_thread.h"
+#include "platform/allocator.h"
 #include "providers/customer_provider.h"
 #include "providers/order_provider.h"
 #include "providers/transaction_provider.h"
@@ -17,9 +21,12 @@
 #include "views/widgets/message_area.h"
 #include "views/widgets/navigator.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QMouseEvent>
+#include <QThread>
 #include <QToolButton>
 #include <QWindow>
 
@@ -77,22 +84,43 @@ struct FrameScene
 
 FrameScene *scene = nullptr;
 
-// Presses the tab and runs the event loop, without waiting, until the new page has painted and the events then
-// pending are done. Returns the time taken.
+// A click of the mouse on the button, delivered as the window system's events are: through the application, so
+// that what the click leaves for later (deleteLater()) is done by the next turn of the event loop.
+void clickThroughEvents(QWidget *button)
+{
+    const QPointF inside = QRectF(button->rect()).center();
+    const QPointF global = button->mapToGlobal(inside);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &release);
+}
+
+// Presses the tab and runs the event loop, without waiting, until the new page has painted and nothing is left to
+// do. Returns the time taken.
 double press(int index)
 {
     QToolButton *button = scene->tab(index);
+    QAbstractEventDispatcher *dispatcher = QThread::currentThread()->eventDispatcher();
     QElapsedTimer clock;
     clock.start();
-    button->click();
+    clickThroughEvents(button);
     QWidget *page = scene->frame->currentPage();
     benchsupport::PaintWatch watch(page);
-    while (!watch.painted && clock.elapsed() < 10'000)
-        QCoreApplication::processEvents();
+    bool busy = true;
+    while ((!watch.painted || busy) && clock.elapsed() < 10'000)
+        busy = dispatcher->processEvents(QEventLoop::AllEvents);
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
-    if (!watch.painted)
-        qFatal("the page never painted");
+    if (!watch.painted || busy)
+        qFatal("the page never painted, or the event loop never went idle");
+    if (scene->frame->currentIndex() != index)
+        qFatal("the press did not switch tabs");
     return seconds;
+}
+
+double first(const std::vector<double> &values)
+{
+    return values.front();
 }
 
 void tabPressed(benchmark::State &state)
@@ -111,9 +139,14 @@ void tabPressed(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(tabPressed)->ArgName("tab")->DenseRange(0, 4)->Apply(benchsupport::timedRepetitions<1, 20>);
+BENCHMARK(tabPressed)
+    ->ArgName("tab")
+    ->DenseRange(0, 4)
+    ->Apply(benchsupport::timedRepetitions<1, 20>)
+    ->ComputeStatistics("first", first);
 
 int main(int argc, char **argv)
 {
+    allocator::keepHeapTrimmed(); // as the application's main() does: memory freed is given back, then touched anew
     return benchsupport::runScreenBenchmarks(argc, argv, scene);
 }

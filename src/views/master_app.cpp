@@ -1,9 +1,13 @@
 #include "views/master_app.h"
 
+#include "providers/order_provider.h"
+#include "providers/transaction_provider.h"
 #include "views/commande/add_commande.h"
 #include "views/commande/commandes.h"
 #include "views/customer/customers_screen.h"
 #include "views/finance/finances_screen.h"
+#include "views/finance/transaction_figures.h"
+#include "views/home/dashboard_blocks.h"
 #include "views/home/home_page.h"
 #include "views/icons.h"
 #include "views/placeholder_screen.h"
@@ -145,6 +149,30 @@ MasterAppScreen::MasterAppScreen(QWidget *parent) : QWidget(parent)
     m_slot->addWidget(m_page);
     m_tabs.at(m_currentIndex)->setChecked(true);
     m_glow->raise();
+
+    // The finances tab reads the transactions into its ledger once per list: on a worker thread as the list
+    // arrives, not in the tab's first press; the ledger goes with its list. The home page has asked for the list
+    // already, so asking the holder here starts no load.
+    TransactionNotifier *transactions = &transactionProvider();
+    const auto prepareLedger = [transactions] { transaction_figures::Ledger::prepare(transactions->state().value()); };
+    connect(transactions, &Notifier::changed, this, prepareLedger);
+    prepareLedger();
+    // The dashboard keeps the figures of the lists it showed, and the lists: another list lets them go.
+    const QPointer<OrderNotifier> orders = &orderProvider();
+    const QPointer<TransactionNotifier> heldTransactions = transactions;
+    const auto forgetFigures = [orders, heldTransactions] {
+        dashboard_text::forgetFigures(orders ? orders->state().value() : nullptr,
+                                      heldTransactions ? heldTransactions->state().value() : nullptr);
+    };
+    connect(transactions, &Notifier::changed, this, forgetFigures);
+    connect(orders, &Notifier::changed, this, forgetFigures);
+}
+
+MasterAppScreen::~MasterAppScreen()
+{
+    // Signed out: nothing of the workshop's lists stays behind.
+    transaction_figures::Ledger::prepare(nullptr);
+    dashboard_text::forgetFigures();
 }
 
 const QStringList &MasterAppScreen::tabLabels()

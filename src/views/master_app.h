@@ -16,6 +16,7 @@ class MasterAppScreen final : public QWidget
     Q_OBJECT
 public:
     explicit MasterAppScreen(QWidget *parent = nullptr);
+    ~MasterAppScreen() override;
 
     static const QStringList &tabLabels();
 

@@ -269,6 +269,12 @@ private Q_SLOTS:
 
         DashboardView *dashboard = openDashboard();
         QCOMPARE(textOf(dashboard, u"greetingLabel"_s), greeting);
+        // Its measure, kept from one home page to the next, is the one of its own text.
+        const auto *greetingLabel = dashboard->findChild<QLabel *>(u"greetingLabel"_s);
+        QLabel plain(greeting);
+        plain.setFont(greetingLabel->font());
+        QCOMPARE(greetingLabel->sizeHint(), plain.sizeHint());
+        QCOMPARE(greetingLabel->minimumSizeHint(), plain.minimumSizeHint());
         QCOMPARE(textOf(dashboard, u"todayLabel"_s), u"dimanche 1 mars 2026"_s);
         QCOMPARE(pillTexts(dashboard), QStringList({u"Tout est à jour ✓"_s}));
         QCOMPARE(textOf(dashboard, u"inProgressKpiSubtitleLabel"_s), u"—"_s);
@@ -610,11 +616,34 @@ private Q_SLOTS:
         QTest::mouseClick(tabButton(0), Qt::LeftButton);
         QVERIFY(home());
         QCOMPARE(home()->highlightedDrawerEntry(), 0);
+        // Its drawer is made when the menu first opens it.
+        QVERIFY(!home()->findChild<QWidget *>(u"homeDrawer"_s));
+        QTest::mouseClick(home()->findChild<QToolButton *>(u"menuToolButton"_s), Qt::LeftButton);
+        QVERIFY(home()->isDrawerOpen());
         QVERIFY(home()->findChild<QAbstractButton *>(u"employeesDrawerButton"_s)->isChecked());
+        QTest::keyClick(home()->findChild<QWidget *>(u"homeDrawer"_s), Qt::Key_Escape);
+        QVERIFY(!home()->isDrawerOpen());
         // The lists are held: the new home screen shows them without a new request.
         QTest::qWait(100);
         QCOMPARE(m_scene->server().requests().size(), 0);
         QVERIFY(home()->findChild<DashboardView *>()->isVisible());
+    }
+
+    void aNewDayCountsTheHeldListsAgain()
+    {
+        fillWorkshop(m_scene->server().store());
+        QCOMPARE(pillTexts(openDashboard()), QStringList({u"2 livraisons auj."_s, u"2 en retard"_s}));
+        m_scene->server().clearRequests();
+        // The next morning, on a new home page over the same lists: what was due yesterday is late.
+        clock_source::setForTests([] { return fixedNow.addDays(1); });
+        const auto tab = [this](const QString &name) { return frame()->findChild<QToolButton *>(name); };
+        QTest::mouseClick(tab(u"newOrderTabToolButton"_s), Qt::LeftButton);
+        QTest::mouseClick(tab(u"homeTabToolButton"_s), Qt::LeftButton);
+        const DashboardView *dashboard = home()->findChild<DashboardView *>();
+        QVERIFY(dashboard);
+        QCOMPARE(pillTexts(dashboard), QStringList({u"3 en retard"_s}));
+        QCOMPARE(textOf(dashboard, u"todayLabel"_s), u"vendredi 16 janvier 2026"_s);
+        QCOMPARE(m_scene->server().requests().size(), 0);
     }
 
 private:

@@ -7,6 +7,9 @@
 #include "support/decimal.h"
 #include "views/theme.h"
 
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
 using namespace Qt::StringLiterals;
 
 QString mapCategoryToFr(const QString &category)
@@ -27,6 +30,9 @@ QString mapCategoryToFr(const QString &category)
 }
 
 namespace transaction_figures {
+
+static_assert(sizeof(Ledger::Entry) == 32);
+
 namespace {
 
 double readAmount(const std::optional<QString> &text)
@@ -91,9 +97,9 @@ Ledger::Ledger(const QList<Transaction> &transactions) : m_transactions(transact
         entry.paid = paidAmount(transaction);
         entry.income = isIncome(transaction);
         entry.expense = isExpense(transaction);
-        entry.firstPayment = qsizetype(m_payments.size());
+        entry.firstPayment = quint32(m_payments.size());
         if (transaction.payments) {
-            entry.paymentCount = transaction.payments->size();
+            entry.paymentCount = quint32(transaction.payments->size());
             for (const PaymentInstallment &payment : *transaction.payments)
                 m_payments.push_back({dayOf(payment.paymentDate), readAmount(payment.amountPaid)});
         }
@@ -101,14 +107,61 @@ Ledger::Ledger(const QList<Transaction> &transactions) : m_transactions(transact
     }
 }
 
+namespace {
+
+// The ledger made or being made for the list the holder keeps. It keeps that list alive, so another list is never
+// found at its address; it is let go with the list, so that a reload does not hold two lists at once.
+struct LedgerSlot
+{
+    std::shared_ptr<const Ledger> made;
+    QList<Transaction> reading; // the list the worker is reading, while it is
+    QFuture<std::shared_ptr<const Ledger>> read;
+};
+
+LedgerSlot &ledgerSlot()
+{
+    static LedgerSlot slot;
+    return slot;
+}
+
+bool sameList(const QList<Transaction> &a, const QList<Transaction> &b)
+{
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+
+} // namespace
+
 std::shared_ptr<const Ledger> Ledger::of(const QList<Transaction> &transactions)
 {
-    // The ledger keeps the list it was made of alive, so another list is never found at its address.
-    static std::shared_ptr<const Ledger> last;
-    if (!last || last->m_transactions.constData() != transactions.constData()
-        || last->m_transactions.size() != transactions.size())
-        last = std::make_shared<const Ledger>(transactions);
-    return last;
+    LedgerSlot &slot = ledgerSlot();
+    if (slot.made && sameList(slot.made->m_transactions, transactions))
+        return slot.made;
+    if (slot.read.isValid() && sameList(slot.reading, transactions)) {
+        slot.made = slot.read.result(); // waits for the worker if it is not done yet
+    } else {
+        slot.made = std::make_shared<const Ledger>(transactions);
+    }
+    slot.read = {};
+    slot.reading = {};
+    return slot.made;
+}
+
+void Ledger::prepare(const QList<Transaction> *transactions)
+{
+    LedgerSlot &slot = ledgerSlot();
+    if (transactions
+        && ((slot.made && sameList(slot.made->m_transactions, *transactions))
+            || (slot.read.isValid() && sameList(slot.reading, *transactions))))
+        return;
+    slot.made.reset();
+    // A reading of another list is not waited for: its ledger goes when the worker is done with it.
+    slot.read = {};
+    slot.reading = {};
+    if (!transactions)
+        return;
+    // The records are never changed once read, so the worker reads them beside the screens.
+    slot.reading = *transactions;
+    slot.read = QtConcurrent::run([list = *transactions] { return std::make_shared<const Ledger>(list); });
 }
 
 bool matchesPeriod(const Ledger &ledger, const Ledger::Entry &entry, const Period &period)

@@ -54,22 +54,26 @@ public:
         QDate day; // invalid when absent or unreadable
         double amount = 0;
     };
+    // 32 bytes: the ledger is held for as long as its list.
     struct Entry
     {
         QDate day; // the transaction's own date, invalid when absent or unreadable
         double total = 0;
         double paid = 0;
-        bool income = false;
-        bool expense = false;
-        qsizetype firstPayment = 0; // into payments(), in the transaction's order
-        qsizetype paymentCount = 0;
+        quint32 firstPayment = 0; // into payments(), in the transaction's order
+        quint32 paymentCount : 30 = 0;
+        quint32 income : 1 = 0;
+        quint32 expense : 1 = 0;
     };
 
     Ledger() = default;
     explicit Ledger(const QList<Transaction> &transactions);
-    // The ledger of the list a holder keeps: the one made last serves again for as long as that very list is
-    // shown (every screen shares it, none copies it); a new list gets a new ledger.
+    // The ledger of the list a holder keeps: the one made or prepared last serves again for as long as that very
+    // list is shown (every screen shares it, none copies it); a new list gets a new ledger.
     static std::shared_ptr<const Ledger> of(const QList<Transaction> &transactions);
+    // Reads the list the holder now keeps into its ledger on a worker thread, so that the screen that lists it
+    // first finds it made; none (null) lets the ledger kept go, and the list it was made of with it.
+    static void prepare(const QList<Transaction> *transactions);
 
     qsizetype size() const { return m_transactions.size(); }
     const Transaction &transaction(qsizetype i) const { return m_transactions.at(i); }

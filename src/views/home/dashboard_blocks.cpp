@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QLocale>
@@ -49,7 +50,48 @@ QString plural(int count)
     return count >= 2 ? u"s"_s : QString();
 }
 
+// The figures of the held lists for a day: the same lists make the same figures on every home page of that day.
+// The lists are kept with them, as the figures point into the orders, until forgetFigures() lets them go.
+struct KeptFigures
+{
+    QList<Order> orders;
+    QList<Transaction> transactions;
+    QDate day;
+    DashboardFigures figures;
+};
+
+std::optional<KeptFigures> &keptFigures()
+{
+    static std::optional<KeptFigures> kept;
+    return kept;
+}
+
+template<typename Record>
+bool sameList(const QList<Record> &a, const QList<Record> &b)
+{
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+
+const DashboardFigures &figuresOf(const QList<Order> &orders, const QList<Transaction> &transactions,
+                                  const QDateTime &now)
+{
+    std::optional<KeptFigures> &kept = keptFigures();
+    if (!kept || !sameList(kept->orders, orders) || !sameList(kept->transactions, transactions)
+        || kept->day != now.date())
+        kept.emplace(KeptFigures{orders, transactions, now.date(), dashboard::compute(orders, transactions, now)});
+    return kept->figures;
+}
+
 } // namespace
+
+void forgetFigures(const QList<Order> *heldOrders, const QList<Transaction> *heldTransactions)
+{
+    std::optional<KeptFigures> &kept = keptFigures();
+    if (kept && heldOrders && heldTransactions && sameList(kept->orders, *heldOrders)
+        && sameList(kept->transactions, *heldTransactions))
+        return;
+    kept.reset();
+}
 
 QString money(double amount)
 {
@@ -77,7 +119,7 @@ QString formattedToday(QDate day)
 DashboardContent make(const QList<Order> &orders, const QList<Transaction> &transactions, const QString &displayName,
                       const QDateTime &now)
 {
-    const DashboardFigures figures = dashboard::compute(orders, transactions, now);
+    const DashboardFigures &figures = figuresOf(orders, transactions, now);
     DashboardContent content;
 
     content.greeting = greetingText(now.time().hour());
@@ -165,15 +207,39 @@ constexpr int shadowRoom = 4; // the horizontal room of a faint card shadow (car
 using labels::fontOf;
 using labels::setTextColour;
 
+template<typename Label = QLabel>
 QLabel *label(const QString &objectName, const QFont &font, const QColor &colour, QWidget *parent)
 {
-    auto *text = new QLabel(parent);
+    auto *text = new Label(parent);
     text->setObjectName(objectName);
     text->setTextFormat(Qt::PlainText);
     text->setFont(font);
     setTextColour(text, colour);
     return text;
 }
+
+// A one-line plain label measured once per text and font for the whole run rather than once per label: laying out
+// the greeting's colour emoji decodes its picture again each time (a home page measured it twice).
+class OnceMeasuredLabel final : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override { return measured(false); }
+    QSize minimumSizeHint() const override { return measured(true); }
+
+private:
+    QSize measured(bool minimum) const
+    {
+        static QHash<QString, std::pair<QSize, QSize>> sizes; // by font and text: the size hint and the minimum
+        ensurePolished(); // the font measured is the one shown
+        const QString key = font().key() + QChar(u'\n') + text();
+        auto found = sizes.constFind(key);
+        if (found == sizes.cend())
+            found = sizes.insert(key, {QLabel::sizeHint(), QLabel::minimumSizeHint()});
+        return minimum ? found->second : found->first;
+    }
+};
 
 // An icon-font glyph shown alone: painted, so that assistive technologies do not read the glyph's code.
 IconBadge *glyph(char16_t icon, int size, const QColor &colour, QWidget *parent)
@@ -377,7 +443,8 @@ QWidget *DashboardView::welcomeBanner()
 
     auto *left = new QVBoxLayout();
     left->setSpacing(0);
-    m_greeting = label(u"greetingLabel"_s, fontOf(14, 400), shades::withOpacity(Qt::white, 0.80), banner);
+    m_greeting
+        = label<OnceMeasuredLabel>(u"greetingLabel"_s, fontOf(14, 400), shades::withOpacity(Qt::white, 0.80), banner);
     m_name = label(u"displayNameLabel"_s, fontOf(22, 800, -0.5), Qt::white, banner);
     m_name->setWordWrap(true);
     m_today = label(u"todayLabel"_s, fontOf(11, 400), shades::withOpacity(Qt::white, 0.55), banner);

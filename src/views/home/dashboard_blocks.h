@@ -98,9 +98,12 @@ QString greetingText(int hour);
 // The day written "EEEE d MMMM yyyy" in French: "jeudi 15 janvier 2026".
 QString formattedToday(QDate day);
 
-// The whole content of the dashboard from the two lists, the display name and the present moment.
+// The whole content of the dashboard from the two lists, the display name and the present moment. The figures of
+// the lists are computed once a day for as long as the same lists are held, and kept with them.
 DashboardContent make(const QList<Order> &orders, const QList<Transaction> &transactions, const QString &displayName,
                       const QDateTime &now);
+// Lets go the figures kept by make(), and the lists with them, unless they are of the lists still held.
+void forgetFigures(const QList<Order> *heldOrders = nullptr, const QList<Transaction> *heldTransactions = nullptr);
 
 } // namespace dashboard_text
 

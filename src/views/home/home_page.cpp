@@ -290,8 +290,6 @@ HomeScreen::HomeScreen(ChangeTab onChangeTab, QWidget *parent) : QWidget(parent)
     m_body->addWidget(m_transactionError);
     column->addWidget(body, 1);
 
-    buildDrawer();
-
     // Watched in this order: the user, the orders, the transactions. Each is read from these pointers from now
     // on: asking the providers again could start a load (after a sign-out, nothing may be sent).
     m_user = &userProvider();
@@ -407,6 +405,7 @@ QWidget *HomeScreen::buildErrorView()
 
 void HomeScreen::buildDrawer()
 {
+    // Made when first opened: most home screens never show it.
     m_drawer = new HomeDrawer(this);
     const QList<QAbstractButton *> &items = m_drawer->items();
     items.at(m_selectedIndex)->setChecked(true);
@@ -454,11 +453,15 @@ void HomeScreen::selectDrawerEntry(int index)
 
 void HomeScreen::openDrawer()
 {
+    if (!m_drawer)
+        buildDrawer();
     m_drawer->open();
 }
 
 void HomeScreen::closeDrawer()
 {
+    if (!m_drawer)
+        return;
     const bool hadFocus = m_drawer->isAncestorOf(QApplication::focusWidget());
     m_drawer->hide();
     if (hadFocus) {
@@ -469,13 +472,13 @@ void HomeScreen::closeDrawer()
 
 bool HomeScreen::isDrawerOpen() const
 {
-    return m_drawer->isVisible();
+    return m_drawer && m_drawer->isVisible();
 }
 
 void HomeScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_drawer->isVisible())
+    if (isDrawerOpen())
         m_drawer->setGeometry(rect());
 }
 
