@@ -215,7 +215,6 @@ void OrderListModel::setOrders(const QList<Order> &orders)
     m_statuses.reserve(std::size_t(m_orders.size()));
     for (const Order &order : std::as_const(m_orders))
         m_statuses.push_back(order.status.value_or(QString()).toLower());
-    // Not assign(n, std::nullopt): g++ 12 with ASan misreads that copy of an empty optional.
     m_cards.clear();
     m_cards.resize(std::size_t(m_orders.size()));
     m_deliveries.clear();
@@ -321,9 +320,9 @@ bool OrderListModel::overdueAt(int row) const
 const OrderCard &OrderListModel::cardAt(int row) const
 {
     const std::size_t source = std::size_t(m_shown.at(std::size_t(row)));
-    std::optional<Cached> &cached = m_cards[source];
+    std::unique_ptr<Cached> &cached = m_cards[source];
     if (!cached)
-        cached = Cached{cardOf(m_orders.at(qsizetype(source)))};
+        cached = std::make_unique<Cached>(Cached{cardOf(m_orders.at(qsizetype(source)))});
     if (cached->judged != m_judgement) {
         cached->card.overdue = overdueAt(row);
         cached->judged = m_judgement;

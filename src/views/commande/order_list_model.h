@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -117,7 +118,7 @@ private:
     QList<Order> m_orders;
     std::vector<QString> m_statuses; // lower-cased, one per order
     std::vector<int> m_shown; // indexes into m_orders
-    mutable std::vector<std::optional<Cached>> m_cards; // made when first asked for
+    mutable std::vector<std::unique_ptr<Cached>> m_cards; // made when first asked for
     mutable std::vector<std::optional<std::optional<Delivery>>> m_deliveries; // likewise
     QString m_filter;
     QString m_code;

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <numeric>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -35,14 +37,22 @@ public:
         : QAbstractListModel(parent), m_cardOf(cardOf), m_keysOf(keysOf)
     {
     }
+    ~FilteredCardList() override
+    {
+        m_keys.reset();
+        m_records = {};
+        releaseUnheldKeys();
+    }
 
     void setRecords(const QList<Record> &records)
     {
         beginResetModel();
         m_records = records;
         ++m_loads;
-        foldKeys();
-        m_cards.assign(std::size_t(m_records.size()), std::nullopt);
+        m_keys.reset();
+        m_keys = keysFor(m_records);
+        m_cards.clear();
+        m_cards.resize(std::size_t(m_records.size()));
         applyQuery(QString());
         endResetModel();
     }
@@ -83,9 +93,9 @@ public:
     const Card &cardAt(int row) const
     {
         const std::size_t source = std::size_t(m_shown.at(std::size_t(row)));
-        std::optional<Card> &card = m_cards[source];
+        std::unique_ptr<Card> &card = m_cards[source];
         if (!card)
-            card = m_cardOf(m_records.at(qsizetype(source)));
+            card = std::make_unique<Card>(m_cardOf(m_records.at(qsizetype(source))));
         return *card;
     }
     // A key for the card at a shown row, the same whatever the query, another once the records are set again.
@@ -94,38 +104,69 @@ public:
     int recordCount() const { return int(m_records.size()); }
 
 private:
-    // Every record's lower-cased keys, once per load, one after the other in one text: a key ends where the next
-    // begins, and a separator between them keeps a query from matching across two keys.
-    void foldKeys()
+    // Every record's lower-cased keys, one after the other in one text: a key ends where the next begins, and a
+    // separator between them keeps a query from matching across two keys. Made once per list of records: the
+    // screens made again for the same list (a tab pressed again) share it, and so touch no fresh memory for it.
+    struct FoldedKeys
     {
-        m_folded.clear();
-        m_keyBounds.clear();
-        m_firstKey.clear();
-        m_firstKey.reserve(std::size_t(m_records.size()) + 1);
-        for (const Record &record : std::as_const(m_records)) {
-            m_firstKey.push_back(m_keyBounds.size());
-            for (const QStringView key : m_keysOf(record)) {
-                const qsizetype start = m_folded.size();
-                appendFolded(key);
-                m_keyBounds.push_back({start, m_folded.size()});
-                m_folded += separator;
-            }
-        }
-        m_firstKey.push_back(m_keyBounds.size());
-        m_folded.squeeze();
+        QList<Record> records; // what they were made from, kept so that the list stays where it is
+        QString text; // every key lower-cased, each followed by the separator
+        std::vector<std::pair<qsizetype, qsizetype>> bounds; // each key's start and end in the text
+        std::vector<std::size_t> firstKey; // each record's first key in bounds, then the number of keys
+    };
+
+    // The last keys made, kept for the next list of the same records while another holder of their list (the list's
+    // provider) keeps it.
+    static std::shared_ptr<const FoldedKeys> &lastKeys()
+    {
+        static std::shared_ptr<const FoldedKeys> last;
+        return last;
     }
 
-    // Appends `key` lower-cased: a text of ASCII letters in place, any other as the toolkit lower-cases it.
-    void appendFolded(QStringView key)
+    // Lets the last keys go once nothing but them holds their list: the provider has another.
+    static void releaseUnheldKeys()
+    {
+        std::shared_ptr<const FoldedKeys> &last = lastKeys();
+        if (last && last.use_count() == 1 && last->records.isDetached())
+            last.reset();
+    }
+
+    std::shared_ptr<const FoldedKeys> keysFor(const QList<Record> &records) const
+    {
+        std::shared_ptr<const FoldedKeys> &last = lastKeys();
+        if (last && last->records.constData() == records.constData() && last->records.size() == records.size())
+            return last;
+        last.reset();
+        auto made = std::make_shared<FoldedKeys>();
+        made->records = records;
+        made->firstKey.reserve(std::size_t(records.size()) + 1);
+        made->bounds.reserve(std::size_t(records.size()) * std::tuple_size_v<SearchKeys>);
+        for (const Record &record : records) {
+            made->firstKey.push_back(made->bounds.size());
+            for (const QStringView key : m_keysOf(record)) {
+                const qsizetype start = made->text.size();
+                appendFolded(made->text, key);
+                made->bounds.push_back({start, made->text.size()});
+                made->text += separator;
+            }
+        }
+        made->firstKey.push_back(made->bounds.size());
+        made->text.squeeze();
+        last = made;
+        return made;
+    }
+
+    // Appends `key` lower-cased to `text`: ASCII in place, any other as the toolkit lower-cases it.
+    static void appendFolded(QString &text, QStringView key)
     {
         const bool ascii = std::all_of(key.begin(), key.end(), [](QChar c) { return c.unicode() < 0x80; });
         if (!ascii) {
-            m_folded += key.toString().toLower();
+            text += key.toString().toLower();
             return;
         }
-        const qsizetype start = m_folded.size();
-        m_folded.resize(start + key.size());
-        QChar *folded = m_folded.data() + start;
+        const qsizetype start = text.size();
+        text.resize(start + key.size());
+        QChar *folded = text.data() + start;
         for (const QChar c : key) {
             const char16_t unit = c.unicode();
             *folded++ = QChar(unit >= u'A' && unit <= u'Z' ? char16_t(unit + (u'a' - u'A')) : unit);
@@ -134,18 +175,19 @@ private:
 
     bool matches(std::size_t record, QStringView query, bool acrossKeys) const
     {
-        const std::size_t first = m_firstKey[record];
-        const std::size_t last = m_firstKey[record + 1];
+        const FoldedKeys &keys = *m_keys;
+        const std::size_t first = keys.firstKey[record];
+        const std::size_t last = keys.firstKey[record + 1];
         if (first == last)
             return false;
-        const QStringView folded(m_folded);
+        const QStringView folded(keys.text);
         if (acrossKeys) {
             // The query holds no separator, so a match lies within one key: one search covers them all.
-            const qsizetype start = m_keyBounds[first].first;
-            return folded.sliced(start, m_keyBounds[last - 1].second - start).contains(query);
+            const qsizetype start = keys.bounds[first].first;
+            return folded.sliced(start, keys.bounds[last - 1].second - start).contains(query);
         }
         for (std::size_t key = first; key < last; ++key) {
-            const auto [start, end] = m_keyBounds[key];
+            const auto [start, end] = keys.bounds[key];
             if (folded.sliced(start, end - start).contains(query))
                 return true;
         }
@@ -156,8 +198,9 @@ private:
     // only those are searched again.
     void applyQuery(const QString &previous)
     {
+        const std::size_t count = m_keys ? m_keys->firstKey.size() - 1 : 0;
         if (m_query.isEmpty()) {
-            m_shown.resize(m_firstKey.empty() ? 0 : m_firstKey.size() - 1);
+            m_shown.resize(count);
             std::iota(m_shown.begin(), m_shown.end(), 0);
             return;
         }
@@ -167,7 +210,6 @@ private:
             return;
         }
         m_shown.clear();
-        const std::size_t count = m_firstKey.empty() ? 0 : m_firstKey.size() - 1;
         for (std::size_t record = 0; record < count; ++record) {
             if (matches(record, m_query, acrossKeys))
                 m_shown.push_back(int(record));
@@ -179,11 +221,9 @@ private:
     CardOf m_cardOf;
     KeysOf m_keysOf;
     QList<Record> m_records;
-    QString m_folded; // every key lower-cased, each followed by the separator
-    std::vector<std::pair<qsizetype, qsizetype>> m_keyBounds; // each key's start and end in m_folded
-    std::vector<std::size_t> m_firstKey; // each record's first key in m_keyBounds, then the number of keys
+    std::shared_ptr<const FoldedKeys> m_keys; // those of m_records
     std::vector<int> m_shown; // indexes into m_records
-    mutable std::vector<std::optional<Card>> m_cards;
+    mutable std::vector<std::unique_ptr<Card>> m_cards; // made when first asked for
     QString m_query;
     quint32 m_loads = 0; // how many times records were set
 };

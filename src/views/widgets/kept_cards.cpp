@@ -19,6 +19,9 @@ QColor solidBackground(const QWidget *widget)
     return brush.style() == Qt::SolidPattern && brush.isOpaque() ? brush.color() : QColor();
 }
 
+// Paints of a card within this time of its first belong to the frame that first showed it.
+constexpr qint64 settlingTime = 100; // ms
+
 qint64 pictureKey(const QStyleOptionViewItem &option, qint64 key)
 {
     const bool highlighted = option.state.testAnyFlags(QStyle::State_HasFocus | QStyle::State_Selected);
@@ -34,7 +37,7 @@ bool KeptCards::follow(const QPainter &painter, const QStyleOptionViewItem &opti
         return false;
     const QColor background = solidBackground(option.widget);
     if (option.rect.width() != m_width || ratio != m_ratio || background != m_background || option.font != m_font) {
-        m_pictures.clear();
+        forget();
         m_width = option.rect.width();
         m_ratio = ratio;
         m_background = background;
@@ -67,18 +70,32 @@ void KeptCards::paint(QPainter &painter, const QStyleOptionViewItem &option, qin
         paintCard(painter, option);
         return;
     }
+    const qint64 pictured = pictureKey(option, key);
+    const qint64 now = m_clock.elapsed();
+    const auto first = m_painted.constFind(pictured);
+    if (first == m_painted.cend() || now - *first < settlingTime) {
+        // A view that paints many cards once, as on a long scroll, keeps no long list of them.
+        if (first == m_painted.cend()) {
+            if (m_painted.size() > 4096)
+                m_painted.clear();
+            m_painted.insert(pictured, now);
+        }
+        paintCard(painter, option);
+        return;
+    }
+    m_painted.remove(pictured);
     const int ratio = int(m_ratio);
     QImage picture(option.rect.size() * ratio,
                    m_background.isValid() ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(m_ratio);
     picture.fill(m_background.isValid() ? m_background : QColor(Qt::transparent));
     {
-        QPainter pictured(&picture);
+        QPainter canvas(&picture);
         QStyleOptionViewItem at(option);
         at.rect.moveTopLeft(QPoint(0, 0));
-        paintCard(pictured, at);
+        paintCard(canvas, at);
     }
     painter.drawImage(option.rect.topLeft(), picture);
     const qint64 cost = picture.sizeInBytes();
-    m_pictures.insert(pictureKey(option, key), new QImage(std::move(picture)), cost);
+    m_pictures.insert(pictured, new QImage(std::move(picture)), cost);
 }

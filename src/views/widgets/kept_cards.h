@@ -2,7 +2,9 @@
 
 #include <QCache>
 #include <QColor>
+#include <QElapsedTimer>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QStyleOptionViewItem>
 
@@ -10,8 +12,11 @@
 
 class QPainter;
 
-// The cards of a view painted once into pictures of their own, then copied at the next paints: a card's frame is
-// drawn and its texts cut and shaped once, not at every key, scroll step or expose. A picture is opaque, on the
+// The cards of a view painted into pictures of their own, then copied at the next paints: a card's frame is drawn
+// and its texts cut and shaped once, not at every key, scroll step or expose. A card is painted directly until it
+// is painted again a while after its first paint: a screen that shows its cards once (a page opened, painted as its
+// layout settles, and left) allocates no picture, since touching fresh memory costs more than the paint it saves.
+// A picture is opaque, on the
 // view's background, when its viewport fills one solid colour, so that its texts are smoothed as on the view
 // itself. About `screenfuls` viewports of pictures are kept, the least recently shown going first; all of them are
 // forgotten when the screen's scale, the background, the font or the cards' width change.
@@ -30,7 +35,11 @@ public:
     // to the picture's corner.
     void paint(QPainter &painter, const QStyleOptionViewItem &option, qint64 key, const PaintCard &paintCard) const;
     // Forgets every picture: the cards show something else.
-    void forget() const { m_pictures.clear(); }
+    void forget() const
+    {
+        m_pictures.clear();
+        m_painted.clear();
+    }
 
 private:
     // Brings the kept pictures in line with how the view now paints; false when a copy would differ from a paint.
@@ -39,6 +48,9 @@ private:
     int m_screenfuls;
     // By twice the card's key, plus one when highlighted; the cost of a picture is its size in bytes.
     mutable QCache<qint64, QImage> m_pictures;
+    // The cards painted and not kept yet, by the same keys: when they were first painted (ms on m_clock).
+    mutable QHash<qint64, qint64> m_painted;
+    QElapsedTimer m_clock;
     mutable int m_width = -1;
     mutable qreal m_ratio = 0;
     mutable QColor m_background;
