@@ -4,6 +4,7 @@ target_sources(ourlette_core PRIVATE
     support/dates.cpp
     support/decimal.cpp
     support/money_text.cpp
+    support/same_list.h
 )
 
 # The measure vocabulary of the measurement forms and the customer file.

@@ -127,9 +127,7 @@ private Q_SLOTS:
         QFETCH(QString, emptyText);
         addSearchedCustomers();
 
-        auto *screen = new CustomersScreen(u"Clients"_s);
-        m_scene->navigator()->push(screen);
-        QListView *view = waitForList(screen, u"customersListView"_s);
+        auto [screen, view] = showCustomers();
         QVERIFY(view);
         QCOMPARE(view->model()->rowCount(), 4);
         auto *search = screen->findChild<SearchField *>(u"searchLineEdit"_s);
@@ -167,9 +165,7 @@ private Q_SLOTS:
     void customerSearchFollowsEveryKey()
     {
         addSearchedCustomers();
-        auto *screen = new CustomersScreen(u"Clients"_s);
-        m_scene->navigator()->push(screen);
-        QListView *view = waitForList(screen, u"customersListView"_s);
+        auto [screen, view] = showCustomers();
         QVERIFY(view);
         auto *search = screen->findChild<SearchField *>(u"searchLineEdit"_s);
         QVERIFY(search);
@@ -292,9 +288,7 @@ private Q_SLOTS:
             addSale(orderId, paid == u"absent"_s ? std::nullopt : std::optional(paid), u"partially_paid"_s);
         }
 
-        auto *screen = new CustomersScreen(u"Clients"_s);
-        m_scene->navigator()->push(screen);
-        QListView *view = waitForList(screen, u"customersListView"_s);
+        auto [screen, view] = showCustomers();
         QVERIFY(view);
         QCOMPARE(rowTexts(view), QStringList{shown});
         QCOMPARE(screen->model()->cardAt(0).letter, letter);
@@ -308,9 +302,7 @@ private Q_SLOTS:
     void customerListShowsWhatItPaints()
     {
         addSearchedCustomers();
-        auto *screen = new CustomersScreen(u"Clients"_s);
-        m_scene->navigator()->push(screen);
-        QListView *view = waitForList(screen, u"customersListView"_s);
+        auto [screen, view] = showCustomers();
         QVERIFY(view);
         QMainWindow *window = m_scene->window();
         const auto showsWhatItPaints = [&] {
@@ -850,9 +842,7 @@ private Q_SLOTS:
     void shortWheelPullSpringsBack()
     {
         addCustomer(u"Awa"_s, std::nullopt, std::nullopt);
-        auto *screen = new CustomersScreen(u"Clients"_s);
-        m_scene->navigator()->push(screen);
-        QListView *view = waitForList(screen, u"customersListView"_s);
+        auto [screen, view] = showCustomers();
         QVERIFY(view);
         auto *refresh = screen->findChild<RefreshArea *>();
         wheelUp(view->viewport());
@@ -892,6 +882,14 @@ private:
     {
         ordertest::addSale(store(), orderId,
                            {{"amount", "1000.00"}, {"paid_amount", text(paid)}, {"status", status.toStdString()}});
+    }
+
+    // The customer list pushed: the screen, and its list once its data has come (nullptr if it never came).
+    std::pair<CustomersScreen *, QListView *> showCustomers()
+    {
+        auto *screen = new CustomersScreen(u"Clients"_s);
+        m_scene->navigator()->push(screen);
+        return {screen, waitForList(screen, u"customersListView"_s)};
     }
 
     // The screen's list once its data has come.

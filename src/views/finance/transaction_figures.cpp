@@ -5,6 +5,7 @@
 #include "models/order.h"
 #include "support/dates.h"
 #include "support/decimal.h"
+#include "support/same_list.h"
 #include "views/theme.h"
 
 #include <QFuture>
@@ -122,11 +123,6 @@ LedgerSlot &ledgerSlot()
 {
     static LedgerSlot slot;
     return slot;
-}
-
-bool sameList(const QList<Transaction> &a, const QList<Transaction> &b)
-{
-    return a.constData() == b.constData() && a.size() == b.size();
 }
 
 } // namespace

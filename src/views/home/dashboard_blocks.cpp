@@ -2,6 +2,7 @@
 
 #include "support/dashboard_figures.h"
 #include "support/money_text.h"
+#include "support/same_list.h"
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/avatar.h"
@@ -64,12 +65,6 @@ std::optional<KeptFigures> &keptFigures()
 {
     static std::optional<KeptFigures> kept;
     return kept;
-}
-
-template<typename Record>
-bool sameList(const QList<Record> &a, const QList<Record> &b)
-{
-    return a.constData() == b.constData() && a.size() == b.size();
 }
 
 const DashboardFigures &figuresOf(const QList<Order> &orders, const QList<Transaction> &transactions,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/same_list.h"
+
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
@@ -49,7 +51,6 @@ public:
         beginResetModel();
         m_records = records;
         ++m_loads;
-        m_keys.reset();
         m_keys = keysFor(m_records);
         m_cards.clear();
         m_cards.resize(std::size_t(m_records.size()));
@@ -134,7 +135,7 @@ private:
     std::shared_ptr<const FoldedKeys> keysFor(const QList<Record> &records) const
     {
         std::shared_ptr<const FoldedKeys> &last = lastKeys();
-        if (last && last->records.constData() == records.constData() && last->records.size() == records.size())
+        if (last && sameList(last->records, records))
             return last;
         last.reset();
         auto made = std::make_shared<FoldedKeys>();
