@@ -3,6 +3,7 @@
 // What the benchmarks of real screens share: knowing when a widget has painted, the worst of the repetitions, and
 // a main() that makes the application object before the benchmarks run.
 
+#include "platform/allocator.h"
 #include "views/icons.h"
 #include "views/theme.h"
 
@@ -60,11 +61,13 @@ void timedRepetitions(benchmark::internal::Benchmark *registered)
         ->Unit(benchmark::kMillisecond);
 }
 
-// Runs the registered benchmarks in the look of the application, offscreen unless told otherwise, with `Scene`
-// (the windows and the back-end they talk to) made for them in `slot` and gone after them.
+// Runs the registered benchmarks in the look of the application, offscreen unless told otherwise, allocating as
+// its main() does (memory freed is given back, then touched anew), with `Scene` (the windows and the back-end they
+// talk to) made for them in `slot` and gone after them.
 template<typename Scene>
 int runScreenBenchmarks(int argc, char **argv, Scene *&slot)
 {
+    allocator::keepHeapTrimmed();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -8,6 +8,7 @@
 #include "app_window.h"
 #include "catalogue_fixture.h"
 #include "fake_backend.h"
+#include "platform/allocator.h"
 #include "providers/catalogue_provider.h"
 #include "services/api_core.h"
 #include "services/base_service.h"
@@ -75,6 +76,7 @@ double percentile(std::vector<double> values, double fraction)
 
 int main(int argc, char **argv)
 {
+    allocator::keepHeapTrimmed(); // as the application's main() does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

@@ -9,7 +9,6 @@
 #include "answer_generator.h"
 #include "app_window.h"
 #include "backend_thread.h"
-#include "platform/allocator.h"
 #include "providers/customer_provider.h"
 #include "providers/order_provider.h"
 #include "providers/transaction_provider.h"
@@ -147,6 +146,5 @@ BENCHMARK(tabPressed)
 
 int main(int argc, char **argv)
 {
-    allocator::keepHeapTrimmed(); // as the application's main() does: memory freed is given back, then touched anew
     return benchsupport::runScreenBenchmarks(argc, argv, scene);
 }

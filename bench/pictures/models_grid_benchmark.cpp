@@ -15,6 +15,7 @@
 #include "app_window.h"
 #include "backend_thread.h"
 #include "fake_backend.h"
+#include "platform/allocator.h"
 #include "providers/catalogue_provider.h"
 #include "services/api_core.h"
 #include "services/base_service.h"
@@ -325,6 +326,7 @@ void printFrames(const char *what, const std::vector<Figures> &passes)
 
 int main(int argc, char **argv)
 {
+    allocator::keepHeapTrimmed(); // as the application's main() does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
