@@ -17,6 +17,7 @@
 #include "views/widgets/pressable.h"
 #include "views/widgets/shades.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -275,6 +276,9 @@ void MasterAppScreen::changeTab(int index)
         const bool hadFocus = previous->isAncestorOf(QApplication::focusWidget());
         m_slot->removeWidget(previous);
         previous->hide();
+        // A child widget deleted marks its place on the window to be painted again, shown or not: with no place
+        // left, its deletion leaves the new page as painted.
+        previous->setGeometry(QRect());
         // Later: the old page may be running the very handler that asked for the switch.
         previous->deleteLater();
         if (hadFocus)
@@ -285,8 +289,25 @@ void MasterAppScreen::changeTab(int index)
     m_slot->addWidget(m_page);
     m_page->show();
     m_glow->raise();
+    settleLayouts();
     update();
     Q_EMIT currentIndexChanged(index);
+}
+
+void MasterAppScreen::settleLayouts()
+{
+    // The pressed tab repaints itself before the press returns, and the window paints the new page with it: laid
+    // out first, the page is painted once, in its final place. Layouts settle through posted events (a layout asks
+    // its parent's again, a scroll area shows or hides its bars through a queued call, which lays its content out
+    // once more); the few rounds cover the frame's nesting. Last, the updates that the page's widgets posted as they
+    // were shown: left for later, they would paint the page a second time.
+    const QList<QAbstractScrollArea *> areas = m_page->findChildren<QAbstractScrollArea *>();
+    for (int round = 0; round < 4; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (QAbstractScrollArea *area : areas)
+            QCoreApplication::sendPostedEvents(area, QEvent::MetaCall);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }
 
 void MasterAppScreen::paintEvent(QPaintEvent *)

@@ -37,6 +37,7 @@ private:
     QWidget *buildPage(int index);
     QWidget *buildBottomBar();
     void placeGlow();
+    void settleLayouts();
 
     int m_currentIndex = 0;
     QPointer<QWidget> m_page;

@@ -38,6 +38,8 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -128,6 +130,48 @@ QList<CardButton *> urgentCards(const DashboardView *dashboard)
             cards.append(card);
     }
     return cards;
+}
+
+// How many times the window painted most of a page (the page itself, or a widget of it that fills it), not a
+// cursor's blink or a spinner's turn: one count per painting of the window.
+class PagePaints final : public QObject
+{
+public:
+    explicit PagePaints(QWidget *page) : m_page(page) { qApp->installEventFilter(this); }
+    ~PagePaints() override { qApp->removeEventFilter(this); }
+    int whole = 0;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::UpdateRequest && object == m_page->window())
+            ++m_passes;
+        if (event->type() == QEvent::Paint && m_counted != m_passes && object->isWidgetType()
+            && (object == m_page || m_page->isAncestorOf(static_cast<QWidget *>(object)))) {
+            const QRect painted = static_cast<QPaintEvent *>(event)->region().boundingRect();
+            if (qint64(painted.width()) * painted.height() * 2 >= qint64(m_page->width()) * m_page->height()) {
+                ++whole;
+                m_counted = m_passes;
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_page;
+    int m_passes = 0;
+    int m_counted = -1;
+};
+
+// Every widget of a page with its place in the window.
+QList<std::pair<QWidget *, QRect>> placesIn(QWidget *page)
+{
+    QList<std::pair<QWidget *, QRect>> places;
+    for (QWidget *widget : page->findChildren<QWidget *>()) {
+        if (widget->isVisible())
+            places.append({widget, QRect(widget->mapTo(page->window(), QPoint(0, 0)), widget->size())});
+    }
+    return places;
 }
 
 } // namespace
@@ -627,6 +671,56 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(m_scene->server().requests().size(), 0);
         QVERIFY(home()->findChild<DashboardView *>()->isVisible());
+    }
+
+    void aTabPressPaintsItsPageOnceLaidOut_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("from");
+        QTest::newRow("Accueil") << 0 << 2;
+        QTest::newRow("Cmdes") << 1 << 2;
+        QTest::newRow("Cmde") << 2 << 1;
+        QTest::newRow("Clients") << 3 << 2;
+        QTest::newRow("Finances") << 4 << 2;
+    }
+
+    // The press lays the new page out and paints it before it returns (the pressed tab repaints at once), in its
+    // final place: nothing of it moves afterwards, and neither its layouts settling nor the old page going paints
+    // it a second time.
+    void aTabPressPaintsItsPageOnceLaidOut()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, from);
+        fillWorkshop(m_scene->server().store());
+        openDashboard();
+        MasterAppScreen *frame = this->frame();
+        const QStringList names = {u"homeTabToolButton"_s, u"ordersTabToolButton"_s, u"newOrderTabToolButton"_s,
+                                   u"customersTabToolButton"_s, u"financesTabToolButton"_s};
+        const auto press = [frame, &names](int index) {
+            QTest::mouseClick(frame->findChild<QToolButton *>(names.at(index)), Qt::LeftButton);
+        };
+        // Once first, so that what the page loads is held at the press that is watched.
+        press(tab);
+        QTest::qWait(300);
+        press(from);
+        QTest::qWait(100);
+
+        QPointer<QWidget> before = frame->currentPage();
+        std::unique_ptr<PagePaints> paints;
+        const QMetaObject::Connection made = connect(frame, &MasterAppScreen::currentIndexChanged, this, [&] {
+            paints = std::make_unique<PagePaints>(frame->currentPage());
+        });
+        press(tab);
+        disconnect(made);
+        QVERIFY(paints);
+        QWidget *page = frame->currentPage();
+        QCOMPARE(page->geometry().width(), frame->width());
+        QCOMPARE(paints->whole, 1);
+        const QList<std::pair<QWidget *, QRect>> placed = placesIn(page);
+        QTRY_VERIFY(!before); // the old page deleted
+        QTest::qWait(100);
+        QCOMPARE(paints->whole, 1);
+        QCOMPARE(placesIn(page), placed);
     }
 
     void aNewDayCountsTheHeldListsAgain()
