@@ -1,9 +1,12 @@
 #include "views/master_app.h"
 
+#include "providers/customer_provider.h"
 #include "providers/order_provider.h"
+#include "providers/provider_scope.h"
 #include "providers/transaction_provider.h"
 #include "views/commande/add_commande.h"
 #include "views/commande/commandes.h"
+#include "views/customer/customer_list_model.h"
 #include "views/customer/customers_screen.h"
 #include "views/finance/finances_screen.h"
 #include "views/finance/transaction_figures.h"
@@ -167,6 +170,7 @@ MasterAppScreen::MasterAppScreen(QWidget *parent) : QWidget(parent)
     };
     connect(transactions, &Notifier::changed, this, forgetFigures);
     connect(orders, &Notifier::changed, this, forgetFigures);
+    followCustomers();
 }
 
 MasterAppScreen::~MasterAppScreen()
@@ -174,6 +178,30 @@ MasterAppScreen::~MasterAppScreen()
     // Signed out: nothing of the workshop's lists stays behind.
     transaction_figures::Ledger::prepare(nullptr);
     dashboard_text::forgetFigures();
+    CustomerListModel::prepareKeys(nullptr);
+}
+
+void MasterAppScreen::followCustomers()
+{
+    // The customers' search keys are folded on a worker thread as their list arrives, not in the first press of
+    // the customers tab that shows it. Only once a screen has asked for the list: asking the holder here would load
+    // it at sign-in.
+    if (m_customers)
+        return;
+    m_customers = ProviderScope::root().existing<CustomerNotifier>();
+    if (!m_customers)
+        return;
+    const QPointer<CustomerNotifier> customers = m_customers;
+    const auto prepareKeys
+        = [customers] { CustomerListModel::prepareKeys(customers ? customers->state().value() : nullptr); };
+    connect(customers, &Notifier::changed, this, prepareKeys);
+    prepareKeys();
+}
+
+void MasterAppScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    followCustomers(); // back from a screen pushed over the frame, which may have loaded them
 }
 
 const QStringList &MasterAppScreen::tabLabels()
@@ -286,6 +314,7 @@ void MasterAppScreen::changeTab(int index)
     }
     m_currentIndex = index;
     m_page = buildPage(index);
+    followCustomers();
     m_slot->addWidget(m_page);
     m_page->show();
     m_glow->raise();

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class CustomerNotifier;
 class QToolButton;
 class QVBoxLayout;
 
@@ -32,12 +33,14 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QWidget *buildPage(int index);
     QWidget *buildBottomBar();
     void placeGlow();
     void settleLayouts();
+    void followCustomers();
 
     int m_currentIndex = 0;
     QPointer<QWidget> m_page;
@@ -45,4 +48,5 @@ private:
     QWidget *m_bar = nullptr;
     QWidget *m_glow = nullptr;
     QList<QToolButton *> m_tabs;
+    QPointer<CustomerNotifier> m_customers; // once a screen has made the holder
 };

@@ -2,9 +2,11 @@
 // driven through the real window against the fake back-end, with the clock fixed.
 
 #include "screen_fixture.h"
+#include "typing.h"
 
 #include "fake_backend.h"
 #include "providers/catalogue_provider.h"
+#include "providers/customer_provider.h"
 #include "providers/order_provider.h"
 #include "providers/transaction_provider.h"
 #include "providers/user_provider.h"
@@ -14,6 +16,7 @@
 #include "views/commande/add_commande.h"
 #include "views/commande/commande_details.h"
 #include "views/commande/commandes.h"
+#include "views/customer/customer_infos_screen.h"
 #include "views/customer/customers_screen.h"
 #include "views/employee/employees_screen.h"
 #include "views/finance/finances_screen.h"
@@ -38,6 +41,8 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QPaintEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -54,6 +59,7 @@ using fakebackend::Table;
 
 namespace {
 
+const QString customersPath = u"/api/customers/1"_s;
 const QDateTime fixedNow(QDate(2026, 1, 15), QTime(9, 30)); // a Thursday morning
 
 // A small workshop whose figures are worked out by hand (today is 15 January 2026). The server lists newest
@@ -721,6 +727,41 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(paints->whole, 1);
         QCOMPARE(placesIn(page), placed);
+    }
+
+    // The frame never asks for the customers itself: a screen over it that loads them (a customer file here) leaves
+    // them to the customers tab, which shows and searches that very list.
+    void customersAreLoadedOnlyByTheScreensThatShowThem()
+    {
+        fillWorkshop(m_scene->server().store());
+        openDashboard();
+        MasterAppScreen *frame = this->frame();
+        const auto press = [frame](const QString &name) {
+            QTest::mouseClick(frame->findChild<QToolButton *>(name), Qt::LeftButton);
+        };
+        for (const QString &tab :
+             {u"ordersTabToolButton"_s, u"newOrderTabToolButton"_s, u"financesTabToolButton"_s, u"homeTabToolButton"_s})
+            press(tab);
+        QTest::qWait(100);
+        QCOMPARE(m_scene->countRequests(customersPath), 0);
+
+        navigator()->push(new CustomerInfosScreen(1));
+        QTRY_COMPARE(m_scene->countRequests(customersPath), 1);
+        QTRY_VERIFY(customerProvider().state().hasData());
+        navigator()->pop();
+        QTest::qWait(50);
+        press(u"customersTabToolButton"_s);
+        auto *screen = qobject_cast<CustomersScreen *>(frame->currentPage());
+        QVERIFY(screen);
+        const QListView *list = screen->findChild<QListView *>(u"customersListView"_s);
+        QVERIFY(list && list->isVisible());
+        QCOMPARE(list->model()->rowCount(), 3);
+        auto *search = screen->findChild<QLineEdit *>(u"searchLineEdit"_s);
+        search->setFocus();
+        testsupport::typeText(search, u"KOD"_s);
+        QCOMPARE(testsupport::rowTexts(list).size(), 1);
+        QVERIFY(testsupport::rowTexts(list).constFirst().contains(u"Kodjo"_s));
+        QCOMPARE(m_scene->countRequests(customersPath), 1);
     }
 
     void aNewDayCountsTheHeldListsAgain()
