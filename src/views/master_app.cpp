@@ -6,6 +6,8 @@
 #include "providers/transaction_provider.h"
 #include "views/commande/add_commande.h"
 #include "views/commande/commandes.h"
+#include "views/commande/order_card_delegate.h"
+#include "views/commande/order_list_model.h"
 #include "views/customer/customer_list_model.h"
 #include "views/customer/customers_screen.h"
 #include "views/finance/finances_screen.h"
@@ -24,9 +26,12 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -170,6 +175,9 @@ MasterAppScreen::MasterAppScreen(QWidget *parent) : QWidget(parent)
     };
     connect(transactions, &Notifier::changed, this, forgetFigures);
     connect(orders, &Notifier::changed, this, forgetFigures);
+    connect(orders, &Notifier::changed, this,
+            [this] { QTimer::singleShot(0, this, &MasterAppScreen::warmOrderCards); });
+    QTimer::singleShot(0, this, &MasterAppScreen::warmOrderCards);
     followCustomers();
 }
 
@@ -196,6 +204,33 @@ void MasterAppScreen::followCustomers()
         = [customers] { CustomerListModel::prepareKeys(customers ? customers->state().value() : nullptr); };
     connect(customers, &Notifier::changed, this, prepareKeys);
     prepareKeys();
+}
+
+void MasterAppScreen::warmOrderCards()
+{
+    // A few cards of the held orders painted once, off screen, once the frame is idle with them: the fonts, glyphs
+    // and icons that the cards use are loaded then, once for the run, not in the first press of the orders tab.
+    static bool warmed = false;
+    const OrderNotifier *orders = ProviderScope::root().existing<OrderNotifier>();
+    const QList<Order> *held = orders ? orders->state().value() : nullptr;
+    if (warmed || !held || held->isEmpty())
+        return;
+    warmed = true;
+    OrderListModel model;
+    model.setOrders(held->first(qMin(held->size(), qsizetype(50))));
+    OrderCardDelegate delegate;
+    QStyleOptionViewItem option;
+    option.font = font();
+    option.rect = QRect(0, 0, qMax(width(), 360), 0);
+    QImage canvas(option.rect.width(), OrderCardDelegate::rowHeight(true, true), QImage::Format_RGB32);
+    QPainter painter(&canvas);
+    for (const auto &filter : OrderListModel::statusFilters()) {
+        model.setFilter(filter.first);
+        for (int row = 0; row < qMin(model.rowCount(), 2); ++row) {
+            option.rect.setHeight(delegate.sizeHint(option, model.index(row)).height());
+            delegate.paint(&painter, option, model.index(row));
+        }
+    }
 }
 
 void MasterAppScreen::showEvent(QShowEvent *event)

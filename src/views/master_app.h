@@ -41,6 +41,7 @@ private:
     void placeGlow();
     void settleLayouts();
     void followCustomers();
+    void warmOrderCards();
 
     int m_currentIndex = 0;
     QPointer<QWidget> m_page;
