@@ -1,13 +1,11 @@
 #pragma once
 
-#include "support/same_list.h"
+#include "views/widgets/made_per_list.h"
 
 #include <QAbstractListModel>
-#include <QFuture>
 #include <QList>
 #include <QString>
 #include <QStringView>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <array>
@@ -108,22 +106,10 @@ public:
 
     // Folds the keys of `records` on a worker thread, for the next list of these very records to find them made
     // (a screen made later then touches no fresh memory for them in its first frame); nullptr lets the last keys
-    // go with their list. The records are never changed once read, so the worker reads them beside the screens.
+    // go with their list.
     static void prepare(const QList<Record> *records, KeysOf keysOf)
     {
-        KeySlot &slot = keySlot();
-        if (records
-            && ((slot.made && sameList(slot.made->records, *records))
-                || (slot.folding.isValid() && sameList(slot.reading, *records))))
-            return;
-        slot.made.reset();
-        // A folding of another list is not waited for: its keys go when the worker is done with them.
-        slot.folding = {};
-        slot.reading = {};
-        if (!records)
-            return;
-        slot.reading = *records;
-        slot.folding = QtConcurrent::run([list = *records, keysOf] { return fold(list, keysOf); });
+        keySlot().prepare(records, [keysOf](const QList<Record> &list) { return fold(list, keysOf); });
     }
 
 private:
@@ -138,45 +124,23 @@ private:
         QList<Record> records; // what they were made from, kept so that the list stays where it is
         QString text;
         std::vector<quint32> starts; // one per key, then the text's size
+
+        const QList<Record> &list() const { return records; }
     };
 
     // The keys made last, kept for the next list of the same records while another holder of their list (the
     // list's provider) keeps it, and those a worker is folding.
-    struct KeySlot
+    static MadePerList<Record, FoldedKeys> &keySlot()
     {
-        std::shared_ptr<const FoldedKeys> made;
-        QList<Record> reading; // the list the worker is folding, while it is
-        QFuture<std::shared_ptr<const FoldedKeys>> folding;
-    };
-
-    static KeySlot &keySlot()
-    {
-        static KeySlot slot;
+        static MadePerList<Record, FoldedKeys> slot;
         return slot;
     }
 
-    // Lets the last keys go once nothing but them holds their list: the provider has another.
-    static void releaseUnheldKeys()
-    {
-        std::shared_ptr<const FoldedKeys> &last = keySlot().made;
-        if (last && last.use_count() == 1 && last->records.isDetached())
-            last.reset();
-    }
+    static void releaseUnheldKeys() { keySlot().releaseUnheld(); }
 
     std::shared_ptr<const FoldedKeys> keysFor(const QList<Record> &records) const
     {
-        KeySlot &slot = keySlot();
-        if (slot.made && sameList(slot.made->records, records))
-            return slot.made;
-        if (slot.folding.isValid() && sameList(slot.reading, records))
-            slot.made = slot.folding.result(); // waits for the worker if it is not done yet
-        else {
-            slot.made.reset(); // the keys of another list go before these are made
-            slot.made = fold(records, m_keysOf);
-        }
-        slot.folding = {};
-        slot.reading = {};
-        return slot.made;
+        return keySlot().of(records, [this](const QList<Record> &list) { return fold(list, m_keysOf); });
     }
 
     static std::shared_ptr<const FoldedKeys> fold(const QList<Record> &records, KeysOf keysOf)
