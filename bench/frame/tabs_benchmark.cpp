@@ -95,6 +95,35 @@ void clickThroughEvents(QWidget *button)
     QCoreApplication::sendEvent(button, &release);
 }
 
+// Sees the first paint of the page that a press puts in place of the one before, whether the press paints it
+// itself (the pressed tab repaints at once, the new page with it) or the event loop does afterwards.
+class NewPageWatch final : public QObject
+{
+public:
+    explicit NewPageWatch(const MasterAppScreen *frame) : m_frame(frame), m_before(frame->currentPage())
+    {
+        qApp->installEventFilter(this);
+    }
+    ~NewPageWatch() override { qApp->removeEventFilter(this); }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && object->isWidgetType()) {
+            const QWidget *page = m_frame->currentPage();
+            auto *widget = static_cast<QWidget *>(object);
+            if (page && page != m_before && (widget == page || page->isAncestorOf(widget)))
+                painted = true;
+        }
+        return false;
+    }
+
+private:
+    const MasterAppScreen *m_frame;
+    const QWidget *m_before;
+};
+
 // Presses the tab and runs the event loop, without waiting, until the new page has painted and nothing is left to
 // do. Returns the time taken.
 double press(int index)
@@ -102,10 +131,9 @@ double press(int index)
     QToolButton *button = scene->tab(index);
     QAbstractEventDispatcher *dispatcher = QThread::currentThread()->eventDispatcher();
     QElapsedTimer clock;
+    NewPageWatch watch(scene->frame);
     clock.start();
     clickThroughEvents(button);
-    QWidget *page = scene->frame->currentPage();
-    benchsupport::PaintWatch watch(page);
     bool busy = true;
     while ((!watch.painted || busy) && clock.elapsed() < 10'000)
         busy = dispatcher->processEvents(QEventLoop::AllEvents);

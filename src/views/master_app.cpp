@@ -1,9 +1,14 @@
 #include "views/master_app.h"
 
+#include "providers/customer_provider.h"
 #include "providers/order_provider.h"
+#include "providers/provider_scope.h"
 #include "providers/transaction_provider.h"
 #include "views/commande/add_commande.h"
 #include "views/commande/commandes.h"
+#include "views/commande/order_card_delegate.h"
+#include "views/commande/order_list_model.h"
+#include "views/customer/customer_list_model.h"
 #include "views/customer/customers_screen.h"
 #include "views/finance/finances_screen.h"
 #include "views/finance/transaction_figures.h"
@@ -17,12 +22,16 @@
 #include "views/widgets/pressable.h"
 #include "views/widgets/shades.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -166,6 +175,10 @@ MasterAppScreen::MasterAppScreen(QWidget *parent) : QWidget(parent)
     };
     connect(transactions, &Notifier::changed, this, forgetFigures);
     connect(orders, &Notifier::changed, this, forgetFigures);
+    connect(orders, &Notifier::changed, this,
+            [this] { QTimer::singleShot(0, this, &MasterAppScreen::warmOrderCards); });
+    QTimer::singleShot(0, this, &MasterAppScreen::warmOrderCards);
+    followCustomers();
 }
 
 MasterAppScreen::~MasterAppScreen()
@@ -173,6 +186,57 @@ MasterAppScreen::~MasterAppScreen()
     // Signed out: nothing of the workshop's lists stays behind.
     transaction_figures::Ledger::prepare(nullptr);
     dashboard_text::forgetFigures();
+    CustomerListModel::prepareKeys(nullptr);
+}
+
+void MasterAppScreen::followCustomers()
+{
+    // The customers' search keys are folded on a worker thread as their list arrives, not in the first press of
+    // the customers tab that shows it. Only once a screen has asked for the list: asking the holder here would load
+    // it at sign-in.
+    if (m_customers)
+        return;
+    m_customers = ProviderScope::root().existing<CustomerNotifier>();
+    if (!m_customers)
+        return;
+    const QPointer<CustomerNotifier> customers = m_customers;
+    const auto prepareKeys
+        = [customers] { CustomerListModel::prepareKeys(customers ? customers->state().value() : nullptr); };
+    connect(customers, &Notifier::changed, this, prepareKeys);
+    prepareKeys();
+}
+
+void MasterAppScreen::warmOrderCards()
+{
+    // A few cards of the held orders painted once, off screen, once the frame is idle with them: the fonts, glyphs
+    // and icons that the cards use are loaded then, once for the run, not in the first press of the orders tab.
+    static bool warmed = false;
+    const OrderNotifier *orders = ProviderScope::root().existing<OrderNotifier>();
+    const QList<Order> *held = orders ? orders->state().value() : nullptr;
+    if (warmed || !held || held->isEmpty())
+        return;
+    warmed = true;
+    OrderListModel model;
+    model.setOrders(held->first(qMin(held->size(), qsizetype(50))));
+    OrderCardDelegate delegate;
+    QStyleOptionViewItem option;
+    option.font = font();
+    option.rect = QRect(0, 0, qMax(width(), 360), 0);
+    QImage canvas(option.rect.width(), OrderCardDelegate::rowHeight(true, true), QImage::Format_RGB32);
+    QPainter painter(&canvas);
+    for (const auto &filter : OrderListModel::statusFilters()) {
+        model.setFilter(filter.first);
+        for (int row = 0; row < qMin(model.rowCount(), 2); ++row) {
+            option.rect.setHeight(delegate.sizeHint(option, model.index(row)).height());
+            delegate.paint(&painter, option, model.index(row));
+        }
+    }
+}
+
+void MasterAppScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    followCustomers(); // back from a screen pushed over the frame, which may have loaded them
 }
 
 const QStringList &MasterAppScreen::tabLabels()
@@ -275,6 +339,9 @@ void MasterAppScreen::changeTab(int index)
         const bool hadFocus = previous->isAncestorOf(QApplication::focusWidget());
         m_slot->removeWidget(previous);
         previous->hide();
+        // A child widget deleted marks its place on the window to be painted again, shown or not: with no place
+        // left, its deletion leaves the new page as painted.
+        previous->setGeometry(QRect());
         // Later: the old page may be running the very handler that asked for the switch.
         previous->deleteLater();
         if (hadFocus)
@@ -282,11 +349,29 @@ void MasterAppScreen::changeTab(int index)
     }
     m_currentIndex = index;
     m_page = buildPage(index);
+    followCustomers();
     m_slot->addWidget(m_page);
     m_page->show();
     m_glow->raise();
+    settleLayouts();
     update();
     Q_EMIT currentIndexChanged(index);
+}
+
+void MasterAppScreen::settleLayouts()
+{
+    // The pressed tab repaints itself before the press returns, and the window paints the new page with it: laid
+    // out first, the page is painted once, in its final place. Layouts settle through posted events (a layout asks
+    // its parent's again, a scroll area shows or hides its bars through a queued call, which lays its content out
+    // once more); the few rounds cover the frame's nesting. Last, the updates that the page's widgets posted as they
+    // were shown: left for later, they would paint the page a second time.
+    const QList<QAbstractScrollArea *> areas = m_page->findChildren<QAbstractScrollArea *>();
+    for (int round = 0; round < 4; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (QAbstractScrollArea *area : areas)
+            QCoreApplication::sendPostedEvents(area, QEvent::MetaCall);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }
 
 void MasterAppScreen::paintEvent(QPaintEvent *)

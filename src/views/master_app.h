@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class CustomerNotifier;
 class QToolButton;
 class QVBoxLayout;
 
@@ -32,11 +33,15 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QWidget *buildPage(int index);
     QWidget *buildBottomBar();
     void placeGlow();
+    void settleLayouts();
+    void followCustomers();
+    void warmOrderCards();
 
     int m_currentIndex = 0;
     QPointer<QWidget> m_page;
@@ -44,4 +49,5 @@ private:
     QWidget *m_bar = nullptr;
     QWidget *m_glow = nullptr;
     QList<QToolButton *> m_tabs;
+    QPointer<CustomerNotifier> m_customers; // once a screen has made the holder
 };

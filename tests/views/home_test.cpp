@@ -2,9 +2,11 @@
 // driven through the real window against the fake back-end, with the clock fixed.
 
 #include "screen_fixture.h"
+#include "typing.h"
 
 #include "fake_backend.h"
 #include "providers/catalogue_provider.h"
+#include "providers/customer_provider.h"
 #include "providers/order_provider.h"
 #include "providers/transaction_provider.h"
 #include "providers/user_provider.h"
@@ -14,6 +16,7 @@
 #include "views/commande/add_commande.h"
 #include "views/commande/commande_details.h"
 #include "views/commande/commandes.h"
+#include "views/customer/customer_infos_screen.h"
 #include "views/customer/customers_screen.h"
 #include "views/employee/employees_screen.h"
 #include "views/finance/finances_screen.h"
@@ -38,6 +41,10 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPaintEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -52,6 +59,7 @@ using fakebackend::Table;
 
 namespace {
 
+const QString customersPath = u"/api/customers/1"_s;
 const QDateTime fixedNow(QDate(2026, 1, 15), QTime(9, 30)); // a Thursday morning
 
 // A small workshop whose figures are worked out by hand (today is 15 January 2026). The server lists newest
@@ -128,6 +136,48 @@ QList<CardButton *> urgentCards(const DashboardView *dashboard)
             cards.append(card);
     }
     return cards;
+}
+
+// How many times the window painted most of a page (the page itself, or a widget of it that fills it), not a
+// cursor's blink or a spinner's turn: one count per painting of the window.
+class PagePaints final : public QObject
+{
+public:
+    explicit PagePaints(QWidget *page) : m_page(page) { qApp->installEventFilter(this); }
+    ~PagePaints() override { qApp->removeEventFilter(this); }
+    int whole = 0;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::UpdateRequest && object == m_page->window())
+            ++m_passes;
+        if (event->type() == QEvent::Paint && m_counted != m_passes && object->isWidgetType()
+            && (object == m_page || m_page->isAncestorOf(static_cast<QWidget *>(object)))) {
+            const QRect painted = static_cast<QPaintEvent *>(event)->region().boundingRect();
+            if (qint64(painted.width()) * painted.height() * 2 >= qint64(m_page->width()) * m_page->height()) {
+                ++whole;
+                m_counted = m_passes;
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_page;
+    int m_passes = 0;
+    int m_counted = -1;
+};
+
+// Every widget of a page with its place in the window.
+QList<std::pair<QWidget *, QRect>> placesIn(QWidget *page)
+{
+    QList<std::pair<QWidget *, QRect>> places;
+    for (QWidget *widget : page->findChildren<QWidget *>()) {
+        if (widget->isVisible())
+            places.append({widget, QRect(widget->mapTo(page->window(), QPoint(0, 0)), widget->size())});
+    }
+    return places;
 }
 
 } // namespace
@@ -627,6 +677,91 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(m_scene->server().requests().size(), 0);
         QVERIFY(home()->findChild<DashboardView *>()->isVisible());
+    }
+
+    void aTabPressPaintsItsPageOnceLaidOut_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("from");
+        QTest::newRow("Accueil") << 0 << 2;
+        QTest::newRow("Cmdes") << 1 << 2;
+        QTest::newRow("Cmde") << 2 << 1;
+        QTest::newRow("Clients") << 3 << 2;
+        QTest::newRow("Finances") << 4 << 2;
+    }
+
+    // The press lays the new page out and paints it before it returns (the pressed tab repaints at once), in its
+    // final place: nothing of it moves afterwards, and neither its layouts settling nor the old page going paints
+    // it a second time.
+    void aTabPressPaintsItsPageOnceLaidOut()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, from);
+        fillWorkshop(m_scene->server().store());
+        openDashboard();
+        MasterAppScreen *frame = this->frame();
+        const QStringList names = {u"homeTabToolButton"_s, u"ordersTabToolButton"_s, u"newOrderTabToolButton"_s,
+                                   u"customersTabToolButton"_s, u"financesTabToolButton"_s};
+        const auto press = [frame, &names](int index) {
+            QTest::mouseClick(frame->findChild<QToolButton *>(names.at(index)), Qt::LeftButton);
+        };
+        // Once first, so that what the page loads is held at the press that is watched.
+        press(tab);
+        QTest::qWait(300);
+        press(from);
+        QTest::qWait(100);
+
+        QPointer<QWidget> before = frame->currentPage();
+        std::unique_ptr<PagePaints> paints;
+        const QMetaObject::Connection made = connect(frame, &MasterAppScreen::currentIndexChanged, this, [&] {
+            paints = std::make_unique<PagePaints>(frame->currentPage());
+        });
+        press(tab);
+        disconnect(made);
+        QVERIFY(paints);
+        QWidget *page = frame->currentPage();
+        QCOMPARE(page->geometry().width(), frame->width());
+        QCOMPARE(paints->whole, 1);
+        const QList<std::pair<QWidget *, QRect>> placed = placesIn(page);
+        QTRY_VERIFY(!before); // the old page deleted
+        QTest::qWait(100);
+        QCOMPARE(paints->whole, 1);
+        QCOMPARE(placesIn(page), placed);
+    }
+
+    // The frame never asks for the customers itself: a screen over it that loads them (a customer file here) leaves
+    // them to the customers tab, which shows and searches that very list.
+    void customersAreLoadedOnlyByTheScreensThatShowThem()
+    {
+        fillWorkshop(m_scene->server().store());
+        openDashboard();
+        MasterAppScreen *frame = this->frame();
+        const auto press = [frame](const QString &name) {
+            QTest::mouseClick(frame->findChild<QToolButton *>(name), Qt::LeftButton);
+        };
+        for (const QString &tab :
+             {u"ordersTabToolButton"_s, u"newOrderTabToolButton"_s, u"financesTabToolButton"_s, u"homeTabToolButton"_s})
+            press(tab);
+        QTest::qWait(100);
+        QCOMPARE(m_scene->countRequests(customersPath), 0);
+
+        navigator()->push(new CustomerInfosScreen(1));
+        QTRY_COMPARE(m_scene->countRequests(customersPath), 1);
+        QTRY_VERIFY(customerProvider().state().hasData());
+        navigator()->pop();
+        QTest::qWait(50);
+        press(u"customersTabToolButton"_s);
+        auto *screen = qobject_cast<CustomersScreen *>(frame->currentPage());
+        QVERIFY(screen);
+        const QListView *list = screen->findChild<QListView *>(u"customersListView"_s);
+        QVERIFY(list && list->isVisible());
+        QCOMPARE(list->model()->rowCount(), 3);
+        auto *search = screen->findChild<QLineEdit *>(u"searchLineEdit"_s);
+        search->setFocus();
+        testsupport::typeText(search, u"KOD"_s);
+        QCOMPARE(testsupport::rowTexts(list).size(), 1);
+        QVERIFY(testsupport::rowTexts(list).constFirst().contains(u"Kodjo"_s));
+        QCOMPARE(m_scene->countRequests(customersPath), 1);
     }
 
     void aNewDayCountsTheHeldListsAgain()

@@ -111,13 +111,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QString>("emptyText");
-        QTest::newRow("name or company, any case")
-            << u"COUTURE"_s << QStringList{u"Akossiwa Mensah"_s, u"Couture Plus"_s} << QString();
-        QTest::newRow("phone, blank included") << u"90 1"_s << QStringList{u"Couture Plus"_s} << QString();
-        QTest::newRow("accented capital") << u"ÉLODIE"_s << QStringList{u"Élodie Agbeko"_s} << QString();
-        QTest::newRow("signs as typed") << u"wax &"_s << QStringList{u"Élodie Agbeko"_s} << QString();
-        QTest::newRow("accents must match") << u"Elodie"_s << QStringList() << u"Aucun résultat pour \"elodie\""_s;
-        QTest::newRow("nobody") << u"COUTURIER"_s << QStringList() << u"Aucun résultat pour \"couturier\""_s;
+        QTest::addColumn<bool>("prepared"); // the keys folded ahead, on a worker thread, as the frame has them
+        for (const bool prepared : {false, true}) {
+            const auto row = [prepared](const char *name) {
+                return &QTest::newRow(qPrintable(QString::fromUtf8(name) + (prepared ? u", keys prepared"_s : u""_s)));
+            };
+            *row("name or company, any case")
+                << u"COUTURE"_s << QStringList{u"Akossiwa Mensah"_s, u"Couture Plus"_s} << QString() << prepared;
+            *row("phone, blank included") << u"90 1"_s << QStringList{u"Couture Plus"_s} << QString() << prepared;
+            *row("accented capital") << u"ÉLODIE"_s << QStringList{u"Élodie Agbeko"_s} << QString() << prepared;
+            *row("signs as typed") << u"wax &"_s << QStringList{u"Élodie Agbeko"_s} << QString() << prepared;
+            *row("accents must match") << u"Elodie"_s << QStringList() << u"Aucun résultat pour \"elodie\""_s
+                                       << prepared;
+            *row("nobody") << u"COUTURIER"_s << QStringList() << u"Aucun résultat pour \"couturier\""_s << prepared;
+        }
     }
 
     void customerSearchFiltersAsTyped()
@@ -125,7 +132,12 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QStringList, names);
         QFETCH(QString, emptyText);
+        QFETCH(bool, prepared);
         addSearchedCustomers();
+        if (prepared) {
+            QTRY_VERIFY(customerProvider().state().hasData());
+            CustomerListModel::prepareKeys(customerProvider().state().value());
+        }
 
         auto [screen, view] = showCustomers();
         QVERIFY(view);

@@ -37,6 +37,11 @@ CustomerListModel::CustomerListModel(QObject *parent)
 {
 }
 
+void CustomerListModel::prepareKeys(const QList<Customer> *customers)
+{
+    prepare(customers, &searchKeysOf);
+}
+
 bool CustomerListModel::hasMeasurements(const Customer &customer)
 {
     return customer.measurementProfiles && !customer.measurementProfiles->isEmpty();

@@ -41,4 +41,7 @@ public:
     // The sum of the paid amounts of all the customer's transactions; an unreadable amount counts 0.
     static double totalPaid(const Customer &customer);
     static CustomerCard cardOf(const Customer &customer);
+    // Folds the search keys of `customers` on a worker thread for the next list made of them; nullptr lets the
+    // keys go.
+    static void prepareKeys(const QList<Customer> *customers);
 };

@@ -50,9 +50,10 @@ QToolButton *actionButton(QWidget *parent, char16_t icon, const QString &name, c
     return finance_page::iconButton(parent, icon, colours::indigo, name, objectName);
 }
 
-QPushButton *textButton(const QString &label, const QString &objectName, const QColor &colour, char16_t icon = 0)
+QPushButton *textButton(QWidget *parent, const QString &label, const QString &objectName, const QColor &colour,
+                        char16_t icon = 0)
 {
-    auto *button = new QPushButton(label);
+    auto *button = new QPushButton(label, parent);
     button->setObjectName(objectName);
     button->setAccessibleName(label);
     button->setCursor(Qt::PointingHandCursor);
@@ -133,11 +134,12 @@ QDate FinancesScreen::today() const
 QWidget *FinancesScreen::buildContent(const QList<Transaction> &transactions)
 {
     m_ledger = figures::Ledger::of(transactions);
-    auto *content = new QWidget();
+    // Every widget made where it is shown: a tree placed in another parent is styled again, every widget of it.
+    auto *content = new QWidget(m_body);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(buildDateControlBar());
+    column->addWidget(buildDateControlBar(content));
 
     auto *cards = new QHBoxLayout();
     cards->setContentsMargins(16, 0, 16, 0);
@@ -148,10 +150,10 @@ QWidget *FinancesScreen::buildContent(const QList<Transaction> &transactions)
     QLabel *spent = nullptr;
     QLabel *spentCaption = nullptr;
     QLabel *balanceCaption = nullptr;
-    cards->addWidget(buildStatCard(u"balance"_s, colours::indigo, &balance, &balanceCaption));
+    cards->addWidget(buildStatCard(content, u"balance"_s, colours::indigo, &balance, &balanceCaption));
     balanceCaption->setText(u"Solde"_s);
-    cards->addWidget(buildStatCard(u"received"_s, colours::green, &received, &receivedCaption));
-    cards->addWidget(buildStatCard(u"spent"_s, colours::red, &spent, &spentCaption));
+    cards->addWidget(buildStatCard(content, u"received"_s, colours::green, &received, &receivedCaption));
+    cards->addWidget(buildStatCard(content, u"spent"_s, colours::red, &spent, &spentCaption));
     column->addLayout(cards);
     m_balance = balance;
     m_received = received;
@@ -159,16 +161,16 @@ QWidget *FinancesScreen::buildContent(const QList<Transaction> &transactions)
     m_spent = spent;
     m_spentCaption = spentCaption;
 
-    auto *strip = new QWidget();
+    auto *strip = new QWidget(content);
     strip->setObjectName(u"pendingStripWidget"_s);
     strip->setAttribute(Qt::WA_StyledBackground);
     strip->setStyleSheet(u"QWidget#pendingStripWidget { background: %1; border-radius: 10px; }"_s.arg(
         rgba(shades::withOpacity(colours::orange, 0.12))));
     auto *stripRow = new QHBoxLayout(strip);
     stripRow->setContentsMargins(12, 8, 12, 8);
-    QLabel *clock = icons::iconLabel(icons::schedule, colours::orange, 18);
+    QLabel *clock = icons::iconLabel(icons::schedule, colours::orange, 18, strip);
     stripRow->addWidget(clock);
-    auto *pending = new QLabel();
+    auto *pending = new QLabel(strip);
     pending->setObjectName(u"pendingLabel"_s);
     pending->setStyleSheet(u"color: %1; font-weight: 600;"_s.arg(shades::orange800.name()));
     stripRow->addWidget(pending, 1);
@@ -181,20 +183,22 @@ QWidget *FinancesScreen::buildContent(const QList<Transaction> &transactions)
 
     auto *chipsRow = new QHBoxLayout();
     chipsRow->setContentsMargins(8, 0, 16, 0);
-    auto *chips = new StatusFilterBar({figures::allFilter, figures::incomeFilter, figures::expenseFilter},
-                                      {u"allFilterButton"_s, u"incomeFilterButton"_s, u"expenseFilterButton"_s});
+    auto *chips
+        = new StatusFilterBar({figures::allFilter, figures::incomeFilter, figures::expenseFilter},
+                              {u"allFilterButton"_s, u"incomeFilterButton"_s, u"expenseFilterButton"_s}, content);
     chips->setCheckColour(colours::white);
     chips->setSelected(m_filter);
     connect(chips, &StatusFilterBar::selectedChanged, this, &FinancesScreen::selectFilter);
     chipsRow->addWidget(chips, 1);
-    QPushButton *todayButton = textButton(u"Aujourd'hui"_s, u"todayPushButton"_s, colours::indigo, icons::today);
+    QPushButton *todayButton
+        = textButton(content, u"Aujourd'hui"_s, u"todayPushButton"_s, colours::indigo, icons::today);
     connect(todayButton, &QPushButton::clicked, this, &FinancesScreen::resetToToday);
     chipsRow->addWidget(todayButton);
     column->addLayout(chipsRow);
     m_chips = chips;
     m_todayButton = todayButton;
 
-    auto *shown = new QStackedWidget();
+    auto *shown = new QStackedWidget(content);
     shown->setObjectName(u"transactionsStackedWidget"_s);
     QListView *list = page_frame::cardList(u"transactionsListView"_s, u"Transactions"_s);
     list->setStyleSheet(u"QListView { background: transparent; }"_s);
@@ -202,7 +206,7 @@ QWidget *FinancesScreen::buildContent(const QList<Transaction> &transactions)
     list->setModel(m_model);
     page_frame::openOnTap(list, this, [this](const QModelIndex &index) { openTransaction(index); });
     shown->addWidget(list);
-    QWidget *empty = buildEmptyState();
+    QWidget *empty = buildEmptyState(shown);
     shown->addWidget(empty);
     column->addWidget(shown, 1);
     m_shown = shown;
@@ -213,15 +217,15 @@ QWidget *FinancesScreen::buildContent(const QList<Transaction> &transactions)
     return content;
 }
 
-QWidget *FinancesScreen::buildDateControlBar()
+QWidget *FinancesScreen::buildDateControlBar(QWidget *parent)
 {
-    auto *bar = new QWidget();
+    auto *bar = new QWidget(parent);
     bar->setObjectName(u"dateControlBar"_s);
     bar->setAttribute(Qt::WA_StyledBackground);
     bar->setStyleSheet(u"QWidget#dateControlBar { background: white; }"_s);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 10, 16, 10);
-    auto *periodButton = new QPushButton();
+    auto *periodButton = new QPushButton(bar);
     periodButton->setObjectName(u"periodPushButton"_s);
     periodButton->setCursor(Qt::PointingHandCursor);
     connect(periodButton, &QPushButton::clicked, this, [this] {
@@ -230,7 +234,7 @@ QWidget *FinancesScreen::buildDateControlBar()
     });
     row->addWidget(periodButton);
     row->addStretch(1);
-    auto *toggle = new QPushButton();
+    auto *toggle = new QPushButton(bar);
     toggle->setObjectName(u"showAllPushButton"_s);
     toggle->setCursor(Qt::PointingHandCursor);
     connect(toggle, &QPushButton::clicked, this, &FinancesScreen::toggleShowAll);
@@ -240,10 +244,10 @@ QWidget *FinancesScreen::buildDateControlBar()
     return bar;
 }
 
-QWidget *FinancesScreen::buildStatCard(const QString &objectName, const QColor &colour, QLabel **value,
+QWidget *FinancesScreen::buildStatCard(QWidget *parent, const QString &objectName, const QColor &colour, QLabel **value,
                                        QLabel **caption)
 {
-    auto *card = new QWidget();
+    auto *card = new QWidget(parent);
     card->setObjectName(objectName + u"CardWidget"_s);
     card->setAttribute(Qt::WA_StyledBackground);
     card->setStyleSheet(u"QWidget#%1CardWidget { background: %2; border-radius: 12px; }"_s.arg(
@@ -251,44 +255,44 @@ QWidget *FinancesScreen::buildStatCard(const QString &objectName, const QColor &
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(2);
-    *value = new QLabel();
+    *value = new QLabel(card);
     (*value)->setObjectName(objectName + u"ValueLabel"_s);
     (*value)->setStyleSheet(u"color: %1; font-weight: 700; font-size: 14px;"_s.arg(colour.name()));
     (*value)->setWordWrap(true);
     column->addWidget(*value);
-    *caption = new QLabel();
+    *caption = new QLabel(card);
     (*caption)->setObjectName(objectName + u"CaptionLabel"_s);
     (*caption)->setStyleSheet(theme::sheet(u"color: @grey600; font-size: 11px;"_s));
     column->addWidget(*caption);
     return card;
 }
 
-QWidget *FinancesScreen::buildEmptyState()
+QWidget *FinancesScreen::buildEmptyState(QWidget *parent)
 {
-    auto *empty = new QWidget();
+    auto *empty = new QWidget(parent);
     empty->setObjectName(u"transactionsEmptyWidget"_s);
     auto *column = new QVBoxLayout(empty);
     column->addStretch(1);
-    column->addWidget(icons::iconLabel(icons::receiptLong, shades::grey300, 72), 0, Qt::AlignHCenter);
-    auto *title = new QLabel(u"Aucune transaction trouvée"_s);
+    column->addWidget(icons::iconLabel(icons::receiptLong, shades::grey300, 72, empty), 0, Qt::AlignHCenter);
+    auto *title = new QLabel(u"Aucune transaction trouvée"_s, empty);
     title->setObjectName(u"emptyTitleLabel"_s);
     title->setAlignment(Qt::AlignCenter);
     title->setStyleSheet(theme::sheet(u"color: @grey700; font-size: 16px; font-weight: 600;"_s));
     column->addWidget(title);
-    auto *subtitle = new QLabel();
+    auto *subtitle = new QLabel(empty);
     subtitle->setObjectName(u"emptySubtitleLabel"_s);
     subtitle->setAlignment(Qt::AlignCenter);
     subtitle->setWordWrap(true);
     subtitle->setStyleSheet(theme::sheet(u"color: @grey500;"_s));
     column->addWidget(subtitle);
     QPushButton *showAll
-        = textButton(u"Voir toutes les transactions"_s, u"showAllTransactionsPushButton"_s, colours::indigo);
+        = textButton(empty, u"Voir toutes les transactions"_s, u"showAllTransactionsPushButton"_s, colours::indigo);
     connect(showAll, &QPushButton::clicked, this, [this] {
         m_period.all = true;
         rebuild();
     });
     column->addWidget(showAll, 0, Qt::AlignHCenter);
-    QPushButton *change = textButton(u"Changer la période"_s, u"changePeriodPushButton"_s, colours::indigo);
+    QPushButton *change = textButton(empty, u"Changer la période"_s, u"changePeriodPushButton"_s, colours::indigo);
     connect(change, &QPushButton::clicked, this, &FinancesScreen::pickDateRange);
     column->addWidget(change, 0, Qt::AlignHCenter);
     column->addStretch(2);

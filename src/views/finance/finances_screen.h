@@ -40,9 +40,10 @@ public:
 
 private:
     QWidget *buildContent(const QList<Transaction> &transactions);
-    QWidget *buildDateControlBar();
-    QWidget *buildStatCard(const QString &objectName, const QColor &colour, QLabel **value, QLabel **caption);
-    QWidget *buildEmptyState();
+    QWidget *buildDateControlBar(QWidget *parent);
+    QWidget *buildStatCard(QWidget *parent, const QString &objectName, const QColor &colour, QLabel **value,
+                           QLabel **caption);
+    QWidget *buildEmptyState(QWidget *parent);
     void rebuild();
     void selectFilter(const QString &label);
     void toggleShowAll();

@@ -5,11 +5,8 @@
 #include "models/order.h"
 #include "support/dates.h"
 #include "support/decimal.h"
-#include "support/same_list.h"
 #include "views/theme.h"
-
-#include <QFuture>
-#include <QtConcurrent/QtConcurrentRun>
+#include "views/widgets/made_per_list.h"
 
 using namespace Qt::StringLiterals;
 
@@ -110,54 +107,27 @@ Ledger::Ledger(const QList<Transaction> &transactions) : m_transactions(transact
 
 namespace {
 
-// The ledger made or being made for the list the holder keeps. It keeps that list alive, so another list is never
-// found at its address; it is let go with the list, so that a reload does not hold two lists at once.
-struct LedgerSlot
+MadePerList<Transaction, Ledger> &ledgerSlot()
 {
-    std::shared_ptr<const Ledger> made;
-    QList<Transaction> reading; // the list the worker is reading, while it is
-    QFuture<std::shared_ptr<const Ledger>> read;
-};
-
-LedgerSlot &ledgerSlot()
-{
-    static LedgerSlot slot;
+    static MadePerList<Transaction, Ledger> slot;
     return slot;
+}
+
+std::shared_ptr<const Ledger> makeLedger(const QList<Transaction> &transactions)
+{
+    return std::make_shared<const Ledger>(transactions);
 }
 
 } // namespace
 
 std::shared_ptr<const Ledger> Ledger::of(const QList<Transaction> &transactions)
 {
-    LedgerSlot &slot = ledgerSlot();
-    if (slot.made && sameList(slot.made->m_transactions, transactions))
-        return slot.made;
-    if (slot.read.isValid() && sameList(slot.reading, transactions)) {
-        slot.made = slot.read.result(); // waits for the worker if it is not done yet
-    } else {
-        slot.made = std::make_shared<const Ledger>(transactions);
-    }
-    slot.read = {};
-    slot.reading = {};
-    return slot.made;
+    return ledgerSlot().of(transactions, &makeLedger);
 }
 
 void Ledger::prepare(const QList<Transaction> *transactions)
 {
-    LedgerSlot &slot = ledgerSlot();
-    if (transactions
-        && ((slot.made && sameList(slot.made->m_transactions, *transactions))
-            || (slot.read.isValid() && sameList(slot.reading, *transactions))))
-        return;
-    slot.made.reset();
-    // A reading of another list is not waited for: its ledger goes when the worker is done with it.
-    slot.read = {};
-    slot.reading = {};
-    if (!transactions)
-        return;
-    // The records are never changed once read, so the worker reads them beside the screens.
-    slot.reading = *transactions;
-    slot.read = QtConcurrent::run([list = *transactions] { return std::make_shared<const Ledger>(list); });
+    ledgerSlot().prepare(transactions, &makeLedger);
 }
 
 bool matchesPeriod(const Ledger &ledger, const Ledger::Entry &entry, const Period &period)

@@ -75,6 +75,8 @@ public:
     // first finds it made; none (null) lets the ledger kept go, and the list it was made of with it.
     static void prepare(const QList<Transaction> *transactions);
 
+    // The list it was read from.
+    const QList<Transaction> &list() const { return m_transactions; }
     qsizetype size() const { return m_transactions.size(); }
     const Transaction &transaction(qsizetype i) const { return m_transactions.at(i); }
     const Entry &entry(qsizetype i) const { return m_entries[std::size_t(i)]; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/same_list.h"
+#include "views/widgets/made_per_list.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -104,56 +104,65 @@ public:
     // How many records are held, whatever the query.
     int recordCount() const { return int(m_records.size()); }
 
+    // Folds the keys of `records` on a worker thread, for the next list of these very records to find them made
+    // (a screen made later then touches no fresh memory for them in its first frame); nullptr lets the last keys
+    // go with their list.
+    static void prepare(const QList<Record> *records, KeysOf keysOf)
+    {
+        keySlot().prepare(records, [keysOf](const QList<Record> &list) { return fold(list, keysOf); });
+    }
+
 private:
-    // Every record's lower-cased keys, one after the other in one text: a key ends where the next begins, and a
-    // separator between them keeps a query from matching across two keys. Made once per list of records: the
-    // screens made again for the same list (a tab pressed again) share it, and so touch no fresh memory for it.
+    static constexpr std::size_t keysPerRecord = std::tuple_size_v<SearchKeys>;
+
+    // Every record's lower-cased keys, one after the other in one text, each followed by a separator that keeps a
+    // query from matching across two keys: key k of record r starts at starts[r * 3 + k] and ends one before the
+    // next start. Made once per list of records: the screens made again for the same list (a tab pressed again)
+    // share it, and so touch no fresh memory for it.
     struct FoldedKeys
     {
         QList<Record> records; // what they were made from, kept so that the list stays where it is
-        QString text; // every key lower-cased, each followed by the separator
-        std::vector<std::pair<qsizetype, qsizetype>> bounds; // each key's start and end in the text
-        std::vector<std::size_t> firstKey; // each record's first key in bounds, then the number of keys
+        QString text;
+        std::vector<quint32> starts; // one per key, then the text's size
+
+        const QList<Record> &list() const { return records; }
     };
 
-    // The last keys made, kept for the next list of the same records while another holder of their list (the list's
-    // provider) keeps it.
-    static std::shared_ptr<const FoldedKeys> &lastKeys()
+    // The keys made last, kept for the next list of the same records while another holder of their list (the
+    // list's provider) keeps it, and those a worker is folding.
+    static MadePerList<Record, FoldedKeys> &keySlot()
     {
-        static std::shared_ptr<const FoldedKeys> last;
-        return last;
+        static MadePerList<Record, FoldedKeys> slot;
+        return slot;
     }
 
-    // Lets the last keys go once nothing but them holds their list: the provider has another.
-    static void releaseUnheldKeys()
-    {
-        std::shared_ptr<const FoldedKeys> &last = lastKeys();
-        if (last && last.use_count() == 1 && last->records.isDetached())
-            last.reset();
-    }
+    static void releaseUnheldKeys() { keySlot().releaseUnheld(); }
 
     std::shared_ptr<const FoldedKeys> keysFor(const QList<Record> &records) const
     {
-        std::shared_ptr<const FoldedKeys> &last = lastKeys();
-        if (last && sameList(last->records, records))
-            return last;
-        last.reset();
+        return keySlot().of(records, [this](const QList<Record> &list) { return fold(list, m_keysOf); });
+    }
+
+    static std::shared_ptr<const FoldedKeys> fold(const QList<Record> &records, KeysOf keysOf)
+    {
         auto made = std::make_shared<FoldedKeys>();
         made->records = records;
-        made->firstKey.reserve(std::size_t(records.size()) + 1);
-        made->bounds.reserve(std::size_t(records.size()) * std::tuple_size_v<SearchKeys>);
+        // Sized once: a text grown key by key would touch each of its pages again at every doubling.
+        qsizetype length = 0;
         for (const Record &record : records) {
-            made->firstKey.push_back(made->bounds.size());
-            for (const QStringView key : m_keysOf(record)) {
-                const qsizetype start = made->text.size();
+            for (const QStringView key : keysOf(record))
+                length += key.size() + 1;
+        }
+        made->text.reserve(length);
+        made->starts.reserve(std::size_t(records.size()) * keysPerRecord + 1);
+        for (const Record &record : records) {
+            for (const QStringView key : keysOf(record)) {
+                made->starts.push_back(quint32(made->text.size()));
                 appendFolded(made->text, key);
-                made->bounds.push_back({start, made->text.size()});
                 made->text += separator;
             }
         }
-        made->firstKey.push_back(made->bounds.size());
-        made->text.squeeze();
-        last = made;
+        made->starts.push_back(quint32(made->text.size()));
         return made;
     }
 
@@ -177,19 +186,17 @@ private:
     bool matches(std::size_t record, QStringView query, bool acrossKeys) const
     {
         const FoldedKeys &keys = *m_keys;
-        const std::size_t first = keys.firstKey[record];
-        const std::size_t last = keys.firstKey[record + 1];
-        if (first == last)
-            return false;
-        const QStringView folded(keys.text);
-        if (acrossKeys) {
-            // The query holds no separator, so a match lies within one key: one search covers them all.
-            const qsizetype start = keys.bounds[first].first;
-            return folded.sliced(start, keys.bounds[last - 1].second - start).contains(query);
-        }
-        for (std::size_t key = first; key < last; ++key) {
-            const auto [start, end] = keys.bounds[key];
-            if (folded.sliced(start, end - start).contains(query))
+        // Keys `from` to `to` (excluded), with the separators between them.
+        const auto span = [&keys](std::size_t from, std::size_t to) {
+            const qsizetype start = keys.starts[from];
+            return QStringView(keys.text).sliced(start, qsizetype(keys.starts[to]) - 1 - start);
+        };
+        const std::size_t first = record * keysPerRecord;
+        // A query without the separator matches within one key: one search covers them all.
+        if (acrossKeys)
+            return span(first, first + keysPerRecord).contains(query);
+        for (std::size_t key = first; key < first + keysPerRecord; ++key) {
+            if (span(key, key + 1).contains(query))
                 return true;
         }
         return false;
@@ -199,7 +206,7 @@ private:
     // only those are searched again.
     void applyQuery(const QString &previous)
     {
-        const std::size_t count = m_keys ? m_keys->firstKey.size() - 1 : 0;
+        const std::size_t count = m_keys ? (m_keys->starts.size() - 1) / keysPerRecord : 0;
         if (m_query.isEmpty()) {
             m_shown.resize(count);
             std::iota(m_shown.begin(), m_shown.end(), 0);
