@@ -66,18 +66,34 @@ int CustomerCardDelegate::rowHeight(const Customer &customer)
         columnHeight(customer.phone.has_value(), customer.company.has_value(), stats));
 }
 
+const CustomerListModel *CustomerCardDelegate::customersOf(const QAbstractItemModel *model) const
+{
+    if (!model || model != m_seenModel) {
+        m_seenModel = model;
+        m_seenCustomers = qobject_cast<const CustomerListModel *>(model);
+    }
+    return m_seenCustomers;
+}
+
+int CustomerCardDelegate::cardHeight(const QAbstractItemModel *model, int row) const
+{
+    // Measured once per customer from the record, for as long as the list holds the same customers; the card is
+    // made only when painted.
+    const CustomerListModel *customers = customersOf(model);
+    constexpr int (*measure)(const Customer &) = &CustomerCardDelegate::rowHeight;
+    return customers ? customers->rowHeight(row, measure) : 0;
+}
+
 QSize CustomerCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
 {
-    const auto *model = qobject_cast<const CustomerListModel *>(index.model());
-    if (!model)
+    if (!customersOf(index.model()))
         return QSize(0, 0);
-    // Every row is measured at each layout of the list: from the record, the card is made only when painted.
-    return QSize(row_painting::personCardWidth(), rowHeight(model->customerAt(index.row())));
+    return QSize(row_painting::personCardWidth(), cardHeight(index.model(), index.row()));
 }
 
 void CustomerCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const auto *model = qobject_cast<const CustomerListModel *>(index.model());
+    const CustomerListModel *model = customersOf(index.model());
     if (!model)
         return;
     const qint64 key = model->cardKey(index.row());

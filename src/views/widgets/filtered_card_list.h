@@ -104,6 +104,22 @@ public:
     // How many records are held, whatever the query.
     int recordCount() const { return int(m_records.size()); }
 
+    // The height of the card at a shown row, as `measure` gives it from the record: measured once per record for as
+    // long as the same records are held, whatever the query, so that laying every row out reads one short table
+    // and not the records. A list is measured by one `measure`.
+    int rowHeight(int row, int (*measure)(const Record &)) const
+    {
+        if (m_heightsLoad != m_loads) {
+            m_heights.assign(std::size_t(m_records.size()), 0);
+            m_heightsLoad = m_loads;
+        }
+        const std::size_t source = std::size_t(m_shown[std::size_t(row)]);
+        quint16 &height = m_heights[source];
+        if (height == 0)
+            height = quint16(std::clamp(measure(m_records.at(qsizetype(source))), 0, 0xFFFF));
+        return height;
+    }
+
 private:
     // Every record's lower-cased keys, one after the other in one text: a key ends where the next begins, and a
     // separator between them keeps a query from matching across two keys. Made once per list of records: the
@@ -227,4 +243,6 @@ private:
     mutable std::vector<std::unique_ptr<Card>> m_cards; // made when first asked for
     QString m_query;
     quint32 m_loads = 0; // how many times records were set
+    mutable std::vector<quint16> m_heights; // by record, 0 until measured
+    mutable quint32 m_heightsLoad = 0; // the load m_heights were measured for
 };
