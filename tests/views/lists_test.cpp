@@ -366,8 +366,9 @@ private Q_SLOTS:
 
     // The list lays its rows out itself, as the toolkit's list did: beside the screen, a toolkit list of the same
     // size showing the same customers through the same painter gets the same keys and wheel turns, and both show
-    // the same rows at the same places, the same current row and the same scroll; a click and an assistive
-    // technology find the row that the toolkit's list has under the same point.
+    // the same rows at the same places, the same current row and the same scroll, and the screen shows what the
+    // list paints afresh; a click and an assistive technology find the row that the toolkit's list has under the
+    // same point.
     void customerListMovesAsTheToolkitsList_data()
     {
         QTest::addColumn<QList<int>>("keys");
@@ -469,6 +470,14 @@ private Q_SLOTS:
             QTest::keyClick(&toolkit, Qt::Key(keys[k]));
             QCOMPARE(sameAsToolkit(u"key %1"_s.arg(k + 1)), QString());
         }
+        // What the keys and the scrolls left on the screen is what the list paints afresh.
+        const auto showsWhatItPaints = [&] {
+            QTest::qWait(20);
+            const QImage shown = testsupport::shownPixels(m_scene->window());
+            static_cast<CustomerCardDelegate *>(view->itemDelegate())->forgetCards();
+            return testsupport::firstDifference(shown, testsupport::freshPixels(m_scene->window()));
+        };
+        QCOMPARE(showsWhatItPaints(), QString());
         for (const int turn : {-120, -120, -120, 120}) {
             const QPointF at(view->viewport()->width() / 2.0, view->viewport()->height() / 2.0);
             for (QListView *list : {view, &toolkit}) {
@@ -478,6 +487,7 @@ private Q_SLOTS:
             }
             QCOMPARE(sameAsToolkit(u"wheel %1"_s.arg(turn)), QString());
         }
+        QCOMPARE(showsWhatItPaints(), QString());
 
         // An assistive technology finds each shown row where it is painted, by its text.
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(view);
