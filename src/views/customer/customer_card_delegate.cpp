@@ -9,6 +9,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -75,20 +77,28 @@ const CustomerListModel *CustomerCardDelegate::customersOf(const QAbstractItemMo
     return m_seenCustomers;
 }
 
-int CustomerCardDelegate::cardHeight(const QAbstractItemModel *model, int row) const
+namespace {
+
+// Measured once per customer from the record, for as long as the list holds the same customers; the card is made
+// only when painted.
+constexpr CustomerListModel::Measure measured = &CustomerCardDelegate::rowHeight;
+
+} // namespace
+
+void CustomerCardDelegate::cardHeights(const QAbstractItemModel *model, std::span<int> heights) const
 {
-    // Measured once per customer from the record, for as long as the list holds the same customers; the card is
-    // made only when painted.
-    const CustomerListModel *customers = customersOf(model);
-    constexpr int (*measure)(const Customer &) = &CustomerCardDelegate::rowHeight;
-    return customers ? customers->rowHeight(row, measure) : 0;
+    if (const CustomerListModel *customers = customersOf(model))
+        customers->rowHeights(heights, measured);
+    else
+        std::fill(heights.begin(), heights.end(), 0);
 }
 
 QSize CustomerCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
 {
-    if (!customersOf(index.model()))
+    const CustomerListModel *customers = customersOf(index.model());
+    if (!customers)
         return QSize(0, 0);
-    return QSize(row_painting::personCardWidth(), cardHeight(index.model(), index.row()));
+    return QSize(row_painting::personCardWidth(), customers->rowHeight(index.row(), measured));
 }
 
 void CustomerCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -21,7 +21,7 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    int cardHeight(const QAbstractItemModel *model, int row) const override;
+    void cardHeights(const QAbstractItemModel *model, std::span<int> heights) const override;
 
     // The height of a customer's row, the same as that of its card, without making the card.
     static int rowHeight(const Customer &customer);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <numeric>
 #include <optional>
+#include <span>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -107,17 +108,18 @@ public:
     // The height of the card at a shown row, as `measure` gives it from the record: measured once per record for as
     // long as the same records are held, whatever the query, so that laying every row out reads one short table
     // and not the records. A list is measured by one `measure`.
-    int rowHeight(int row, int (*measure)(const Record &)) const
+    using Measure = int (*)(const Record &);
+    int rowHeight(int row, Measure measure) const
     {
-        if (m_heightsLoad != m_loads) {
-            m_heights.assign(std::size_t(m_records.size()), 0);
-            m_heightsLoad = m_loads;
-        }
-        const std::size_t source = std::size_t(m_shown[std::size_t(row)]);
-        quint16 &height = m_heights[source];
-        if (height == 0)
-            height = quint16(std::clamp(measure(m_records.at(qsizetype(source))), 0, 0xFFFF));
-        return height;
+        followRecords();
+        return heightOf(std::size_t(m_shown[std::size_t(row)]), measure);
+    }
+    // The heights of the first `heights.size()` shown rows, likewise.
+    void rowHeights(std::span<int> heights, Measure measure) const
+    {
+        followRecords();
+        for (std::size_t row = 0; row < heights.size(); ++row)
+            heights[row] = heightOf(std::size_t(m_shown[row]), measure);
     }
 
 private:
@@ -234,6 +236,22 @@ private:
     }
 
     static constexpr QChar separator = QChar(u'\0');
+
+    // The measured heights forgotten once other records are set.
+    void followRecords() const
+    {
+        if (m_heightsLoad != m_loads) {
+            m_heights.assign(std::size_t(m_records.size()), 0);
+            m_heightsLoad = m_loads;
+        }
+    }
+    int heightOf(std::size_t record, Measure measure) const
+    {
+        quint16 &height = m_heights[record];
+        if (height == 0)
+            height = quint16(std::clamp(measure(m_records.at(qsizetype(record))), 0, 0xFFFF));
+        return height;
+    }
 
     CardOf m_cardOf;
     KeysOf m_keysOf;

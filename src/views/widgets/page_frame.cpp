@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -438,9 +439,12 @@ private:
         m_widest = 0;
         int top = 0;
         if (const CardHeights *heights = cardHeights(); heights && !rootIndex().isValid() && modelColumn() == 0) {
-            for (int row = 0; row < rows; ++row) {
-                m_tops[std::size_t(row)] = top;
-                top += qMax(0, heights->cardHeight(shown, row));
+            // The heights first, then each turned into where its row starts.
+            heights->cardHeights(shown, std::span<int>(m_tops.data(), std::size_t(rows)));
+            for (int &start : std::span<int>(m_tops.data(), std::size_t(rows))) {
+                const int height = qMax(0, start);
+                start = top;
+                top += height;
             }
         } else {
             QStyleOptionViewItem option;
