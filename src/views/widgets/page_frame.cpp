@@ -133,8 +133,9 @@ namespace {
 // The rows top to bottom, each as wide as the view, laid out from a table of where each row starts, as the toolkit's
 // list in its list mode lays them out, scrolled by the pixel, without spacing, grid, hidden rows or wrapping. The
 // toolkit's own layout makes an index, looks the painter up and asks it for each row at every change of the rows
-// (~45 ns a row). Laid out only once shown: a list is laid out again each time it is placed in a widget, as a page
-// is built.
+// (~45 ns a row). Still a list view for everything else: assistive technologies are given the rows of list views
+// (card_access, the toolkit's own). Laid out only once shown: a list is laid out again each time it is placed in a
+// widget, as a page is built.
 class CardListView final : public QListView
 {
 public:
