@@ -9,6 +9,9 @@
 #include <QPixmap>
 #include <QPixmapCache>
 
+#include <array>
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 
 namespace icons {
@@ -62,16 +65,18 @@ public:
 
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
-        // Delegates ask for the same few glyphs at every paint: each is drawn once and then taken from the cache.
-        const QString key = u"glyph %1 %2 %3 %4 %5x%6 %7 %8 %9"_s.arg(int(m_codePoint))
-                                .arg(m_onColour.rgba())
-                                .arg(m_offColour.rgba())
-                                .arg(m_outlinedOff)
-                                .arg(size.width())
-                                .arg(size.height())
-                                .arg(scale)
-                                .arg(int(mode))
-                                .arg(int(state));
+        // Delegates and buttons ask for the same few glyphs at every paint: each is drawn once and then taken from the
+        // cache, found by a key of a few code units (formatting it as text took longer than finding the picture).
+        const std::array<quint32, 7> parts{quint32(m_codePoint),
+                                           m_onColour.rgba(),
+                                           m_offColour.rgba(),
+                                           quint32(size.width()),
+                                           quint32(size.height()),
+                                           quint32(qRound(scale * 1000)),
+                                           quint32(m_outlinedOff) | quint32(mode) << 1 | quint32(state) << 8};
+        std::array<char16_t, sizeof(parts) / sizeof(char16_t)> units{};
+        std::memcpy(units.data(), parts.data(), sizeof(parts));
+        const QString key(reinterpret_cast<const QChar *>(units.data()), qsizetype(units.size()));
         QPixmap picture;
         if (QPixmapCache::find(key, &picture))
             return picture;

@@ -30,12 +30,14 @@
 #include "views/widgets/refresh_area.h"
 #include "views/widgets/search_field.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QListView>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -219,12 +221,9 @@ private Q_SLOTS:
         m_scene->navigator()->push(screen);
         auto *search = screen->findChild<SearchField *>();
         QVERIFY(search);
-        QToolButton *cross = nullptr;
-        for (QToolButton *button : search->findChildren<QToolButton *>()) {
-            if (button->defaultAction() == search->clearAction())
-                cross = button;
-        }
+        QToolButton *cross = search->findChild<QToolButton *>(u"clearSearchToolButton"_s);
         QVERIFY(cross);
+        QCOMPARE(cross, search->clearButton());
         QTRY_VERIFY(search->isVisible());
         QVERIFY(!cross->isVisible());
         QVERIFY(waitForList(screen, employees ? u"employeesListView"_s : u"customersListView"_s));
@@ -238,12 +237,30 @@ private Q_SLOTS:
         QTRY_COMPARE(area->branch(), AsyncValueView::Branch::Data);
         QVERIFY(!cross->isVisible());
 
+        // Named and pressed as a button by assistive technologies, and invisible to them while hidden; never in the
+        // Tab order. Its room at the end of the field is kept: showing it lays no text out again.
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(cross);
+        QVERIFY(face && face->actionInterface());
+        QVERIFY(face->state().invisible);
+        QCOMPARE(cross->focusPolicy(), Qt::NoFocus);
+        const QMargins margins = search->textMargins();
         search->setFocus();
         testsupport::typeText(search, u"aw"_s);
         QVERIFY(cross->isVisible());
+        QVERIFY(!face->state().invisible);
+        QCOMPARE(face->text(QAccessible::Name), u"Effacer"_s);
+        QCOMPARE(search->textMargins(), margins);
+        QVERIFY(search->rect().contains(cross->geometry()));
         QTest::mouseClick(cross, Qt::LeftButton);
         QCOMPARE(search->text(), QString());
         QVERIFY(!cross->isVisible());
+        QVERIFY(search->hasFocus());
+
+        testsupport::typeText(search, u"a"_s);
+        QVERIFY(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(search->text(), QString());
+        QVERIFY(face->state().invisible);
     }
 
     void customerListWithNobody()
@@ -357,6 +374,155 @@ private Q_SLOTS:
         QTRY_COMPARE(screen->model()->cardAt(0).name, firstName + u" Bis"_s);
         QCOMPARE(screen->model()->cardAt(0).company, std::optional(u"Atelier Bis"_s));
         QCOMPARE(showsWhatItPaints(), QString());
+    }
+
+    // The list lays its rows out itself, as the toolkit's list did: beside the screen, a toolkit list of the same
+    // size showing the same customers through the same painter gets the same keys and wheel turns, and both show
+    // the same rows at the same places, the same current row and the same scroll, and the screen shows what the
+    // list paints afresh; a click and an assistive technology find the row that the toolkit's list has under the
+    // same point.
+    void customerListMovesAsTheToolkitsList_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::newRow("down and up") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up};
+        QTest::newRow("pages down and up")
+            << QList<int>{Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp,
+                          Qt::Key_Down,     Qt::Key_PageUp,   Qt::Key_PageUp,   Qt::Key_PageUp};
+        QTest::newRow("end, then back by pages")
+            << QList<int>{Qt::Key_End,  Qt::Key_PageUp, Qt::Key_Up,    Qt::Key_PageDown, Qt::Key_PageDown,
+                          Qt::Key_Down, Qt::Key_Home,   Qt::Key_Right, Qt::Key_Left};
+        QList<int> toTheEnd(14, Qt::Key_PageDown);
+        toTheEnd << Qt::Key_Down << Qt::Key_PageUp;
+        QTest::newRow("to the end by pages") << toTheEnd;
+    }
+
+    void customerListMovesAsTheToolkitsList()
+    {
+        QFETCH(QList<int>, keys);
+        // Cards of four heights: with or without a phone, a company, transactions.
+        for (int i = 0; i < 40; ++i) {
+            const qint64 id
+                = addCustomer(u"Client %1"_s.arg(i),
+                              i % 2 ? std::optional(u"+228 90 00 00 %1"_s.arg(i, 2, 10, QChar(u'0'))) : std::nullopt,
+                              i % 3 == 0 ? std::optional(u"Atelier %1"_s.arg(i)) : std::nullopt);
+            if (i % 5 == 1)
+                addSale(addOrder(id, {{"status", "registered"}}), u"1000"_s, u"partially_paid"_s);
+        }
+        auto [screen, view] = showCustomers();
+        QVERIFY(view);
+        QTRY_VERIFY(view->indexAt(QPoint(view->viewport()->width() / 2, 5)).isValid());
+
+        QListView toolkit;
+        toolkit.setFrameShape(QFrame::NoFrame);
+        toolkit.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        toolkit.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        toolkit.setSelectionMode(QAbstractItemView::NoSelection);
+        toolkit.setResizeMode(QListView::Adjust);
+        toolkit.setLayoutMode(QListView::SinglePass);
+        toolkit.setStyleSheet(view->styleSheet());
+        CustomerCardDelegate painter;
+        toolkit.setItemDelegate(&painter);
+        toolkit.setModel(view->model());
+        toolkit.resize(view->size());
+        toolkit.setAttribute(Qt::WA_ShowWithoutActivating);
+        toolkit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&toolkit));
+        m_scene->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_scene->window()));
+        toolkit.resize(toolkit.size() + view->viewport()->size() - toolkit.viewport()->size());
+        QTRY_COMPARE(toolkit.viewport()->size(), view->viewport()->size());
+        QVERIFY(view->verticalScrollBar()->maximum() > 3 * view->viewport()->height());
+
+        const auto sameAsToolkit = [&](const QString &after) -> QString {
+            QCoreApplication::processEvents();
+            if (view->currentIndex().row() != toolkit.currentIndex().row())
+                return after
+                    + u": row %1 is current, not %2"_s.arg(view->currentIndex().row())
+                          .arg(toolkit.currentIndex().row());
+            if (view->verticalScrollBar()->value() != toolkit.verticalScrollBar()->value()
+                || view->verticalScrollBar()->maximum() != toolkit.verticalScrollBar()->maximum())
+                return after
+                    + u": scrolled to %1 of %2, not %3 of %4"_s.arg(view->verticalScrollBar()->value())
+                          .arg(view->verticalScrollBar()->maximum())
+                          .arg(toolkit.verticalScrollBar()->value())
+                          .arg(toolkit.verticalScrollBar()->maximum());
+            for (int row = 0; row < view->model()->rowCount(); ++row) {
+                const QModelIndex index = view->model()->index(row, 0);
+                if (view->visualRect(index) != toolkit.visualRect(index))
+                    return after
+                        + u": row %1 is at %2,%3 %4×%5"_s.arg(row)
+                              .arg(view->visualRect(index).x())
+                              .arg(view->visualRect(index).y())
+                              .arg(view->visualRect(index).width())
+                              .arg(view->visualRect(index).height());
+            }
+            for (int y = -3; y < view->viewport()->height() + 3; y += 7) {
+                for (const int x : {0, view->viewport()->width() / 2, view->viewport()->width() - 1}) {
+                    if (view->indexAt(QPoint(x, y)) != toolkit.indexAt(QPoint(x, y)))
+                        return after + u": row %1 under %2,%3"_s.arg(view->indexAt(QPoint(x, y)).row()).arg(x).arg(y);
+                }
+            }
+            return QString();
+        };
+
+        // Tab from the search field into the list: the first card becomes the current one.
+        auto *search = screen->findChild<SearchField *>(u"searchLineEdit"_s);
+        QVERIFY(search);
+        search->setFocus();
+        QTRY_VERIFY(search->hasFocus());
+        for (int tab = 0; tab < 3 && !view->hasFocus(); ++tab)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(view->hasFocus());
+        QCOMPARE(view->currentIndex().row(), 0);
+        toolkit.selectionModel()->setCurrentIndex(toolkit.model()->index(0, 0), QItemSelectionModel::NoUpdate);
+        QCOMPARE(sameAsToolkit(u"Tab"_s), QString());
+
+        for (qsizetype k = 0; k < keys.size(); ++k) {
+            QTest::keyClick(view, Qt::Key(keys[k]));
+            QTest::keyClick(&toolkit, Qt::Key(keys[k]));
+            QCOMPARE(sameAsToolkit(u"key %1"_s.arg(k + 1)), QString());
+        }
+        // What the keys and the scrolls left on the screen is what the list paints afresh.
+        const auto showsWhatItPaints = [&] {
+            QTest::qWait(20);
+            const QImage shown = testsupport::shownPixels(m_scene->window());
+            static_cast<CustomerCardDelegate *>(view->itemDelegate())->forgetCards();
+            return testsupport::firstDifference(shown, testsupport::freshPixels(m_scene->window()));
+        };
+        QCOMPARE(showsWhatItPaints(), QString());
+        for (const int turn : {-120, -120, -120, 120}) {
+            const QPointF at(view->viewport()->width() / 2.0, view->viewport()->height() / 2.0);
+            for (QListView *list : {view, &toolkit}) {
+                QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, turn), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(list->viewport(), &wheel);
+            }
+            QCOMPARE(sameAsToolkit(u"wheel %1"_s.arg(turn)), QString());
+        }
+        QCOMPARE(showsWhatItPaints(), QString());
+
+        // An assistive technology finds each shown row where it is painted, by its text.
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(view);
+        QVERIFY(face);
+        const QPoint middle(view->viewport()->width() / 2, view->viewport()->height() / 2);
+        const QModelIndex underMiddle = toolkit.indexAt(middle);
+        QVERIFY(underMiddle.isValid());
+        QAccessibleInterface *row = face->child(underMiddle.row());
+        QVERIFY(row);
+        const QRect shown = toolkit.visualRect(underMiddle);
+        QCOMPARE(row->rect(), QRect(view->viewport()->mapToGlobal(shown.topLeft()), shown.size()));
+        QCOMPARE(row->text(QAccessible::Name), underMiddle.data(Qt::AccessibleTextRole).toString());
+        const QPoint global = view->viewport()->mapToGlobal(middle);
+        QCOMPARE(face->childAt(global.x(), global.y()), row);
+
+        // Tab leaves the list; a click opens the card under the mouse.
+        QTest::keyClick(view, Qt::Key_Tab);
+        QTRY_VERIFY(!view->hasFocus());
+        const int id = screen->model()->customerAt(underMiddle.row()).id.value_or(0);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, middle);
+        auto *file = qobject_cast<CustomerInfosScreen *>(m_scene->navigator()->currentPage());
+        QVERIFY(file);
+        QCOMPARE(file->customerId(), id);
     }
 
     void customerPickerHandsBackTheTappedCustomer()

@@ -9,6 +9,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -66,18 +68,42 @@ int CustomerCardDelegate::rowHeight(const Customer &customer)
         columnHeight(customer.phone.has_value(), customer.company.has_value(), stats));
 }
 
+const CustomerListModel *CustomerCardDelegate::customersOf(const QAbstractItemModel *model) const
+{
+    if (!model || model != m_seenModel) {
+        m_seenModel = model;
+        m_seenCustomers = qobject_cast<const CustomerListModel *>(model);
+    }
+    return m_seenCustomers;
+}
+
+namespace {
+
+// Measured once per customer from the record, for as long as the list holds the same customers; the card is made
+// only when painted.
+constexpr CustomerListModel::Measure measured = &CustomerCardDelegate::rowHeight;
+
+} // namespace
+
+void CustomerCardDelegate::cardHeights(const QAbstractItemModel *model, std::span<int> heights) const
+{
+    if (const CustomerListModel *customers = customersOf(model))
+        customers->rowHeights(heights, measured);
+    else
+        std::fill(heights.begin(), heights.end(), 0);
+}
+
 QSize CustomerCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
 {
-    const auto *model = qobject_cast<const CustomerListModel *>(index.model());
-    if (!model)
+    const CustomerListModel *customers = customersOf(index.model());
+    if (!customers)
         return QSize(0, 0);
-    // Every row is measured at each layout of the list: from the record, the card is made only when painted.
-    return QSize(row_painting::personCardWidth(), rowHeight(model->customerAt(index.row())));
+    return QSize(row_painting::personCardWidth(), customers->rowHeight(index.row(), measured));
 }
 
 void CustomerCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const auto *model = qobject_cast<const CustomerListModel *>(index.model());
+    const CustomerListModel *model = customersOf(index.model());
     if (!model)
         return;
     const qint64 key = model->cardKey(index.row());

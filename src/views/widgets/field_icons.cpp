@@ -42,8 +42,11 @@ protected:
         const QRect contents = m_field->style()->subElementRect(QStyle::SE_LineEditContents, &option, m_field);
         const QRect box(contents.left() + m_field->textMargins().left() - iconSide - iconGap,
                         contents.top() + (contents.height() - iconSide) / 2, iconSide, iconSide);
+        // As a picture, which the icon keeps, not drawn again at each paint of the field (each key typed in it).
         QPainter painter(m_field);
-        m_icon.paint(&painter, box, Qt::AlignCenter, m_field->isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        painter.drawPixmap(box,
+                           m_icon.pixmap(box.size(), m_field->devicePixelRatio(),
+                                         m_field->isEnabled() ? QIcon::Normal : QIcon::Disabled));
         return true;
     }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <numeric>
 #include <optional>
+#include <span>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -103,6 +104,23 @@ public:
     qint64 cardKey(int row) const { return (qint64(m_loads) << 32) | quint32(m_shown.at(std::size_t(row))); }
     // How many records are held, whatever the query.
     int recordCount() const { return int(m_records.size()); }
+
+    // The height of the card at a shown row, as `measure` gives it from the record: measured once per record for as
+    // long as the same records are held, whatever the query, so that laying every row out reads one short table
+    // and not the records. A list is measured by one `measure`.
+    using Measure = int (*)(const Record &);
+    int rowHeight(int row, Measure measure) const
+    {
+        followRecords();
+        return heightOf(std::size_t(m_shown[std::size_t(row)]), measure);
+    }
+    // The heights of the first `heights.size()` shown rows, likewise.
+    void rowHeights(std::span<int> heights, Measure measure) const
+    {
+        followRecords();
+        for (std::size_t row = 0; row < heights.size(); ++row)
+            heights[row] = heightOf(std::size_t(m_shown[row]), measure);
+    }
 
     // Folds the keys of `records` on a worker thread, for the next list of these very records to find them made
     // (a screen made later then touches no fresh memory for them in its first frame); nullptr lets the last keys
@@ -226,6 +244,22 @@ private:
 
     static constexpr QChar separator = QChar(u'\0');
 
+    // The measured heights forgotten once other records are set.
+    void followRecords() const
+    {
+        if (m_heightsLoad != m_loads) {
+            m_heights.assign(std::size_t(m_records.size()), 0);
+            m_heightsLoad = m_loads;
+        }
+    }
+    int heightOf(std::size_t record, Measure measure) const
+    {
+        quint16 &height = m_heights[record];
+        if (height == 0)
+            height = quint16(std::clamp(measure(m_records.at(qsizetype(record))), 0, 0xFFFF));
+        return height;
+    }
+
     CardOf m_cardOf;
     KeysOf m_keysOf;
     QList<Record> m_records;
@@ -234,4 +268,6 @@ private:
     mutable std::vector<std::unique_ptr<Card>> m_cards; // made when first asked for
     QString m_query;
     quint32 m_loads = 0; // how many times records were set
+    mutable std::vector<quint16> m_heights; // by record, 0 until measured
+    mutable quint32 m_heightsLoad = 0; // the load m_heights were measured for
 };

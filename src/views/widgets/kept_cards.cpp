@@ -66,8 +66,16 @@ bool KeptCards::copy(QPainter &painter, const QStyleOptionViewItem &option, qint
 void KeptCards::paint(QPainter &painter, const QStyleOptionViewItem &option, qint64 key,
                       const PaintCard &paintCard) const
 {
-    if (!follow(painter, option) || option.rect.isEmpty()) {
+    // A card painted directly stays within its row, as its picture does: what spills over (the bottom of a shadow)
+    // would show on the next row or not depending on which rows were painted since.
+    const auto paintWithin = [&] {
+        painter.save();
+        painter.setClipRect(option.rect, Qt::IntersectClip);
         paintCard(painter, option);
+        painter.restore();
+    };
+    if (!follow(painter, option) || option.rect.isEmpty()) {
+        paintWithin();
         return;
     }
     const qint64 pictured = pictureKey(option, key);
@@ -80,7 +88,7 @@ void KeptCards::paint(QPainter &painter, const QStyleOptionViewItem &option, qin
                 m_painted.clear();
             m_painted.insert(pictured, now);
         }
-        paintCard(painter, option);
+        paintWithin();
         return;
     }
     m_painted.remove(pictured);

@@ -8,8 +8,12 @@
 #include "views/widgets/empty_view.h"
 #include "views/widgets/navigator.h"
 
+#include <QAccessible>
+#include <QHoverEvent>
 #include <QLabel>
 #include <QListView>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -18,6 +22,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <span>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -122,22 +130,279 @@ QWidget *whiteStrip(QWidget *parent)
 
 namespace {
 
-// Lays its rows out once shown: a list is laid out again each time it is placed in a widget, as a page is built,
-// and a list of 10,000 rows takes half a millisecond each time.
+// The rows top to bottom, each as wide as the view, laid out from a table of where each row starts, as the toolkit's
+// list in its list mode lays them out, scrolled by the pixel, without spacing, grid, hidden rows or wrapping. The
+// toolkit's own layout makes an index, looks the painter up and asks it for each row at every change of the rows
+// (~45 ns a row). Still a list view for everything else: assistive technologies are given the rows of list views
+// (card_access, the toolkit's own). Laid out only once shown: a list is laid out again each time it is placed in a
+// widget, as a page is built.
 class CardListView final : public QListView
 {
 public:
+    void setCardHeights(const QAbstractItemDelegate *owner, const CardHeights *heights)
+    {
+        m_heightsOwner = owner;
+        m_heights = heights;
+        scheduleDelayedItemsLayout();
+    }
+
     void doItemsLayout() override
     {
         if (!isVisible()) {
             m_layoutWaits = true;
+            m_tops.clear();
             return;
         }
         m_layoutWaits = false;
-        QListView::doItemsLayout();
+        layRowsOut();
+        // Past the toolkit's list: what every view does once laid out (the scroll bars set, the viewport painted).
+        QAbstractItemView::doItemsLayout();
+    }
+
+    QRect visualRect(const QModelIndex &index) const override
+    {
+        if (!laidOut(index))
+            return QRect();
+        const auto row = std::size_t(index.row());
+        return QRect(-horizontalOffset(), m_tops[row] - verticalOffset(), rowWidth(), m_tops[row + 1] - m_tops[row]);
+    }
+
+    QModelIndex indexAt(const QPoint &point) const override
+    {
+        const int row = rowAt(point.y() + verticalOffset());
+        if (row < 0)
+            return QModelIndex();
+        const QModelIndex index = model()->index(row, modelColumn(), rootIndex());
+        return visualRect(index).contains(point) ? index : QModelIndex();
+    }
+
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override
+    {
+        if (index.parent() != rootIndex() || index.column() != modelColumn())
+            return;
+        const QRect rect = visualRect(index);
+        if (!rect.isValid())
+            return;
+        const QRect area = viewport()->rect();
+        if (hint == EnsureVisible && area.contains(rect)) {
+            viewport()->update(rect);
+            return;
+        }
+        int value = verticalScrollBar()->value();
+        if (hint == PositionAtTop || (hint == EnsureVisible && rect.top() < area.top()))
+            value += rect.top();
+        else if (hint == PositionAtBottom || (hint == EnsureVisible && rect.bottom() > area.bottom()))
+            value += qMin(rect.top(), rect.bottom() - area.height() + 1);
+        else if (hint == PositionAtCenter)
+            value += rect.top() - (area.height() - rect.height()) / 2;
+        verticalScrollBar()->setValue(value);
     }
 
 protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers) override
+    {
+        const int rows = laidOutRows();
+        const QModelIndex current = currentIndex();
+        if (!current.isValid()) {
+            const int row = enabledRow(0, +1);
+            return row < 0 ? QModelIndex() : indexOf(row);
+        }
+        const int row = current.row();
+        switch (action) {
+        case MoveUp:
+        case MovePrevious: {
+            const int above = enabledRow(row - 1, -1);
+            return above < 0 ? current : indexOf(above);
+        }
+        case MoveDown:
+        case MoveNext: {
+            const int below = enabledRow(row + 1, +1);
+            return below < 0 ? current : indexOf(below);
+        }
+        case MoveLeft:
+        case MoveRight:
+            return current;
+        case MoveHome:
+            return indexOf(0);
+        case MoveEnd:
+            return indexOf(rows - 1);
+        case MovePageUp:
+        case MovePageDown:
+            break;
+        }
+        if (row >= rows || m_tops[std::size_t(row + 1)] == m_tops[std::size_t(row)])
+            return indexOf(0);
+        const int page = viewport()->height();
+        if (action == MovePageUp) {
+            // The first row that shows, with the current one, within a page above the current one's bottom.
+            const int bottom = m_tops[std::size_t(row + 1)] - 1;
+            const auto first = std::upper_bound(m_tops.cbegin(), m_tops.cbegin() + row, bottom - page);
+            return indexOf(int(first - m_tops.cbegin()));
+        }
+        // The last row that ends within a page below the current one's top.
+        const int end = m_tops[std::size_t(row)] + page;
+        const auto after = std::upper_bound(m_tops.cbegin() + row + 1, m_tops.cend(), end);
+        return indexOf(qMax(row, int(after - m_tops.cbegin()) - 2));
+    }
+
+    int horizontalOffset() const override { return horizontalScrollBar()->value(); }
+    int verticalOffset() const override { return verticalScrollBar()->value(); }
+
+    void setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command) override
+    {
+        if (!selectionModel())
+            return;
+        const QRect shown = rect.normalized();
+        int first = rowAt(shown.top() + verticalOffset());
+        int last = rowAt(shown.bottom() + verticalOffset());
+        QItemSelection selection;
+        if (first >= 0 && last >= 0 && isEnabledRow(first) && isEnabledRow(last)) {
+            if (first > last)
+                std::swap(first, last);
+            selection.select(indexOf(first), indexOf(last));
+        }
+        selectionModel()->select(selection, command);
+    }
+
+    QRegion visualRegionForSelection(const QItemSelection &selection) const override
+    {
+        QRegion region;
+        const QRect port = viewport()->rect();
+        for (const QItemSelectionRange &range : selection) {
+            if (!range.isValid() || range.parent() != rootIndex() || range.left() > modelColumn()
+                || range.right() < modelColumn())
+                continue;
+            for (int row = range.top(); row <= range.bottom(); ++row) {
+                const QRect rect = visualRect(indexOf(row));
+                if (rect.intersects(port))
+                    region += rect;
+            }
+        }
+        return region;
+    }
+
+    void scrollContentsBy(int dx, int dy) override { viewport()->scroll(isRightToLeft() ? -dx : dx, dy); }
+
+    void updateGeometries() override
+    {
+        const int rows = laidOutRows();
+        if (geometry().isEmpty() || rows == 0) {
+            horizontalScrollBar()->setRange(0, 0);
+            verticalScrollBar()->setRange(0, 0);
+        } else {
+            // A wheel's step is the first row, as in the toolkit's list.
+            verticalScrollBar()->setSingleStep(m_tops[1] - m_tops[0]);
+            verticalScrollBar()->setPageStep(viewport()->height());
+            verticalScrollBar()->setRange(0, m_tops.back() - viewport()->height());
+            horizontalScrollBar()->setRange(0, 0);
+        }
+        QAbstractItemView::updateGeometries();
+    }
+
+    QSize viewportSizeHint() const override { return QSize(rowWidth(), m_tops.empty() ? 0 : m_tops.back()); }
+
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QAbstractItemView::resizeEvent(event);
+        // Rows measured by their size hints may depend on the width; heights given by the painter do not.
+        if (!cardHeights() && event->size().width() != event->oldSize().width())
+            scheduleDelayedItemsLayout();
+    }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        const QAbstractItemModel *shown = model();
+        if (!itemDelegate() || !shown)
+            return;
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        QPainter painter(viewport());
+        const QRect area = event->rect();
+        const int first = rowAt(qMax(0, area.top() + verticalOffset()));
+        if (first < 0)
+            return;
+        const int rows = laidOutRows();
+        const QModelIndex current = currentIndex();
+        const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+        const QItemSelectionModel *selections = selectionModel();
+        const QStyle::State state = option.state;
+        const bool enabled = state.testFlag(QStyle::State_Enabled);
+        const bool editing = this->state() == EditingState;
+        const int width = viewport()->width();
+        for (int row = first; row < rows && m_tops[std::size_t(row)] - verticalOffset() <= area.bottom(); ++row) {
+            const QModelIndex index = indexOf(row);
+            option.rect = visualRect(index);
+            option.rect.setWidth(qMin(width, option.rect.width()));
+            option.state = state;
+            if (selections && selections->isSelected(index))
+                option.state |= QStyle::State_Selected;
+            if (enabled) {
+                const bool rowEnabled = shown->flags(index).testFlag(Qt::ItemIsEnabled);
+                option.state.setFlag(QStyle::State_Enabled, rowEnabled);
+                option.palette.setCurrentColorGroup(rowEnabled ? QPalette::Normal : QPalette::Disabled);
+            }
+            if (focus && current == index) {
+                option.state |= QStyle::State_HasFocus;
+                if (editing)
+                    option.state |= QStyle::State_Editing;
+            }
+            option.state.setFlag(QStyle::State_MouseOver, index == m_hover);
+            option.features.setFlag(QStyleOptionViewItem::Alternate, false);
+            // The row's own background, without its selection; the card is the painter's.
+            const QStyle::State painted = option.state;
+            option.state &= ~QStyle::State_Selected;
+            style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
+            option.state = painted;
+            itemDelegateForIndex(index)->paint(&painter, option, index);
+        }
+    }
+
+    bool viewportEvent(QEvent *event) override
+    {
+        // The row under the mouse, painted as such, followed as the toolkit's views follow it.
+        switch (event->type()) {
+        case QEvent::HoverMove:
+        case QEvent::HoverEnter:
+            setHover(indexAt(static_cast<QHoverEvent *>(event)->position().toPoint()));
+            break;
+        case QEvent::HoverLeave:
+        case QEvent::Leave:
+            setHover(QModelIndex());
+            break;
+        default:
+            break;
+        }
+        return QListView::viewportEvent(event);
+    }
+
+    // Assistive technologies are told of the current and the selected rows by their row: the toolkit's list tells
+    // them the rows' places in its own layout, which this list does not make.
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override
+    {
+        if (QAccessible::isActive() && current.isValid() && hasFocus()) {
+            QAccessibleEvent focused(this, QAccessible::Focus);
+            focused.setChild(current.row());
+            QAccessible::updateAccessibility(&focused);
+        }
+        QAbstractItemView::currentChanged(current, previous);
+    }
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override
+    {
+        if (QAccessible::isActive()) {
+            const auto tell = [this](const QItemSelection &rows, QAccessible::Event kind) {
+                const QModelIndex first = rows.indexes().value(0);
+                if (!first.isValid())
+                    return;
+                QAccessibleEvent event(this, kind);
+                event.setChild(first.row());
+                QAccessible::updateAccessibility(&event);
+            };
+            tell(selected, QAccessible::SelectionAdd);
+            tell(deselected, QAccessible::SelectionRemove);
+        }
+        QAbstractItemView::selectionChanged(selected, deselected);
+    }
+
     void showEvent(QShowEvent *event) override
     {
         QListView::showEvent(event);
@@ -147,7 +412,109 @@ protected:
         }
     }
 
+    // The rows change: none is laid out until the list lays them out again, as the toolkit's list forgets its own.
+    void reset() override
+    {
+        m_tops.clear();
+        QListView::reset();
+    }
+    void rowsInserted(const QModelIndex &parent, int start, int end) override
+    {
+        m_tops.clear();
+        QListView::rowsInserted(parent, start, end);
+    }
+    void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override
+    {
+        QListView::rowsAboutToBeRemoved(parent, start, end);
+        m_tops.clear();
+    }
+
 private:
+    const CardHeights *cardHeights() const { return m_heightsOwner ? m_heights : nullptr; }
+
+    void layRowsOut()
+    {
+        const QAbstractItemModel *shown = model();
+        const int rows = shown ? shown->rowCount(rootIndex()) : 0;
+        m_tops.resize(std::size_t(rows) + 1);
+        m_widest = 0;
+        int top = 0;
+        if (const CardHeights *heights = cardHeights(); heights && !rootIndex().isValid() && modelColumn() == 0) {
+            // The heights first, then each turned into where its row starts.
+            heights->cardHeights(shown, std::span<int>(m_tops.data(), std::size_t(rows)));
+            for (int &start : std::span<int>(m_tops.data(), std::size_t(rows))) {
+                const int height = qMax(0, start);
+                start = top;
+                top += height;
+            }
+        } else {
+            QStyleOptionViewItem option;
+            initViewItemOption(&option);
+            for (int row = 0; row < rows; ++row) {
+                m_tops[std::size_t(row)] = top;
+                const QModelIndex index = shown->index(row, modelColumn(), rootIndex());
+                const QAbstractItemDelegate *delegate = itemDelegateForIndex(index);
+                const QSize hint = delegate ? delegate->sizeHint(option, index) : QSize();
+                top += qMax(0, hint.height());
+                m_widest = qMax(m_widest, hint.width());
+            }
+        }
+        m_tops[std::size_t(rows)] = top;
+    }
+
+    int laidOutRows() const
+    {
+        const QAbstractItemModel *shown = model();
+        if (m_tops.empty() || !shown)
+            return 0;
+        return qMin(int(m_tops.size()) - 1, shown->rowCount(rootIndex()));
+    }
+
+    bool laidOut(const QModelIndex &index) const
+    {
+        return index.isValid() && index.model() == model() && index.parent() == rootIndex()
+            && index.column() == modelColumn() && index.row() < laidOutRows();
+    }
+
+    int rowWidth() const { return qMax(viewport()->width(), m_widest); }
+
+    // The row at `y` down the laid-out rows; -1 outside them.
+    int rowAt(int y) const
+    {
+        const int rows = laidOutRows();
+        if (rows == 0 || y < 0 || y >= m_tops[std::size_t(rows)])
+            return -1;
+        const auto after = std::upper_bound(m_tops.cbegin(), m_tops.cbegin() + rows, y);
+        return int(after - m_tops.cbegin()) - 1;
+    }
+
+    QModelIndex indexOf(int row) const { return model()->index(row, modelColumn(), rootIndex()); }
+
+    bool isEnabledRow(int row) const { return model()->flags(indexOf(row)).testFlag(Qt::ItemIsEnabled); }
+
+    // The first enabled row from `row` on in the direction `step`; -1 when there is none.
+    int enabledRow(int row, int step) const
+    {
+        const int rows = model() ? model()->rowCount(rootIndex()) : 0;
+        while (row >= 0 && row < rows && !isEnabledRow(row))
+            row += step;
+        return row >= 0 && row < rows ? row : -1;
+    }
+
+    void setHover(const QModelIndex &index)
+    {
+        if (m_hover == index)
+            return;
+        update(m_hover);
+        update(index);
+        m_hover = index;
+    }
+
+    std::vector<int> m_tops; // where each laid-out row starts, then where the last ends
+    int m_widest = 0; // the widest size hint of the rows measured by their hints
+    QPointer<const QAbstractItemDelegate> m_heightsOwner;
+    const CardHeights *m_heights = nullptr;
+    QPersistentModelIndex m_hover;
     bool m_layoutWaits = false;
 };
 
@@ -185,6 +552,8 @@ CardListArea cardListArea(const QString &prefix, const QString &accessibleName, 
     // would measure every row's text.
     delegate->setParent(list);
     list->setItemDelegate(delegate);
+    if (const auto *heights = dynamic_cast<const CardHeights *>(delegate))
+        static_cast<CardListView *>(list)->setCardHeights(delegate, heights);
     list->setModel(model);
 
     auto *refresh = new RefreshArea(list, colours::indigo);

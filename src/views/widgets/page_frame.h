@@ -1,5 +1,6 @@
 #pragma once
 
+#include "views/widgets/card_heights.h"
 #include "views/widgets/refresh_area.h"
 
 #include <QColor>
@@ -71,12 +72,15 @@ QVBoxLayout *build(QWidget *page, const QString &title, TitleFont titleFont, boo
 // A white strip across the page, e.g. under the app bar for the search field.
 QWidget *whiteStrip(QWidget *parent);
 
-// A list of cards, with neither frame nor selection, scrolled by the pixel and never sideways, laid out in one pass
-// as it is resized, and not before it is shown.
+// A list of cards, with neither frame nor selection, scrolled by the pixel and never sideways, and not laid out
+// before it is shown. Its rows are laid out by the list itself, top to bottom, each as wide as the view and as tall
+// as its size hint, as the toolkit's list lays them out, from a table of where each row starts: at each change of
+// the rows (a key typed in a search) the table is made again, then a row is found in it by a binary search.
 QListView *cardList(const QString &objectName, const QString &accessibleName);
 
 // The area of a list page under its bar: the card list showing `model` inside a pull-to-refresh area that runs
-// `reload`, and an empty view (with `emptyIcon`) in its place when there is nothing to show. Named `<prefix>...`
+// `reload`, and an empty view (with `emptyIcon`) in its place when there is nothing to show. A `delegate` that is
+// also CardHeights gives the list its rows' heights for as long as it lives. Named `<prefix>...`
 // ("ordersStackedWidget", "ordersListView", "ordersRefreshArea"). The caller gives the list its delegate and picks
 // which of the two the stack shows with showList(). The area goes with the content when a redraw replaces it: a
 // screen may keep the area and find it empty then.
