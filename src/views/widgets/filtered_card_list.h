@@ -55,6 +55,7 @@ public:
         m_keys = keysFor(m_records);
         m_cards.clear();
         m_cards.resize(std::size_t(m_records.size()));
+        m_heights.assign(std::size_t(m_records.size()), 0);
         applyQuery(QString());
         endResetModel();
     }
@@ -109,15 +110,10 @@ public:
     // long as the same records are held, whatever the query, so that laying every row out reads one short table
     // and not the records. A list is measured by one `measure`.
     using Measure = int (*)(const Record &);
-    int rowHeight(int row, Measure measure) const
-    {
-        followRecords();
-        return heightOf(std::size_t(m_shown[std::size_t(row)]), measure);
-    }
+    int rowHeight(int row, Measure measure) const { return heightOf(std::size_t(m_shown[std::size_t(row)]), measure); }
     // The heights of the first `heights.size()` shown rows, likewise.
     void rowHeights(std::span<int> heights, Measure measure) const
     {
-        followRecords();
         for (std::size_t row = 0; row < heights.size(); ++row)
             heights[row] = heightOf(std::size_t(m_shown[row]), measure);
     }
@@ -244,14 +240,6 @@ private:
 
     static constexpr QChar separator = QChar(u'\0');
 
-    // The measured heights forgotten once other records are set.
-    void followRecords() const
-    {
-        if (m_heightsLoad != m_loads) {
-            m_heights.assign(std::size_t(m_records.size()), 0);
-            m_heightsLoad = m_loads;
-        }
-    }
     int heightOf(std::size_t record, Measure measure) const
     {
         quint16 &height = m_heights[record];
@@ -268,6 +256,5 @@ private:
     mutable std::vector<std::unique_ptr<Card>> m_cards; // made when first asked for
     QString m_query;
     quint32 m_loads = 0; // how many times records were set
-    mutable std::vector<quint16> m_heights; // by record, 0 until measured
-    mutable quint32 m_heightsLoad = 0; // the load m_heights were measured for
+    mutable std::vector<quint16> m_heights; // by record, 0 until measured; forgotten with the records
 };
