@@ -12,6 +12,7 @@
 #include "views/widgets/card.h"
 #include "views/widgets/confirmation_dialog.h"
 #include "views/widgets/day_picker.h"
+#include "views/widgets/floating_button.h"
 #include "views/widgets/message_area.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/outcome.h"
@@ -53,6 +54,32 @@ QLabel *page(const QString &text)
     auto *label = new QLabel(text);
     label->setObjectName(text);
     return label;
+}
+
+// Where two pictures of one size differ by more than `allowed` in a channel, at their worst pixel; empty when
+// they do not.
+QString differenceOver(int allowed, const QImage &drawn, const QImage &reference)
+{
+    if (drawn.size() != reference.size())
+        return u"sizes %1x%2 and %3x%4"_s.arg(drawn.width())
+            .arg(drawn.height())
+            .arg(reference.width())
+            .arg(reference.height());
+    int worst = 0;
+    QPoint where;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb a = drawn.pixel(x, y);
+            const QRgb b = reference.pixel(x, y);
+            const int difference = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                             std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            if (difference > worst) {
+                worst = difference;
+                where = QPoint(x, y);
+            }
+        }
+    }
+    return worst <= allowed ? QString() : u"off by %1 at %2, %3"_s.arg(worst).arg(where.x()).arg(where.y());
 }
 
 } // namespace
@@ -505,23 +532,8 @@ private Q_SLOTS:
                 card::paintShapes(painter, shape, style);
             return image;
         };
-        const QImage drawn = painted(true);
-        const QImage reference = painted(false);
-        int worst = 0;
-        QPoint where;
-        for (int y = 0; y < drawn.height(); ++y) {
-            for (int x = 0; x < drawn.width(); ++x) {
-                const QRgb a = drawn.pixel(x, y);
-                const QRgb b = reference.pixel(x, y);
-                const int difference = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                                 std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
-                if (difference > worst) {
-                    worst = difference;
-                    where = QPoint(x, y);
-                }
-            }
-        }
-        QVERIFY2(worst <= 2, qPrintable(u"off by %1 at %2, %3"_s.arg(worst).arg(where.x()).arg(where.y())));
+        const QString difference = differenceOver(2, painted(true), painted(false));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     // A list scrolled under a floating button moves what it has painted: each step paints the rows that come into
@@ -538,10 +550,9 @@ private Q_SLOTS:
             rows.append(u"Ligne %1"_s.arg(row));
         list->setModel(new QStringListModel(rows, list));
         column->addWidget(list);
-        auto *floating = new QPushButton(u"Ajouter"_s, page);
+        auto *floating = new FloatingButton(icons::add, u"Ajouter"_s, u"addPushButton"_s, page);
         m_scene->push(page);
-        floating->setGeometry(page->width() - 176, page->height() - 64, 160, 48);
-        floating->raise();
+        floating->place();
         floating->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_scene->window()));
         QTest::qWait(50);
@@ -559,6 +570,62 @@ private Q_SLOTS:
         const QString difference = testsupport::firstDifference(testsupport::shownPixels(m_scene->window()),
                                                                 testsupport::freshPixels(m_scene->window()));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void floatingButtonLooksAsStyledInEachState_data()
+    {
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<bool>("pressed");
+        QTest::addColumn<bool>("focusedBefore");
+        QTest::newRow("at rest") << false << false << false;
+        QTest::newRow("focused") << true << false << false;
+        QTest::newRow("pressed") << false << true << false;
+        QTest::newRow("at rest again after the focus") << false << false << true;
+    }
+
+    // The floating button copies the look it drew for its state: each state looks as the style draws it, and a
+    // state the button comes back to shows its own look, not the last one drawn.
+    void floatingButtonLooksAsStyledInEachState()
+    {
+        QFETCH(bool, focused);
+        QFETCH(bool, pressed);
+        QFETCH(bool, focusedBefore);
+        auto *page = new QWidget();
+        auto *floating = new FloatingButton(icons::add, u"Ajouter un modèle"_s, u"addModelPushButton"_s, page);
+        auto *styled = new QPushButton(floating->text(), page);
+        styled->setIcon(floating->icon());
+        styled->setIconSize(floating->iconSize());
+        styled->setStyleSheet(floating->styleSheet());
+        m_scene->push(page);
+        floating->place();
+        styled->setGeometry(floating->geometry().translated(0, -floating->height() - 16));
+        QVERIFY(QTest::qWaitForWindowExposed(m_scene->window()));
+        const QImage atRest = floating->grab().toImage();
+        QImage reference = styled->grab().toImage();
+        QVERIFY(differenceOver(1, atRest, reference).isEmpty());
+
+        const auto focus = [](QPushButton *button) {
+            button->setFocus(Qt::TabFocusReason);
+            return QTest::qWaitFor([button] { return button->hasFocus(); });
+        };
+        if (focusedBefore) {
+            QVERIFY(focus(floating));
+            QVERIFY(floating->grab().toImage() != atRest);
+            floating->clearFocus();
+        }
+        floating->setDown(pressed);
+        styled->setDown(pressed);
+        // One of them holds the focus at a time: the reference is drawn first.
+        if (focused)
+            QVERIFY(focus(styled));
+        reference = styled->grab().toImage();
+        if (focused)
+            QVERIFY(focus(floating));
+        const QImage shown = floating->grab().toImage();
+        // Drawn on its own, then laid over the page, its smoothed edges may differ by a unit of rounding.
+        const QString difference = differenceOver(1, shown, reference);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        QCOMPARE(shown == atRest, !focused && !pressed);
     }
 
 private:

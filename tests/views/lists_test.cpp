@@ -125,6 +125,10 @@ private Q_SLOTS:
             *row("signs as typed") << u"wax &"_s << QStringList{u"Élodie Agbeko"_s} << QString() << prepared;
             *row("accents must match") << u"Elodie"_s << QStringList() << u"Aucun résultat pour \"elodie\""_s
                                        << prepared;
+            *row("one letter, the last of a name")
+                << u"H"_s << QStringList{u"Akossiwa Mensah"_s} << QString() << prepared;
+            *row("one letter, in a company only") << u"x"_s << QStringList{u"Élodie Agbeko"_s} << QString() << prepared;
+            *row("one letter, nobody") << u"z"_s << QStringList() << u"Aucun résultat pour \"z\""_s << prepared;
             *row("nobody") << u"COUTURIER"_s << QStringList() << u"Aucun résultat pour \"couturier\""_s << prepared;
         }
     }

@@ -104,8 +104,12 @@ QSize CustomerCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelI
 void CustomerCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const CustomerListModel *model = customersOf(index.model());
-    if (!model)
+    if (!model) {
+        // Nothing to show, but the row is covered all the same.
+        if (const QColor background = KeptCards::background(option.widget); background.isValid())
+            painter->fillRect(option.rect, background);
         return;
+    }
     const qint64 key = model->cardKey(index.row());
     if (m_cards.copy(*painter, option, key))
         return;

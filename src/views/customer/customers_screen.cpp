@@ -9,6 +9,7 @@
 #include "views/theme.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/empty_view.h"
+#include "views/widgets/floating_button.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/page_frame.h"
 #include "views/widgets/refresh_area.h"
@@ -16,7 +17,6 @@
 
 #include <QHBoxLayout>
 #include <QListView>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -25,7 +25,8 @@ using namespace Qt::StringLiterals;
 CustomersScreen::CustomersScreen(const QString &title, QWidget *parent)
     : QWidget(parent), m_title(title), m_model(new CustomerListModel(this)),
       m_searchController(new SearchField(u"Rechercher par nom ou téléphone..."_s)),
-      m_listArea(new AsyncValueView(AsyncValueView::Style::standard())), m_newCustomer(new QPushButton(this))
+      m_listArea(new AsyncValueView(AsyncValueView::Style::standard())),
+      m_newCustomer(new FloatingButton(icons::personAdd, u"Nouveau client"_s, u"newCustomerPushButton"_s, this))
 {
     setObjectName(u"customersScreen"_s);
     QVBoxLayout *column
@@ -43,22 +44,10 @@ CustomersScreen::CustomersScreen(const QString &title, QWidget *parent)
     m_listArea->setObjectName(u"customersAsyncValueView"_s);
     column->addWidget(m_listArea, 1);
 
-    m_newCustomer->setObjectName(u"newCustomerPushButton"_s);
-    m_newCustomer->setText(u"Nouveau client"_s);
-    m_newCustomer->setAccessibleName(u"Nouveau client"_s);
-    m_newCustomer->setIcon(icons::icon(icons::personAdd, colours::white));
-    m_newCustomer->setIconSize(QSize(22, 22));
-    m_newCustomer->setCursor(Qt::PointingHandCursor);
-    m_newCustomer->setStyleSheet(theme::sheet(
-        u"QPushButton { background: @indigo; color: white; border: none; border-radius: 16px;"
-        " padding: 0px 20px 0px 16px; font-size: 14px; font-weight: 600; min-height: 52px; }"
-        " QPushButton:hover { background: @indigoHovered; } QPushButton:pressed { background: @indigoPressed; }"
-        " QPushButton:focus { border: 2px solid @indigo900; }"_s));
-    m_newCustomer->adjustSize();
     connect(m_newCustomer, &QPushButton::clicked, this, &CustomersScreen::openNewCustomer);
 
     m_listArea->follow(customerProvider(), [this](const QList<Customer> &customers) { return buildList(customers); });
-    placeNewCustomerButton();
+    m_newCustomer->place();
 }
 
 CustomersScreen::~CustomersScreen() = default;
@@ -120,12 +109,5 @@ void CustomersScreen::openNewCustomer()
 void CustomersScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    placeNewCustomerButton();
-}
-
-void CustomersScreen::placeNewCustomerButton()
-{
-    const QSize size = m_newCustomer->sizeHint();
-    m_newCustomer->setGeometry(width() - size.width() - 16, height() - size.height() - 16, size.width(), size.height());
-    m_newCustomer->raise();
+    m_newCustomer->place();
 }

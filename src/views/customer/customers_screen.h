@@ -10,7 +10,7 @@
 class AsyncValueView;
 class CustomerListModel;
 class QModelIndex;
-class QPushButton;
+class FloatingButton;
 class SearchField;
 
 // The customer list. Built with the title "Clients" it is the frame's tab and a tapped customer opens the customer
@@ -42,14 +42,13 @@ private:
     void updateListArea();
     void openCustomer(const QModelIndex &index);
     void openNewCustomer();
-    void placeNewCustomerButton();
 
     QString m_title;
     QString m_query;
     CustomerListModel *m_model;
     SearchField *m_searchController;
     AsyncValueView *m_listArea;
-    QPushButton *m_newCustomer;
+    FloatingButton *m_newCustomer;
     // The data branch's pieces, rebuilt at every new list.
     page_frame::CardListArea m_area;
     bool m_handedBack = false;

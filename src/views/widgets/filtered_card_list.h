@@ -206,6 +206,14 @@ private:
             return QStringView(keys.text).sliced(start, qsizetype(keys.starts[to]) - 1 - start);
         };
         const std::size_t first = record * keysPerRecord;
+        // One letter, the first typed in a search: looked for unit by unit, which for keys of a few tens of
+        // units costs less than setting up a search.
+        if (acrossKeys && query.size() == 1) {
+            const char16_t unit = query.front().unicode();
+            const QChar *at = keys.text.constData() + keys.starts[first];
+            const QChar *end = keys.text.constData() + keys.starts[first + keysPerRecord] - 1;
+            return std::find_if(at, end, [unit](QChar c) { return c.unicode() == unit; }) != end;
+        }
         // A query without the separator matches within one key: one search covers them all.
         if (acrossKeys)
             return span(first, first + keysPerRecord).contains(query);

@@ -30,6 +30,11 @@ qint64 pictureKey(const QStyleOptionViewItem &option, qint64 key)
 
 } // namespace
 
+QColor KeptCards::background(const QWidget *view)
+{
+    return solidBackground(view);
+}
+
 bool KeptCards::follow(const QPainter &painter, const QStyleOptionViewItem &option) const
 {
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
@@ -67,10 +72,13 @@ void KeptCards::paint(QPainter &painter, const QStyleOptionViewItem &option, qin
                       const PaintCard &paintCard) const
 {
     // A card painted directly stays within its row, as its picture does: what spills over (the bottom of a shadow)
-    // would show on the next row or not depending on which rows were painted since.
+    // would show on the next row or not depending on which rows were painted since. It covers its row with the
+    // view's background first, as its picture does, so that a view need not fill what its rows cover.
     const auto paintWithin = [&] {
         painter.save();
         painter.setClipRect(option.rect, Qt::IntersectClip);
+        if (const QColor background = solidBackground(option.widget); background.isValid())
+            painter.fillRect(option.rect, background);
         paintCard(painter, option);
         painter.restore();
     };

@@ -19,7 +19,8 @@ class QPainter;
 // A picture is opaque, on the
 // view's background, when its viewport fills one solid colour, so that its texts are smoothed as on the view
 // itself. About `screenfuls` viewports of pictures are kept, the least recently shown going first; all of them are
-// forgotten when the screen's scale, the background, the font or the cards' width change.
+// forgotten when the screen's scale, the background, the font or the cards' width change. On a view that fills its
+// viewport with one solid colour, every card painted or copied covers its whole row with it (coversRows()).
 class KeptCards
 {
 public:
@@ -34,6 +35,10 @@ public:
     // copy would not look the same (a scaled painter, a fractional screen scale). `paintCard` gets the option moved
     // to the picture's corner.
     void paint(QPainter &painter, const QStyleOptionViewItem &option, qint64 key, const PaintCard &paintCard) const;
+    // The solid colour `view` fills its viewport with, on which its cards are pictured and painted; invalid when
+    // there is none. Where there is one, the cards cover their whole rows.
+    static QColor background(const QWidget *view);
+    static bool coversRows(const QWidget *view) { return background(view).isValid(); }
     // Forgets every picture: the cards show something else.
     void forget() const
     {

@@ -143,6 +143,8 @@ public:
     {
         m_heightsOwner = owner;
         m_heights = heights;
+        // Rows that cover themselves are not painted over a filled viewport: the list fills what lies beyond them.
+        viewport()->setAttribute(Qt::WA_OpaquePaintEvent, heights->coversRows(this));
         scheduleDelayedItemsLayout();
     }
 
@@ -312,16 +314,29 @@ protected:
     void paintEvent(QPaintEvent *event) override
     {
         const QAbstractItemModel *shown = model();
+        QPainter painter(viewport());
+        const QRect area = event->rect();
+        const int rows = laidOutRows();
+        if (viewport()->testAttribute(Qt::WA_OpaquePaintEvent)) {
+            // The rows cover themselves: only what lies below the last one, or right of them, is filled here (all
+            // of it once their painter has gone).
+            const QBrush background = viewport()->palette().brush(viewport()->backgroundRole());
+            const int end = rows > 0 && cardHeights() ? m_tops[std::size_t(rows)] - verticalOffset() : area.top();
+            if (area.bottom() >= end) {
+                const int top = qMax(end, area.top());
+                painter.fillRect(QRect(area.left(), top, area.width(), area.bottom() - top + 1), background);
+            }
+            const int right = rowWidth() - horizontalOffset();
+            if (area.right() >= right)
+                painter.fillRect(QRect(right, area.top(), area.right() - right + 1, area.height()), background);
+        }
         if (!itemDelegate() || !shown)
             return;
         QStyleOptionViewItem option;
         initViewItemOption(&option);
-        QPainter painter(viewport());
-        const QRect area = event->rect();
         const int first = rowAt(qMax(0, area.top() + verticalOffset()));
         if (first < 0)
             return;
-        const int rows = laidOutRows();
         const QModelIndex current = currentIndex();
         const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
         const QItemSelectionModel *selections = selectionModel();

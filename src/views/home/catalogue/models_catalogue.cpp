@@ -15,6 +15,7 @@
 #include "views/widgets/card.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/empty_view.h"
+#include "views/widgets/floating_button.h"
 #include "views/widgets/labels.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/network_picture.h"
@@ -339,7 +340,8 @@ void ModelCardDelegate::paintCard(QPainter &painter, const QStyleOptionViewItem 
 
 ModelsCatalogueScreen::ModelsCatalogueScreen(int catalogueId, QWidget *parent)
     : QWidget(parent), m_catalogueId(catalogueId), m_body(new AsyncValueView(AsyncValueView::Style::standard(), this)),
-      m_addModel(new QPushButton(this)), m_model(new ModelGridModel(this))
+      m_addModel(new FloatingButton(icons::add, u"Ajouter un modèle"_s, u"addModelPushButton"_s, this)),
+      m_model(new ModelGridModel(this))
 {
     setObjectName(u"modelsCatalogueScreen"_s);
     QPalette palette = this->palette();
@@ -364,22 +366,11 @@ ModelsCatalogueScreen::ModelsCatalogueScreen(int catalogueId, QWidget *parent)
     m_body->setObjectName(u"modelsAsyncValueView"_s);
     column->addWidget(m_body, 1);
 
-    m_addModel->setObjectName(u"addModelPushButton"_s);
-    m_addModel->setText(u"Ajouter un modèle"_s);
-    m_addModel->setAccessibleName(u"Ajouter un modèle"_s);
-    m_addModel->setIcon(icons::icon(icons::add, colours::white));
-    m_addModel->setIconSize(QSize(22, 22));
-    m_addModel->setCursor(Qt::PointingHandCursor);
-    m_addModel->setStyleSheet(theme::sheet(
-        u"QPushButton { background: @indigo; color: white; border: none; border-radius: 16px;"
-        " padding: 0px 20px 0px 16px; font-size: 14px; font-weight: 600; min-height: 52px; }"
-        " QPushButton:hover { background: @indigoHovered; } QPushButton:focus { border: 2px solid @indigo900; }"_s));
-    m_addModel->adjustSize();
     connect(m_addModel, &QPushButton::clicked, this, &ModelsCatalogueScreen::openAddModel);
 
     connect(&catalogueProvider(), &Notifier::changed, this, &ModelsCatalogueScreen::render);
     render();
-    placeAddButton();
+    m_addModel->place();
 }
 
 ModelsCatalogueScreen::~ModelsCatalogueScreen()
@@ -623,7 +614,7 @@ void ModelsCatalogueScreen::layoutGrid()
 void ModelsCatalogueScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    placeAddButton();
+    m_addModel->place();
     layoutGrid();
 }
 
@@ -642,13 +633,6 @@ bool ModelsCatalogueScreen::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void ModelsCatalogueScreen::placeAddButton()
-{
-    const QSize size = m_addModel->sizeHint();
-    m_addModel->setGeometry(width() - size.width() - 16, height() - size.height() - 16, size.width(), size.height());
-    m_addModel->raise();
 }
 
 void ModelsCatalogueScreen::openAddModel()

@@ -20,6 +20,7 @@
 #include <optional>
 
 class AsyncValueView;
+class FloatingButton;
 
 // The models of a grid, in the order shown; each row's accessible text is what its card shows.
 class ModelGridModel final : public QAbstractListModel
@@ -98,7 +99,6 @@ private:
     void select(const QString &label);
     void applyFilter();
     void layoutGrid();
-    void placeAddButton();
     void openAddModel();
     void openModel(const QModelIndex &index);
     void openEditBottomSheet(const Catalogue &catalogue);
@@ -111,7 +111,7 @@ private:
     QStringList m_labels{QStringLiteral("Toutes")};
     QString m_selected = QStringLiteral("Toutes");
     AsyncValueView *m_body;
-    QPushButton *m_addModel;
+    FloatingButton *m_addModel;
     ModelGridModel *m_model;
     QPointer<PressableListView> m_grid;
     // Compared only, never followed: the event filter also sees the viewport while it is being destroyed.
