@@ -354,7 +354,13 @@ void MasterAppScreen::changeTab(int index)
     m_page->show();
     m_glow->raise();
     settleLayouts();
-    update();
+    // Behind the bar's rounded corners, painted again only when the new page's background differs: the rest of
+    // the window is the page's and the bar's, and a whole window painted again would paint every tab again.
+    if (const QColor behind = behindBar(); behind != m_behindBar) {
+        m_behindBar = behind;
+        update(QRect(0, m_bar->y(), barRadius, barRadius));
+        update(QRect(width() - barRadius, m_bar->y(), barRadius, barRadius));
+    }
     Q_EMIT currentIndexChanged(index);
 }
 
@@ -374,14 +380,19 @@ void MasterAppScreen::settleLayouts()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }
 
+QColor MasterAppScreen::behindBar() const
+{
+    // The page's own background.
+    if (m_page && m_page->autoFillBackground())
+        return m_page->palette().color(QPalette::Window);
+    return colours::white;
+}
+
 void MasterAppScreen::paintEvent(QPaintEvent *)
 {
-    // Behind the bar's rounded corners: the page's own background.
     QPainter painter(this);
-    QColor behind = colours::white;
-    if (m_page && m_page->autoFillBackground())
-        behind = m_page->palette().color(QPalette::Window);
-    painter.fillRect(QRect(0, m_bar->y(), width(), barRadius), behind);
+    m_behindBar = behindBar();
+    painter.fillRect(QRect(0, m_bar->y(), width(), barRadius), m_behindBar);
 }
 
 void MasterAppScreen::resizeEvent(QResizeEvent *event)

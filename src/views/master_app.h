@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -40,6 +41,7 @@ private:
     QWidget *buildBottomBar();
     void placeGlow();
     void settleLayouts();
+    QColor behindBar() const;
     void followCustomers();
     void warmOrderCards();
 
@@ -49,5 +51,6 @@ private:
     QWidget *m_bar = nullptr;
     QWidget *m_glow = nullptr;
     QList<QToolButton *> m_tabs;
+    QColor m_behindBar; // what is painted behind the bar's rounded corners
     QPointer<CustomerNotifier> m_customers; // once a screen has made the holder
 };
