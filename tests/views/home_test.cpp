@@ -497,8 +497,9 @@ private Q_SLOTS:
         fillWorkshop(m_scene->server().store());
         m_scene->server().scriptNext("GET", u"/api/orders/1"_s, ScriptedReply::json(status, {{"message", "Non"}}));
         startFrame();
-        auto *error = home()->findChild<QWidget *>(u"ordersErrorView"_s);
-        QTRY_VERIFY(error->isVisible());
+        // Made when the error comes.
+        QWidget *error = nullptr;
+        QTRY_VERIFY((error = home()->findChild<QWidget *>(u"ordersErrorView"_s)) && error->isVisible());
         const QString text = textOf(error, u"ordersErrorLabel"_s);
         QVERIFY2(text.startsWith(u"Erreur : "_s) && text.size() > 9, qPrintable(text));
         if (!shown.isEmpty())
@@ -526,10 +527,11 @@ private Q_SLOTS:
     {
         m_scene->server().scriptNext("GET", u"/api/transactions/1"_s, ScriptedReply::json(401, {{"message", "Non"}}));
         startFrame();
-        auto *line = home()->findChild<QLabel *>(u"transactionErrorLabel"_s);
-        QTRY_VERIFY(line->isVisible());
+        QLabel *line = nullptr;
+        QTRY_VERIFY((line = home()->findChild<QLabel *>(u"transactionErrorLabel"_s)) && line->isVisible());
         QCOMPARE(line->text(), u"Erreur : Autorisation requière"_s);
-        QVERIFY(!home()->findChild<QWidget *>(u"ordersErrorView"_s)->isVisible());
+        // The order list came: its error view was never made.
+        QVERIFY(!home()->findChild<QWidget *>(u"ordersErrorView"_s));
     }
 
     void drawerEntriesAndLinks_data()

@@ -271,23 +271,11 @@ HomeScreen::HomeScreen(ChangeTab onChangeTab, QWidget *parent) : QWidget(parent)
     column->setSpacing(0);
     column->addWidget(buildAppBar());
 
+    // The body shows the dashboard, or in its place the spinner or an error, each made when first shown: with the
+    // lists held, a home page shows its dashboard at once.
     auto *body = new QWidget(this);
     body->setObjectName(u"homeBody"_s);
     m_body = new QStackedLayout(body);
-    m_loading = new QWidget(body);
-    auto *centred = new QVBoxLayout(m_loading);
-    auto *spinner = new ProgressSpinner(colours::indigo, m_loading);
-    spinner->setObjectName(u"homeProgressSpinner"_s);
-    centred->addWidget(spinner, 0, Qt::AlignCenter);
-    m_body->addWidget(m_loading);
-    m_body->addWidget(buildErrorView());
-    m_transactionError = new QLabel(body);
-    m_transactionError->setObjectName(u"transactionErrorLabel"_s);
-    m_transactionError->setAlignment(Qt::AlignCenter);
-    m_transactionError->setWordWrap(true);
-    m_transactionError->setTextFormat(Qt::PlainText);
-    m_transactionError->setMargin(16);
-    m_body->addWidget(m_transactionError);
     column->addWidget(body, 1);
 
     // Watched in this order: the user, the orders, the transactions. Each is read from these pointers from now
@@ -371,9 +359,45 @@ QWidget *HomeScreen::buildAppBar()
     return bar;
 }
 
+void HomeScreen::showLoading()
+{
+    if (!m_loading) {
+        m_loading = new QWidget(m_body->parentWidget());
+        auto *centred = new QVBoxLayout(m_loading);
+        auto *spinner = new ProgressSpinner(colours::indigo, m_loading);
+        spinner->setObjectName(u"homeProgressSpinner"_s);
+        centred->addWidget(spinner, 0, Qt::AlignCenter);
+        m_body->addWidget(m_loading);
+    }
+    m_body->setCurrentWidget(m_loading);
+}
+
+void HomeScreen::showTransactionError(const QString &text)
+{
+    if (!m_transactionError) {
+        m_transactionError = new QLabel(m_body->parentWidget());
+        m_transactionError->setObjectName(u"transactionErrorLabel"_s);
+        m_transactionError->setAlignment(Qt::AlignCenter);
+        m_transactionError->setWordWrap(true);
+        m_transactionError->setTextFormat(Qt::PlainText);
+        m_transactionError->setMargin(16);
+        m_body->addWidget(m_transactionError);
+    }
+    m_transactionError->setText(text);
+    m_body->setCurrentWidget(m_transactionError);
+}
+
+void HomeScreen::showOrderError(const QString &text)
+{
+    if (!m_orderError)
+        m_body->addWidget(buildErrorView());
+    m_orderErrorText->setText(text);
+    m_body->setCurrentWidget(m_orderError);
+}
+
 QWidget *HomeScreen::buildErrorView()
 {
-    m_orderError = new QWidget();
+    m_orderError = new QWidget(m_body->parentWidget());
     m_orderError->setObjectName(u"ordersErrorView"_s);
     auto *column = new QVBoxLayout(m_orderError);
     column->setContentsMargins(24, 24, 24, 24);
@@ -495,22 +519,20 @@ void HomeScreen::render()
 
     const ListState<Order> *orders = m_orders ? &m_orders->state() : nullptr;
     if (!orders || orders->isLoading()) {
-        m_body->setCurrentWidget(m_loading);
+        showLoading();
         return;
     }
     if (orders->hasError()) {
-        m_orderErrorText->setText(u"Erreur : "_s + orders->errorText());
-        m_body->setCurrentWidget(m_orderError);
+        showOrderError(u"Erreur : "_s + orders->errorText());
         return;
     }
     const ListState<Transaction> *transactions = m_transactions ? &m_transactions->state() : nullptr;
     if (!transactions || transactions->isLoading()) {
-        m_body->setCurrentWidget(m_loading);
+        showLoading();
         return;
     }
     if (transactions->hasError()) {
-        m_transactionError->setText(u"Erreur : "_s + transactions->errorText());
-        m_body->setCurrentWidget(m_transactionError);
+        showTransactionError(u"Erreur : "_s + transactions->errorText());
         return;
     }
     buildDashboard();

@@ -48,6 +48,9 @@ protected:
 private:
     QWidget *buildAppBar();
     QWidget *buildErrorView();
+    void showLoading();
+    void showOrderError(const QString &text);
+    void showTransactionError(const QString &text);
     void buildDrawer();
     void selectDrawerEntry(int index);
     void render();
