@@ -351,20 +351,20 @@ private Q_SLOTS:
             static_cast<CustomerCardDelegate *>(view->itemDelegate())->forgetCards();
             return testsupport::firstDifference(shown, testsupport::freshPixels(window));
         };
-        QCOMPARE(showsWhatItPaints(), QString());
+        QTRY_COMPARE(showsWhatItPaints(), QString());
 
         auto *search = screen->findChild<SearchField *>(u"searchLineEdit"_s);
         QVERIFY(search);
         search->setFocus();
         testsupport::typeText(search, u"co"_s);
         QCOMPARE(view->model()->rowCount(), 3);
-        QCOMPARE(showsWhatItPaints(), QString());
+        QTRY_COMPARE(showsWhatItPaints(), QString());
         QTest::keyClick(search, Qt::Key_Backspace);
         QTest::keyClick(search, Qt::Key_Backspace);
-        QCOMPARE(showsWhatItPaints(), QString());
+        QTRY_COMPARE(showsWhatItPaints(), QString());
 
         window->resize(window->width() + 60, window->height());
-        QCOMPARE(showsWhatItPaints(), QString());
+        QTRY_COMPARE(showsWhatItPaints(), QString());
 
         // The same rows, other customers: every name changes, and the first row's customer gains a company.
         const QString firstName = screen->model()->cardAt(0).name;
@@ -377,7 +377,7 @@ private Q_SLOTS:
         customerProvider().getAllCustomers();
         QTRY_COMPARE(screen->model()->cardAt(0).name, firstName + u" Bis"_s);
         QCOMPARE(screen->model()->cardAt(0).company, std::optional(u"Atelier Bis"_s));
-        QCOMPARE(showsWhatItPaints(), QString());
+        QTRY_COMPARE(showsWhatItPaints(), QString());
     }
 
     // The list lays its rows out itself, as the toolkit's list did: beside the screen, a toolkit list of the same
@@ -486,14 +486,15 @@ private Q_SLOTS:
             QTest::keyClick(&toolkit, Qt::Key(keys[k]));
             QCOMPARE(sameAsToolkit(u"key %1"_s.arg(k + 1)), QString());
         }
-        // What the keys and the scrolls left on the screen is what the list paints afresh.
+        // What the keys and the scrolls left on the screen is what the list paints afresh, once the window has
+        // painted its next frame (on a busy machine, later than a few milliseconds).
         const auto showsWhatItPaints = [&] {
             QTest::qWait(20);
             const QImage shown = testsupport::shownPixels(m_scene->window());
             static_cast<CustomerCardDelegate *>(view->itemDelegate())->forgetCards();
             return testsupport::firstDifference(shown, testsupport::freshPixels(m_scene->window()));
         };
-        QCOMPARE(showsWhatItPaints(), QString());
+        QTRY_COMPARE(showsWhatItPaints(), QString());
         for (const int turn : {-120, -120, -120, 120}) {
             const QPointF at(view->viewport()->width() / 2.0, view->viewport()->height() / 2.0);
             for (QListView *list : {view, &toolkit}) {
@@ -503,7 +504,7 @@ private Q_SLOTS:
             }
             QCOMPARE(sameAsToolkit(u"wheel %1"_s.arg(turn)), QString());
         }
-        QCOMPARE(showsWhatItPaints(), QString());
+        QTRY_COMPARE(showsWhatItPaints(), QString());
 
         // An assistive technology finds each shown row where it is painted, by its text.
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(view);

@@ -283,7 +283,14 @@ protected:
         return region;
     }
 
-    void scrollContentsBy(int dx, int dy) override { viewport()->scroll(isRightToLeft() ? -dx : dx, dy); }
+    void scrollContentsBy(int dx, int dy) override
+    {
+        dx = isRightToLeft() ? -dx : dx;
+        // The rows marked for a later repaint (a change of the current row) move with what is scrolled, as in the
+        // toolkit's list: left behind, they would be painted where the rows no longer are.
+        scrollDirtyRegion(dx, dy);
+        viewport()->scroll(dx, dy);
+    }
 
     void updateGeometries() override
     {
