@@ -356,8 +356,7 @@ void MasterAppScreen::changeTab(int index)
     settleLayouts();
     // Behind the bar's rounded corners, painted again only when the new page's background differs: the rest of
     // the window is the page's and the bar's, and a whole window painted again would paint every tab again.
-    if (const QColor behind = behindBar(); behind != m_behindBar) {
-        m_behindBar = behind;
+    if (behindBar() != m_behindBar) {
         update(QRect(0, m_bar->y(), barRadius, barRadius));
         update(QRect(width() - barRadius, m_bar->y(), barRadius, barRadius));
     }
