@@ -214,8 +214,28 @@ MultipartBody multipartBody(const QList<std::pair<QString, QString>> &fields,
     return body;
 }
 
+namespace {
+int requestsUnderWay = 0;
+} // namespace
+
+RequestUnderWay::RequestUnderWay()
+{
+    ++requestsUnderWay;
+}
+
+RequestUnderWay::~RequestUnderWay()
+{
+    --requestsUnderWay;
+}
+
+int RequestUnderWay::count()
+{
+    return requestsUnderWay;
+}
+
 QCoro::Task<Answer> exchange(Needs needs, std::function<Request(const Session &)> build)
 {
+    const RequestUnderWay underWay;
     Session session;
     if (needs != Needs::Nothing)
         session.token = co_await base_service::getToken();

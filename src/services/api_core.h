@@ -108,6 +108,21 @@ struct Session
 };
 enum class Needs { Nothing, Token, TokenAndAtelier };
 
+// Marks a request under way for as long as it lives: from the reading of the session to the handling of the answer.
+// A handler that starts another request at once starts it before its own ends, so the count never passes through
+// zero between them.
+class RequestUnderWay final
+{
+public:
+    RequestUnderWay();
+    ~RequestUnderWay();
+    RequestUnderWay(const RequestUnderWay &) = delete;
+    RequestUnderWay &operator=(const RequestUnderWay &) = delete;
+
+    // How many requests are under way now.
+    static int count();
+};
+
 // Reads the session, builds the request and performs the one exchange. Throws on any failure before an answer
 // with a status arrives.
 QCoro::Task<Answer> exchange(Needs needs, std::function<Request(const Session &)> build);
@@ -259,6 +274,7 @@ void dispatch(ApiResponse<T> &response, const Answer &answer, const StatusTable<
 template<typename T>
 QCoro::Task<ApiResponse<T>> perform(Needs needs, std::function<Request(const Session &)> build, StatusTable<T> table)
 {
+    const RequestUnderWay underWay;
     ApiResponse<T> response;
     try {
         Answer answer = co_await exchange(needs, std::move(build));

@@ -97,11 +97,12 @@ ScreenScene::~ScreenScene()
     m_application.reset();
     QTest::qWait(0);
     // Requests still on their way (a reload after a late answer) end while the back-end still answers, so that no
-    // connection is left being made when the test process ends.
+    // connection is left being made when the test process ends, and no answer lands in the next test's lists. A
+    // request is under way from its reading of the token to its answer's handling, not only while connected.
     waitUntil(
         [] {
             const QList<QNetworkReply *> replies = api::network().findChildren<QNetworkReply *>();
-            return api::HttpExchange::openCount() == 0
+            return api::RequestUnderWay::count() == 0 && api::HttpExchange::openCount() == 0
                 && std::none_of(replies.begin(), replies.end(), [](const QNetworkReply *r) { return r->isRunning(); });
         },
         std::chrono::seconds(5));
