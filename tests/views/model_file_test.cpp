@@ -714,6 +714,8 @@ private Q_SLOTS:
         QTRY_COMPARE(textOf(screen, u"imagesCountLabel"_s), u"Images (4)"_s);
 
         // Removing the oversized-limit picture, then the upload: three files, the converted ones removed after.
+        // The new tiles show from the event loop, after the count.
+        QTRY_VERIFY(visibleChild<QToolButton>(screen, u"removePictureToolButton"_s));
         visibleChild<QToolButton>(screen, u"removePictureToolButton"_s)->click();
         QTRY_COMPARE(textOf(screen, u"imagesCountLabel"_s), u"Images (3)"_s);
         const QStringList sent = screen->retainedPictures();
