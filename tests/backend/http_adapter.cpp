@@ -1,5 +1,7 @@
 #include "http_adapter.h"
 
+#include <QSslServer>
+
 #include <QAbstractHttpServer>
 #include <QHttpServerRequest>
 #include <QSslCertificate>
@@ -232,7 +234,12 @@ void HttpEndpoint::useTls(const QSslCertificate &certificate, const QSslKey &key
 
 quint16 HttpEndpoint::listen(const QHostAddress &address, quint16 port)
 {
-    return m_server->listen(address, port);
+    const quint16 bound = m_server->listen(address, port);
+    // The toolkit's server drops a connection whose handshake takes over 5 s; on a loaded machine, or under a
+    // profiler, the client's side of the handshake can take longer than that without anything being wrong.
+    for (QSslServer *tls : m_server->findChildren<QSslServer *>())
+        tls->setHandshakeTimeout(60'000);
+    return bound;
 }
 
 } // namespace fakebackend
