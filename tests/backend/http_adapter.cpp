@@ -1,11 +1,10 @@
 #include "http_adapter.h"
 
-#include <QSslServer>
-
 #include <QAbstractHttpServer>
 #include <QHttpServerRequest>
 #include <QSslCertificate>
 #include <QSslKey>
+#include <QSslServer>
 #include <QTimer>
 
 #include <algorithm>
