@@ -97,7 +97,7 @@ void employeeSearchKeystroke(benchmark::State &state)
     const bool laidOut = state.range(0) != 0;
     EmployeeListModel model;
     model.setEmployees(makeEmployees());
-    std::unique_ptr<QListView> view(page_frame::cardList(u"employeesListView"_s, u"Employés"_s));
+    std::unique_ptr<QListView> view(page_frame::cardList(u"employeesListView"_s, u"Employés"_s, nullptr));
     EmployeeCardDelegate delegate;
     view->setItemDelegate(&delegate);
     view->setModel(&model);

@@ -52,20 +52,20 @@ QStringList filterObjectNames()
 } // namespace
 
 CommandesScreen::CommandesScreen(const QString &title, QWidget *parent)
-    : QWidget(parent), m_title(title), m_model(new OrderListModel(this)),
-      m_filters(new StatusFilterBar(filterLabels(), filterObjectNames())),
-      m_listArea(new AsyncValueView(AsyncValueView::Style::redError()))
+    : QWidget(parent), m_title(title), m_model(new OrderListModel(this))
 {
     setObjectName(u"commandesScreen"_s);
     QVBoxLayout *column
         = page_frame::build(this, m_title, {17, QFont::DemiBold}, isPicker(), [] { orderProvider().getAllOrders(); });
 
-    m_filters->setParent(this);
+    // Made in the screen after its bar, in the order that Tab goes through them (a widget placed in another parent
+    // afterwards is styled again, every widget of it).
+    m_filters = new StatusFilterBar(filterLabels(), filterObjectNames(), this);
     m_filters->setSelected(m_model->filter());
     connect(m_filters, &StatusFilterBar::selectedChanged, this, &CommandesScreen::selectFilter);
     column->addWidget(m_filters);
 
-    m_listArea->setParent(this);
+    m_listArea = new AsyncValueView(AsyncValueView::Style::redError(), this);
     m_listArea->setObjectName(u"ordersAsyncValueView"_s);
     column->addWidget(m_listArea, 1);
 
@@ -88,9 +88,9 @@ QWidget *CommandesScreen::buildList(const QList<Order> &orders)
 {
     m_model->setOrders(orders);
 
-    const page_frame::CardListArea area
-        = page_frame::cardListArea(u"orders"_s, m_title, m_model, new OrderCardDelegate(), icons::inbox,
-                                   [] { return orderProvider().getAllOrders(); });
+    const page_frame::CardListArea area = page_frame::cardListArea(
+        u"orders"_s, m_title, m_model, new OrderCardDelegate(), icons::inbox,
+        [] { return orderProvider().getAllOrders(); }, m_listArea);
     page_frame::openOnTap(area.list, this, [this](const QModelIndex &index) { openOrder(index); });
 
     m_area = area;

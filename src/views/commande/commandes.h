@@ -40,8 +40,8 @@ private:
 
     QString m_title;
     OrderListModel *m_model;
-    StatusFilterBar *m_filters;
-    AsyncValueView *m_listArea;
+    StatusFilterBar *m_filters = nullptr;
+    AsyncValueView *m_listArea = nullptr;
     // The data branch's pieces, rebuilt at every new list.
     page_frame::CardListArea m_area;
     bool m_handedBack = false;

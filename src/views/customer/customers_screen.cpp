@@ -24,8 +24,6 @@ using namespace Qt::StringLiterals;
 
 CustomersScreen::CustomersScreen(const QString &title, QWidget *parent)
     : QWidget(parent), m_title(title), m_model(new CustomerListModel(this)),
-      m_searchController(new SearchField(u"Rechercher par nom ou téléphone..."_s)),
-      m_listArea(new AsyncValueView(AsyncValueView::Style::standard())),
       m_newCustomer(new FloatingButton(icons::personAdd, u"Nouveau client"_s, u"newCustomerPushButton"_s, this))
 {
     setObjectName(u"customersScreen"_s);
@@ -35,12 +33,13 @@ CustomersScreen::CustomersScreen(const QString &title, QWidget *parent)
     QWidget *searchStrip = page_frame::whiteStrip(this);
     auto *searchRow = new QHBoxLayout(searchStrip);
     searchRow->setContentsMargins(16, 4, 16, 12);
-    m_searchController->setParent(searchStrip);
+    // Made where they are shown, in the order that Tab goes through them.
+    m_searchController = new SearchField(u"Rechercher par nom ou téléphone..."_s, searchStrip);
     searchRow->addWidget(m_searchController);
     connect(m_searchController, &QLineEdit::textChanged, this, &CustomersScreen::setQuery);
     column->addWidget(searchStrip);
 
-    m_listArea->setParent(this);
+    m_listArea = new AsyncValueView(AsyncValueView::Style::standard(), this);
     m_listArea->setObjectName(u"customersAsyncValueView"_s);
     column->addWidget(m_listArea, 1);
 
@@ -61,9 +60,9 @@ QWidget *CustomersScreen::buildList(const QList<Customer> &customers)
 {
     m_model->setCustomers(customers);
 
-    const page_frame::CardListArea area
-        = page_frame::cardListArea(u"customers"_s, m_title, m_model, new CustomerCardDelegate(), icons::people,
-                                   [] { return customerProvider().getAllCustomers(); });
+    const page_frame::CardListArea area = page_frame::cardListArea(
+        u"customers"_s, m_title, m_model, new CustomerCardDelegate(), icons::people,
+        [] { return customerProvider().getAllCustomers(); }, m_listArea);
     page_frame::openOnTap(area.list, this, [this](const QModelIndex &index) { openCustomer(index); });
 
     m_area = area;

@@ -46,8 +46,8 @@ private:
     QString m_title;
     QString m_query;
     CustomerListModel *m_model;
-    SearchField *m_searchController;
-    AsyncValueView *m_listArea;
+    SearchField *m_searchController = nullptr;
+    AsyncValueView *m_listArea = nullptr;
     FloatingButton *m_newCustomer;
     // The data branch's pieces, rebuilt at every new list.
     page_frame::CardListArea m_area;

@@ -80,9 +80,9 @@ bool EmployeesScreen::isPicker() const
 QWidget *EmployeesScreen::buildList(const QList<Employee> &employees)
 {
     m_model->setEmployees(employees);
-    const page_frame::CardListArea area
-        = page_frame::cardListArea(u"employees"_s, m_title, m_model, new EmployeeCardDelegate(), icons::people,
-                                   [] { return employeeProvider().getAllEmployees(); });
+    const page_frame::CardListArea area = page_frame::cardListArea(
+        u"employees"_s, m_title, m_model, new EmployeeCardDelegate(), icons::people,
+        [] { return employeeProvider().getAllEmployees(); }, m_listArea);
     page_frame::openOnTap(area.list, this, [this](const QModelIndex &index) { openEmployee(index); });
     m_area = area;
     updateListArea();

@@ -98,8 +98,7 @@ QPushButton *sheetOption(const QString &title, const QString &objectName, const 
 } // namespace
 
 FinancesScreen::FinancesScreen(QWidget *parent)
-    : QWidget(parent), m_filter(figures::allFilter), m_model(new TransactionListModel(this)),
-      m_body(new AsyncValueView(AsyncValueView::Style::standard()))
+    : QWidget(parent), m_filter(figures::allFilter), m_model(new TransactionListModel(this))
 {
     setObjectName(u"financesScreen"_s);
     m_period.start = today();
@@ -117,7 +116,8 @@ FinancesScreen::FinancesScreen(QWidget *parent)
     for (QToolButton *action : {add, reload, range, report})
         bar->addActionWidget(action);
 
-    m_body->setParent(this);
+    // Made in the screen after its bar, as Tab goes (placed in another parent afterwards, it would be styled again).
+    m_body = new AsyncValueView(AsyncValueView::Style::standard(), this);
     m_body->setObjectName(u"transactionsAsyncValueView"_s);
     static_cast<QVBoxLayout *>(layout())->addWidget(m_body, 1);
     m_body->follow(transactionProvider(),
@@ -200,7 +200,7 @@ QWidget *FinancesScreen::buildContent(const QList<Transaction> &transactions)
 
     auto *shown = new QStackedWidget(content);
     shown->setObjectName(u"transactionsStackedWidget"_s);
-    QListView *list = page_frame::cardList(u"transactionsListView"_s, u"Transactions"_s);
+    QListView *list = page_frame::cardList(u"transactionsListView"_s, u"Transactions"_s, shown);
     list->setStyleSheet(u"QListView { background: transparent; }"_s);
     list->setItemDelegate(new TransactionTileDelegate(list));
     list->setModel(m_model);

@@ -58,7 +58,7 @@ private:
     transaction_figures::Period m_period;
     std::shared_ptr<const transaction_figures::Ledger> m_ledger;
     TransactionListModel *m_model;
-    AsyncValueView *m_body;
+    AsyncValueView *m_body = nullptr;
     QPointer<BottomSheet> m_sheet;
     // The data branch's pieces, rebuilt with every new list.
     QPointer<QPushButton> m_periodButton;

@@ -247,7 +247,7 @@ QWidget *CategoryProductScreen::buildList(const QList<ProductCategorie> &categor
     if (categories.isEmpty())
         return centredText(u"Aucune catégorie déjà enregistré."_s, u"noCategoryLabel"_s, m_body);
 
-    QListView *list = page_frame::cardList(u"categoriesListView"_s, m_title);
+    QListView *list = page_frame::cardList(u"categoriesListView"_s, m_title, m_body);
     list->setMouseTracking(true);
     list->setStyleSheet(u"QListView { background: white; border: none; padding: 10px; }"_s);
     list->setModel(m_model);

@@ -139,6 +139,8 @@ namespace {
 class CardListView final : public QListView
 {
 public:
+    using QListView::QListView;
+
     void setCardHeights(const QAbstractItemDelegate *owner, const CardHeights *heights)
     {
         m_heightsOwner = owner;
@@ -542,9 +544,9 @@ private:
 
 } // namespace
 
-QListView *cardList(const QString &objectName, const QString &accessibleName)
+QListView *cardList(const QString &objectName, const QString &accessibleName, QWidget *parent)
 {
-    auto *list = new CardListView();
+    auto *list = new CardListView(parent);
     list->setObjectName(objectName);
     list->setAccessibleName(accessibleName);
     list->setFrameShape(QFrame::NoFrame);
@@ -558,12 +560,13 @@ QListView *cardList(const QString &objectName, const QString &accessibleName)
 }
 
 CardListArea cardListArea(const QString &prefix, const QString &accessibleName, QAbstractItemModel *model,
-                          QAbstractItemDelegate *delegate, char16_t emptyIcon, RefreshArea::Handler reload)
+                          QAbstractItemDelegate *delegate, char16_t emptyIcon, RefreshArea::Handler reload,
+                          QWidget *parent)
 {
-    auto *stack = new QStackedWidget();
+    auto *stack = new QStackedWidget(parent);
     stack->setObjectName(prefix + u"StackedWidget"_s);
 
-    QListView *list = cardList(prefix + u"ListView"_s, accessibleName);
+    QListView *list = cardList(prefix + u"ListView"_s, accessibleName, stack);
     // The page's grey between the cards, from the palette: an opaque viewport repaints without the page beneath
     // it, and its cards are kept painted on that grey.
     QPalette palette = list->palette();
@@ -583,7 +586,7 @@ CardListArea cardListArea(const QString &prefix, const QString &accessibleName, 
     refresh->setHandler(std::move(reload));
     stack->addWidget(refresh);
 
-    auto *empty = new EmptyView(emptyIcon, QString());
+    auto *empty = new EmptyView(emptyIcon, QString(), stack);
     stack->addWidget(empty);
     return {stack, list, refresh, empty};
 }

@@ -76,7 +76,7 @@ QWidget *whiteStrip(QWidget *parent);
 // before it is shown. Its rows are laid out by the list itself, top to bottom, each as wide as the view and as tall
 // as its size hint, as the toolkit's list lays them out, from a table of where each row starts: at each change of
 // the rows (a key typed in a search) the table is made again, then a row is found in it by a binary search.
-QListView *cardList(const QString &objectName, const QString &accessibleName);
+QListView *cardList(const QString &objectName, const QString &accessibleName, QWidget *parent);
 
 // The area of a list page under its bar: the card list showing `model` inside a pull-to-refresh area that runs
 // `reload`, and an empty view (with `emptyIcon`) in its place when there is nothing to show. A `delegate` that is
@@ -94,8 +94,10 @@ struct CardListArea
     // Shows the list when it has rows, else the empty view saying `emptyText`; nothing once the area is gone.
     void showList(bool hasRows, const QString &emptyText) const;
 };
+// Made inside `parent`, where it is shown: a widget tree placed in another parent is styled again, every widget of it.
 CardListArea cardListArea(const QString &prefix, const QString &accessibleName, QAbstractItemModel *model,
-                          QAbstractItemDelegate *delegate, char16_t emptyIcon, RefreshArea::Handler reload);
+                          QAbstractItemDelegate *delegate, char16_t emptyIcon, RefreshArea::Handler reload,
+                          QWidget *parent);
 
 // The navigator of `screen` when the screen is its current page or lies on it (a tab of the frame); nullptr while
 // another page covers it or it is leaving, when a tap on it must do nothing.
