@@ -145,6 +145,15 @@ double press(int index)
     return seconds;
 }
 
+// The press that is timed, apart from the press that leads to its starting tab, so that a profiler can count it
+// alone: valgrind --tool=callgrind --toggle-collect='*timedPress*'.
+[[gnu::noinline]] double timedPress(int index)
+{
+    const double seconds = press(index);
+    benchmark::ClobberMemory(); // a call of its own, not a jump into press()
+    return seconds;
+}
+
 double first(const std::vector<double> &values)
 {
     return values.front();
@@ -158,7 +167,7 @@ void tabPressed(benchmark::State &state)
         if (scene->frame->currentIndex() != from) // a press on the tab shown keeps its page
             press(from);
         benchsupport::runFor(std::chrono::milliseconds(30)); // what the previous page left behind
-        state.SetIterationTime(press(index));
+        state.SetIterationTime(timedPress(index));
         benchsupport::runFor(std::chrono::milliseconds(30));
     }
     state.SetLabel(scene->tab(index)->text().toStdString());

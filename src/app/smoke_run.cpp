@@ -1,5 +1,7 @@
 #include "smoke_run.h"
 
+#include "views/home/dashboard_blocks.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -67,10 +69,10 @@ void smoke_run::startIfAsked(QMainWindow &window)
             return;
         QStringList figures;
         for (const QString &key : {u"registered"_s, u"inProgress"_s, u"completed"_s, u"overdue"_s}) {
-            auto *value = shown<QLabel>(window, key + u"KpiValueLabel"_s);
-            if (!value || value->text().isEmpty())
+            auto *tile = shown<KpiTile>(window, key + u"KpiCard"_s);
+            if (!tile || tile->kpi().title.isEmpty())
                 return;
-            figures.append(key + u" "_s + value->text());
+            figures.append(key + u" "_s + QString::number(tile->kpi().value));
         }
         auto *balance = shown<QLabel>(window, u"balanceLabel"_s);
         if (!balance || balance->text().isEmpty())

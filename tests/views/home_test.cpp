@@ -125,17 +125,21 @@ QStringList pillTexts(const DashboardView *dashboard)
     return texts;
 }
 
-QList<CardButton *> urgentCards(const DashboardView *dashboard)
+QList<UrgentCard *> urgentCards(const DashboardView *dashboard)
 {
     // In the column's order, top to bottom.
-    QList<CardButton *> cards;
+    QList<UrgentCard *> cards;
     const QLayout *column = dashboard->findChild<QWidget *>(u"urgentOrders"_s)->layout();
     for (int i = 0; i < column->count(); ++i) {
-        QWidget *row = column->itemAt(i)->widget();
-        if (auto *card = row ? row->findChild<CardButton *>(u"urgentOrderCardButton"_s) : nullptr)
+        if (auto *card = qobject_cast<UrgentCard *>(column->itemAt(i)->widget()))
             cards.append(card);
     }
     return cards;
+}
+
+const DashboardKpi &kpiOf(const DashboardView *dashboard, const QString &key)
+{
+    return dashboard->findChild<KpiTile *>(key + u"KpiCard"_s)->kpi();
 }
 
 // How many times the window painted most of a page (the page itself, or a widget of it that fills it), not a
@@ -222,11 +226,12 @@ private Q_SLOTS:
             {u"overdue"_s, u"2"_s, u"À traiter"_s},
         };
         for (const auto &[key, value, subtitle] : kpis) {
-            QCOMPARE(textOf(dashboard, key + u"KpiValueLabel"_s), value);
-            QCOMPARE(textOf(dashboard, key + u"KpiSubtitleLabel"_s), subtitle);
+            QCOMPARE(QString::number(kpiOf(dashboard, key).value), value);
+            QCOMPARE(kpiOf(dashboard, key).subtitle, subtitle);
+            const QString spoken = kpiOf(dashboard, key).title + u", "_s + value + u", "_s + subtitle;
+            QCOMPARE(dashboard->findChild<KpiTile *>(key + u"KpiCard"_s)->accessibleName(), spoken);
         }
-        QCOMPARE(dashboard->findChild<QLabel *>(u"overdueKpiValueLabel"_s)->palette().color(QPalette::WindowText),
-                 colours::red);
+        QCOMPARE(kpiOf(dashboard, u"overdue"_s).colour, colours::red);
 
         QVERIFY(dashboard->findChild<QWidget *>(u"alertsBlock"_s)->isVisibleTo(dashboard));
         using Row = std::pair<QString, QString>;
@@ -249,7 +254,7 @@ private Q_SLOTS:
         QCOMPARE(textOf(dashboard, u"toCollectLabel"_s), u"En attente : 15000 FCFA à encaisser"_s);
 
         // The most overdue open orders first, then today's; the finished one due today is not among them.
-        const QList<CardButton *> cards = urgentCards(dashboard);
+        const QList<UrgentCard *> cards = urgentCards(dashboard);
         QCOMPARE(cards.size(), 3);
         struct Expected
         {
@@ -265,22 +270,17 @@ private Q_SLOTS:
             {u"K"_s, u"Kodjo"_s, u"Aujourd'hui"_s, u"Réf : #2  •  15/01/2026"_s, u"0 F"_s, shades::red400, 0.0},
         };
         for (int i = 0; i < cards.size(); ++i) {
-            const CardButton *card = cards.at(i);
+            const DashboardUrgent &shown = cards.at(i)->urgent();
             const Expected &want = expected.at(i);
-            QCOMPARE(card->findChild<Avatar *>(u"urgentAvatar"_s)->letter(), want.letter);
-            QCOMPARE(textOf(card, u"urgentNameLabel"_s), want.name);
-            const Chip *chip = card->findChild<Chip *>(u"urgentDueChip"_s);
-            QCOMPARE(chip->text(), want.chip);
-            QCOMPARE(chip->chipStyle().text, want.chipColour);
-            QCOMPARE(textOf(card, u"urgentReferenceLabel"_s), want.reference);
-            QCOMPARE(textOf(card, u"urgentTotalLabel"_s), want.total);
-            const auto *bar = card->findChild<LinearProgressBar *>(u"urgentProgressBar"_s);
-            QCOMPARE(bar != nullptr, want.progress.has_value());
-            if (bar) {
-                QCOMPARE(bar->fraction(), *want.progress);
-                QCOMPARE(bar->progressStyle().fill, colours::orange);
-            }
-            QVERIFY(card->accessibleName().startsWith(want.name + u", "_s + want.chip));
+            QCOMPARE(shown.letter, want.letter);
+            QCOMPARE(shown.customerName, want.name);
+            QCOMPARE(shown.chipText, want.chip);
+            QCOMPARE(shown.chipColour, want.chipColour);
+            QCOMPARE(shown.reference, want.reference);
+            QCOMPARE(shown.total, want.total);
+            QCOMPARE(shown.progress, want.progress);
+            QVERIFY(cards.at(i)->accessibleName().startsWith(want.name + u", "_s + want.chip + u", "_s + want.reference
+                                                             + u", "_s + want.total));
         }
 
         // Every control of the frame is named for assistive technologies, and named after its kind.
@@ -327,10 +327,9 @@ private Q_SLOTS:
         QCOMPARE(greetingLabel->minimumSizeHint(), plain.minimumSizeHint());
         QCOMPARE(textOf(dashboard, u"todayLabel"_s), u"dimanche 1 mars 2026"_s);
         QCOMPARE(pillTexts(dashboard), QStringList({u"Tout est à jour ✓"_s}));
-        QCOMPARE(textOf(dashboard, u"inProgressKpiSubtitleLabel"_s), u"—"_s);
-        QCOMPARE(textOf(dashboard, u"overdueKpiSubtitleLabel"_s), u"Aucun retard"_s);
-        QCOMPARE(dashboard->findChild<QLabel *>(u"overdueKpiValueLabel"_s)->palette().color(QPalette::WindowText),
-                 colours::green);
+        QCOMPARE(kpiOf(dashboard, u"inProgress"_s).subtitle, u"—"_s);
+        QCOMPARE(kpiOf(dashboard, u"overdue"_s).subtitle, u"Aucun retard"_s);
+        QCOMPARE(kpiOf(dashboard, u"overdue"_s).colour, colours::green);
         QVERIFY(!dashboard->findChild<QWidget *>(u"alertsBlock"_s)->isVisibleTo(dashboard));
         QCOMPARE(textOf(dashboard, u"balanceLabel"_s), u"-1500 FCFA"_s);
         QCOMPARE(dashboard->findChild<QLabel *>(u"balanceLabel"_s)->palette().color(QPalette::WindowText),

@@ -10,6 +10,7 @@
 #include "views/widgets/chip.h"
 #include "views/widgets/labels.h"
 #include "views/widgets/linear_progress.h"
+#include "views/widgets/list_row_painting.h"
 #include "views/widgets/shades.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -267,27 +269,55 @@ protected:
         QPainter painter(this);
         const QRectF shape = QRectF(rect()).marginsRemoved(shadow().toMarginsF());
         card::paint(painter, shape, m_style);
-        QLinearGradient gradient(shape.topLeft(), shape.bottomRight());
-        gradient.setColorAt(0, colours::indigo);
-        gradient.setColorAt(1, QColor::fromRgba(0xFF3B5BDB));
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(gradient);
-        painter.drawRoundedRect(shape, m_style.radius, m_style.radius);
+        // The gradient's rounded shape is drawn once per size and ratio for the run, then copied: every home page
+        // shows the same banner.
+        static QImage kept;
+        const qreal ratio = devicePixelRatioF();
+        const QSize pixels = (shape.size() * ratio).toSize();
+        if (kept.size() != pixels || kept.devicePixelRatio() != ratio) {
+            kept = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            kept.setDevicePixelRatio(ratio);
+            kept.fill(Qt::transparent);
+            QPainter shapePainter(&kept);
+            const QRectF local(QPointF(0, 0), shape.size());
+            QLinearGradient gradient(local.topLeft(), local.bottomRight());
+            gradient.setColorAt(0, colours::indigo);
+            gradient.setColorAt(1, QColor::fromRgba(0xFF3B5BDB));
+            shapePainter.setRenderHint(QPainter::Antialiasing);
+            shapePainter.setPen(Qt::NoPen);
+            shapePainter.setBrush(gradient);
+            shapePainter.drawRoundedRect(local, m_style.radius, m_style.radius);
+        }
+        painter.drawImage(shape.topLeft(), kept);
     }
 
 private:
     CardStyle m_style;
 };
 
-// A row of the column that is not a card: inset by the room a card's shadow takes, so that edges line up.
-QWidget *inset(QWidget *content, QWidget *parent)
+// A thin grey 200 line (the money block's divider and rule), painted: a style sheet of its own would be read
+// again with every dashboard.
+class Rule final : public QWidget
+{
+public:
+    explicit Rule(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), shades::grey200);
+    }
+};
+
+// A row of the column that is not a card: inset by the room a card's shadow takes, so that edges line up. Its
+// content is made inside it, then added to its layout().
+QWidget *insetBox(QWidget *parent)
 {
     auto *box = new QWidget(parent);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(shadowRoom, 0, shadowRoom, 0);
     layout->setSpacing(0);
-    layout->addWidget(content);
     return box;
 }
 
@@ -345,11 +375,15 @@ QSize AlertTile::minimumSizeHint() const
 void AlertTile::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF shape(0.5, 0.5, width() - 1.0, height() - 8 - 1.0);
-    painter.setBrush(shades::withOpacity(m_alert.colour, 0.06));
-    painter.setPen(QPen(shades::withOpacity(m_alert.colour, m_alert.urgent ? 0.30 : 0.15), 1));
-    painter.drawRoundedRect(shape, 12, 12);
+    // Drawn from the template of its style, as the cards are: a wide rounded outline drawn shape by shape costs
+    // more than the rest of the row.
+    CardStyle style;
+    style.background = shades::withOpacity(m_alert.colour, 0.06);
+    style.border = shades::withOpacity(m_alert.colour, m_alert.urgent ? 0.30 : 0.15);
+    style.radius = 12;
+    style.shadow = CardStyle::Shadow::None;
+    const QRectF shape(0, 0, width(), height() - 8);
+    card::paint(painter, shape, style);
 
     const QRect inner = shape.toRect().adjusted(14, 10, -14, -10);
     painter.setPen(m_alert.colour);
@@ -377,6 +411,239 @@ void AlertTile::paintEvent(QPaintEvent *)
     }
 }
 
+namespace {
+
+constexpr int kpiPadding = 14;
+constexpr int kpiIconSide = 34;
+constexpr int kpiGap = 10;
+
+QFont kpiValueFont()
+{
+    return fontOf(22, 800);
+}
+QFont kpiTitleFont()
+{
+    return fontOf(12, 600);
+}
+QFont kpiSubtitleFont()
+{
+    return fontOf(11, 400);
+}
+
+int kpiTextsHeight()
+{
+    return QFontMetrics(kpiValueFont()).height() + QFontMetrics(kpiTitleFont()).height()
+        + QFontMetrics(kpiSubtitleFont()).height();
+}
+
+} // namespace
+
+KpiTile::KpiTile(const QString &key, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(key + u"KpiCard"_s);
+    m_kpi.key = key;
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    measure();
+}
+
+void KpiTile::setKpi(const DashboardKpi &kpi)
+{
+    if (kpi == m_kpi)
+        return;
+    const bool wider = QFontMetrics(kpiValueFont()).horizontalAdvance(QString::number(kpi.value))
+            != QFontMetrics(kpiValueFont()).horizontalAdvance(QString::number(m_kpi.value))
+        || kpi.title != m_kpi.title;
+    m_kpi = kpi;
+    setAccessibleName(kpi.title + u", "_s + QString::number(kpi.value) + u", "_s + kpi.subtitle);
+    measure();
+    if (wider)
+        updateGeometry();
+    update();
+}
+
+void KpiTile::measure()
+{
+    // The value and the title are shown whole; the subtitle is cut with an ellipsis.
+    const QMargins around
+        = card::shadowMargins(faintCard(14)) + QMargins(kpiPadding, kpiPadding, kpiPadding, kpiPadding);
+    const int shown = qMax(QFontMetrics(kpiValueFont()).horizontalAdvance(QString::number(m_kpi.value)),
+                           QFontMetrics(kpiTitleFont()).horizontalAdvance(m_kpi.title));
+    const int beside = around.left() + kpiIconSide + kpiGap + around.right();
+    m_least = QSize(beside + shown, around.top() + qMax(kpiIconSide, kpiTextsHeight()) + around.bottom());
+    m_hint = QSize(beside + qMax(shown, QFontMetrics(kpiSubtitleFont()).horizontalAdvance(m_kpi.subtitle)),
+                   m_least.height());
+}
+
+QSize KpiTile::minimumSizeHint() const
+{
+    return m_least;
+}
+
+QSize KpiTile::sizeHint() const
+{
+    return m_hint;
+}
+
+void KpiTile::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const CardStyle style = faintCard(14);
+    const QRectF shape = QRectF(rect()).marginsRemoved(card::shadowMargins(style).toMarginsF());
+    card::paint(painter, shape, style);
+    const QRect inner = shape.toRect().adjusted(kpiPadding, kpiPadding, -kpiPadding, -kpiPadding);
+    IconBadge::paint(painter,
+                     QRect(inner.left(), inner.top() + (inner.height() - kpiIconSide) / 2, kpiIconSide, kpiIconSide),
+                     m_kpi.icon, 18, m_kpi.colour, shades::withOpacity(m_kpi.colour, 0.10), 10);
+    const int left = inner.left() + kpiIconSide + kpiGap;
+    const int width = inner.right() + 1 - left;
+    int y = inner.top() + qMax(0, (inner.height() - kpiTextsHeight()) / 2);
+    const auto line = [&](const QString &text, const QFont &font, const QColor &colour) {
+        const int height = QFontMetrics(font).height();
+        row_painting::text(painter, QRect(left, y, width, height), text, font, colour);
+        y += height;
+    };
+    line(QString::number(m_kpi.value), kpiValueFont(), m_kpi.colour);
+    line(m_kpi.title, kpiTitleFont(), shades::black87);
+    line(m_kpi.subtitle, kpiSubtitleFont(), shades::grey500);
+}
+
+namespace {
+
+constexpr int urgentPadding = 13;
+constexpr int urgentAvatar = 38; // radius 19
+constexpr int urgentGap = 12;
+constexpr int urgentChevron = 17;
+
+CardStyle urgentStyle(bool overdue)
+{
+    CardStyle style = faintCard(14);
+    style.border = overdue ? shades::red200 : shades::grey100;
+    return style;
+}
+
+QFont urgentNameFont()
+{
+    return fontOf(13, 600);
+}
+QFont urgentReferenceFont()
+{
+    return fontOf(11, 400);
+}
+QFont urgentTotalFont()
+{
+    return fontOf(13, 700);
+}
+
+// Where the parts of an urgent card go, inside its padding.
+struct UrgentLayout
+{
+    QSize chip;
+    int nameRow = 0;
+    int reference = 0;
+    int middle = 0; // the middle column's height
+    int total = 0;
+    int right = 0; // the right column's width
+    int height = 0; // the content's height
+};
+
+UrgentLayout urgentLayout(const DashboardUrgent &urgent)
+{
+    UrgentLayout parts;
+    parts.chip = chip::sizeFor(urgent.chipText, ChipStyle::tinted(urgent.chipColour));
+    parts.nameRow = qMax(QFontMetrics(urgentNameFont()).height(), parts.chip.height());
+    parts.reference = QFontMetrics(urgentReferenceFont()).height();
+    parts.middle = parts.nameRow + 2 + parts.reference + (urgent.progress ? 6 + 4 : 0);
+    const QFontMetrics total(urgentTotalFont());
+    parts.total = total.height();
+    parts.right = qMax(total.horizontalAdvance(urgent.total), urgentChevron);
+    parts.height = std::max({urgentAvatar, parts.middle, parts.total + urgentChevron});
+    return parts;
+}
+
+} // namespace
+
+UrgentCard::UrgentCard(const DashboardUrgent &urgent, QWidget *parent)
+    : CardButton(urgentStyle(urgent.overdue), parent), m_urgent(urgent)
+{
+    setObjectName(u"urgentOrderCardButton"_s);
+    setPadding(urgentPadding);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QStringList spoken = {urgent.customerName, urgent.chipText, urgent.reference, urgent.total};
+    if (urgent.progress)
+        spoken.append(QString::number(std::lround(*urgent.progress * 100)) + u" % payé"_s);
+    setAccessibleName(spoken.join(u", "_s));
+
+    // Measured once: what the card shows never changes.
+    const UrgentLayout parts = urgentLayout(urgent);
+    const QMargins around = card::shadowMargins(cardStyle()) + padding();
+    m_least = QSize(around.left() + urgentAvatar + urgentGap + parts.chip.width() + urgentGap + parts.right
+                        + around.right(),
+                    around.top() + parts.height + around.bottom());
+    const int name = QFontMetrics(urgentNameFont()).horizontalAdvance(urgent.customerName) + 6;
+    const int reference = QFontMetrics(urgentReferenceFont()).horizontalAdvance(urgent.reference) - parts.chip.width();
+    m_hint = QSize(m_least.width() + std::max({0, name, reference}), m_least.height());
+}
+
+QSize UrgentCard::minimumSizeHint() const
+{
+    return m_least;
+}
+
+QSize UrgentCard::sizeHint() const
+{
+    return m_hint;
+}
+
+void UrgentCard::paintEvent(QPaintEvent *event)
+{
+    CardButton::paintEvent(event); // the card, pressed or focused
+    QPainter painter(this);
+    const UrgentLayout parts = urgentLayout(m_urgent);
+    const QRect inner = shape().toRect().marginsRemoved(padding());
+    const int middleOf = inner.top() + inner.height() / 2;
+
+    AvatarStyle avatarStyle;
+    avatarStyle.radius = urgentAvatar / 2;
+    avatarStyle.fill = shades::withOpacity(colours::indigo, 0.10);
+    avatarStyle.letter = colours::indigo;
+    avatarStyle.pixelSize = 13;
+    avatar::paint(painter, QRect(inner.left(), middleOf - urgentAvatar / 2, urgentAvatar, urgentAvatar),
+                  m_urgent.letter, avatarStyle);
+
+    // At the right, the total over the chevron.
+    const int rightLeft = inner.right() + 1 - parts.right;
+    int y = inner.top() + (inner.height() - parts.total - urgentChevron) / 2;
+    row_painting::text(painter, QRect(rightLeft, y, parts.right, parts.total), m_urgent.total, urgentTotalFont(),
+                       colours::indigo, Qt::AlignRight | Qt::AlignVCenter);
+    IconBadge::paint(painter, QRect(inner.right() + 1 - urgentChevron, y + parts.total, urgentChevron, urgentChevron),
+                     icons::chevronRight, urgentChevron, shades::grey400, Qt::transparent, 0);
+
+    // In the middle, the name and its due chip, the reference line, the payment's progress.
+    const int left = inner.left() + urgentAvatar + urgentGap;
+    const int width = qMax(0, rightLeft - urgentGap - left);
+    y = inner.top() + (inner.height() - parts.middle) / 2;
+    const ChipStyle chipStyle = ChipStyle::tinted(m_urgent.chipColour);
+    const int nameWidth = qMax(0, width - 6 - parts.chip.width());
+    row_painting::text(painter, QRect(left, y, nameWidth, parts.nameRow), m_urgent.customerName, urgentNameFont(),
+                       shades::black87);
+    chip::paint(painter,
+                QRect(left + width - parts.chip.width(), y + (parts.nameRow - parts.chip.height()) / 2,
+                      parts.chip.width(), parts.chip.height()),
+                m_urgent.chipText, chipStyle);
+    y += parts.nameRow + 2;
+    row_painting::text(painter, QRect(left, y, width, parts.reference), m_urgent.reference, urgentReferenceFont(),
+                       m_urgent.overdue ? shades::red400 : shades::grey500);
+    if (m_urgent.progress) {
+        y += parts.reference + 6;
+        LinearProgressStyle barStyle;
+        barStyle.height = 4;
+        barStyle.radius = 4;
+        barStyle.track = shades::grey200;
+        barStyle.fill = *m_urgent.progress >= 1 ? colours::green : colours::orange;
+        linear_progress::paint(painter, QRectF(left, y, width, 4), *m_urgent.progress, barStyle);
+    }
+}
+
 DashboardView::DashboardView(QWidget *parent) : QScrollArea(parent)
 {
     setObjectName(u"dashboardScrollArea"_s);
@@ -392,30 +659,34 @@ DashboardView::DashboardView(QWidget *parent) : QScrollArea(parent)
     layout->setSpacing(0);
     // The gaps are measured between the shapes, as drawn: a card's shadow takes part of them.
     const QMargins faint = card::shadowMargins(faintCard(14));
-    auto *banner = static_cast<WelcomeBanner *>(welcomeBanner());
+    auto *banner = static_cast<WelcomeBanner *>(welcomeBanner(column));
     const QMargins glow = banner->shadow();
     // 16 left and right and 32 below.
     layout->setContentsMargins(16 - shadowRoom, qMax(0, 16 - glow.top()), 16 - shadowRoom, 32);
+    const auto insetHeader
+        = [this, column](const QString &key, const QString &title, char16_t icon, const QColor &colour, int tab) {
+              QWidget *box = insetBox(column);
+              box->layout()->addWidget(sectionHeader(key, title, icon, colour, tab, box));
+              return box;
+          };
 
     layout->addWidget(banner);
     layout->addSpacing(qMax(0, 20 - glow.bottom()));
-    layout->addWidget(
-        inset(sectionHeader(u"commandes"_s, u"Commandes"_s, icons::inventory2, colours::indigo, 1), column));
+    layout->addWidget(insetHeader(u"commandes"_s, u"Commandes"_s, icons::inventory2, colours::indigo, 1));
     layout->addSpacing(10 - faint.top());
-    layout->addWidget(orderKpis());
+    layout->addWidget(orderKpis(column));
     layout->addSpacing(20 - faint.bottom());
 
-    m_alertsSection = alertsBlock();
+    m_alertsSection = alertsBlock(column);
     layout->addWidget(m_alertsSection);
 
-    layout->addWidget(inset(
-        sectionHeader(u"finances"_s, u"Finances du jour"_s, icons::accountBalanceWallet, colours::green, 4), column));
+    layout->addWidget(
+        insetHeader(u"finances"_s, u"Finances du jour"_s, icons::accountBalanceWallet, colours::green, 4));
     layout->addSpacing(10 - faint.top());
-    layout->addWidget(financeBlock());
+    layout->addWidget(financeBlock(column));
     layout->addSpacing(20 - faint.bottom());
 
-    layout->addWidget(
-        inset(sectionHeader(u"urgent"_s, u"Commandes urgentes"_s, icons::schedule, colours::orange, 1), column));
+    layout->addWidget(insetHeader(u"urgent"_s, u"Commandes urgentes"_s, icons::schedule, colours::orange, 1));
     layout->addSpacing(10 - faint.top());
     auto *urgent = new QWidget(column);
     urgent->setObjectName(u"urgentOrders"_s);
@@ -428,9 +699,10 @@ DashboardView::DashboardView(QWidget *parent) : QScrollArea(parent)
     setWidget(column);
 }
 
-QWidget *DashboardView::welcomeBanner()
+QWidget *DashboardView::welcomeBanner(QWidget *parent)
 {
-    auto *banner = new WelcomeBanner(nullptr);
+    auto *banner = new WelcomeBanner(parent);
+    m_banner = banner;
     banner->setObjectName(u"welcomeBanner"_s);
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(banner->shadow() + QMargins(20, 20, 20, 20));
@@ -458,21 +730,17 @@ QWidget *DashboardView::welcomeBanner()
 void DashboardView::showPills(const QList<DashboardPill> &pills)
 {
     clearLayout(m_pills);
-    for (const DashboardPill &pill : pills)
-        m_pills->addWidget(badge(pill), 0, Qt::AlignRight);
-}
-
-QWidget *DashboardView::badge(const DashboardPill &pill)
-{
-    auto *chip = new Chip(pill.text, ChipStyle::onBanner(pill.colour));
-    chip->setObjectName(u"statusPill"_s);
-    return chip;
+    for (const DashboardPill &pill : pills) {
+        auto *chip = new Chip(pill.text, ChipStyle::onBanner(pill.colour), m_banner);
+        chip->setObjectName(u"statusPill"_s);
+        m_pills->addWidget(chip, 0, Qt::AlignRight);
+    }
 }
 
 QWidget *DashboardView::sectionHeader(const QString &key, const QString &title, char16_t icon, const QColor &colour,
-                                      std::optional<int> tab)
+                                      std::optional<int> tab, QWidget *parent)
 {
-    auto *header = new QWidget();
+    auto *header = new QWidget(parent);
     header->setObjectName(key + u"SectionHeader"_s);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
@@ -500,9 +768,9 @@ QWidget *DashboardView::sectionHeader(const QString &key, const QString &title, 
     return header;
 }
 
-QWidget *DashboardView::orderKpis()
+QWidget *DashboardView::orderKpis(QWidget *parent)
 {
-    auto *tiles = new QWidget();
+    auto *tiles = new QWidget(parent);
     tiles->setObjectName(u"orderKpis"_s);
     auto *grid = new QGridLayout(tiles);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -511,66 +779,33 @@ QWidget *DashboardView::orderKpis()
     grid->setHorizontalSpacing(qMax(0, 10 - shadow.left() - shadow.right()));
     grid->setVerticalSpacing(qMax(0, 10 - shadow.top() - shadow.bottom()));
     const QStringList keys = {u"registered"_s, u"inProgress"_s, u"completed"_s, u"overdue"_s};
-    for (int i = 0; i < keys.size(); ++i)
-        grid->addWidget(kpiCard(keys.at(i)), i / 2, i % 2);
+    for (int i = 0; i < keys.size(); ++i) {
+        auto *tile = new KpiTile(keys.at(i), tiles);
+        grid->addWidget(tile, i / 2, i % 2);
+        m_kpis.append(tile);
+    }
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     return tiles;
 }
 
-QWidget *DashboardView::kpiCard(const QString &key)
-{
-    auto *tile = new Card(faintCard(14));
-    tile->setObjectName(key + u"KpiCard"_s);
-    tile->setPadding(14);
-    auto *row = new QHBoxLayout();
-    row->setSpacing(10);
-    KpiWidgets widgets;
-    widgets.key = key;
-    widgets.icon = new IconBadge(icons::assignment, 18, colours::blue, Qt::transparent, 34, 10, tile);
-    row->addWidget(widgets.icon, 0, Qt::AlignVCenter);
-    auto *texts = new QVBoxLayout();
-    texts->setSpacing(0);
-    widgets.value = label(key + u"KpiValueLabel"_s, fontOf(22, 800), colours::blue, tile);
-    widgets.title = label(key + u"KpiTitleLabel"_s, fontOf(12, 600), shades::black87, tile);
-    widgets.subtitle = new ElidedLabel(tile);
-    widgets.subtitle->setObjectName(key + u"KpiSubtitleLabel"_s);
-    widgets.subtitle->setTextFormat(Qt::PlainText);
-    widgets.subtitle->setFont(fontOf(11, 400));
-    setTextColour(widgets.subtitle, shades::grey500);
-    texts->addWidget(widgets.value);
-    texts->addWidget(widgets.title);
-    texts->addWidget(widgets.subtitle);
-    row->addLayout(texts, 1);
-    tile->body()->addLayout(row);
-    m_kpis.append(widgets);
-    return tile;
-}
-
 void DashboardView::showKpi(const DashboardKpi &kpi)
 {
-    for (KpiWidgets &widgets : m_kpis) {
-        if (widgets.key != kpi.key)
-            continue;
-        widgets.icon->setIcon(kpi.icon, kpi.colour, shades::withOpacity(kpi.colour, 0.10));
-        widgets.value->setText(QString::number(kpi.value));
-        setTextColour(widgets.value, kpi.colour);
-        widgets.title->setText(kpi.title);
-        if (widgets.subtitle->text() != kpi.subtitle) {
-            widgets.subtitle->setText(kpi.subtitle);
-            widgets.subtitle->update();
-        }
+    for (KpiTile *tile : std::as_const(m_kpis)) {
+        if (tile->kpi().key == kpi.key)
+            tile->setKpi(kpi);
     }
 }
 
-QWidget *DashboardView::alertsBlock()
+QWidget *DashboardView::alertsBlock(QWidget *parent)
 {
-    auto *section = new QWidget();
+    auto *section = new QWidget(parent);
     section->setObjectName(u"alertsBlock"_s);
     auto *column = new QVBoxLayout(section);
     column->setContentsMargins(shadowRoom, 0, shadowRoom, 0);
     column->setSpacing(0);
-    column->addWidget(sectionHeader(u"alertes"_s, u"Alertes"_s, icons::notifications, shades::red400, std::nullopt));
+    column->addWidget(
+        sectionHeader(u"alertes"_s, u"Alertes"_s, icons::notifications, shades::red400, std::nullopt, section));
     column->addSpacing(10);
     m_alertRows = new QVBoxLayout();
     m_alertRows->setSpacing(0);
@@ -602,9 +837,9 @@ void DashboardView::showAlerts(const QList<DashboardAlert> &alerts)
     m_alertsSection->setVisible(!alerts.isEmpty());
 }
 
-QWidget *DashboardView::financeBlock()
+QWidget *DashboardView::financeBlock(QWidget *parent)
 {
-    auto *block = new Card(faintCard(16));
+    auto *block = new Card(faintCard(16), parent);
     block->setObjectName(u"financeBlock"_s);
     block->setPadding(16);
     QVBoxLayout *body = block->body();
@@ -625,22 +860,19 @@ QWidget *DashboardView::financeBlock()
     body->addLayout(top);
 
     body->addSpacing(14);
-    auto *divider = new QFrame(block);
-    divider->setFrameShape(QFrame::HLine);
+    auto *divider = new Rule(block);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(theme::sheet(u"background: @grey200; border: none;"_s));
     body->addWidget(divider);
     body->addSpacing(12);
 
     auto *split = new QHBoxLayout();
     split->setSpacing(0);
-    split->addWidget(finSub(u"cashedIn"_s, u"Encaissé"_s, icons::arrowDownward, colours::green), 1);
-    auto *rule = new QFrame(block);
+    split->addWidget(finSub(u"cashedIn"_s, u"Encaissé"_s, icons::arrowDownward, colours::green, block), 1);
+    auto *rule = new Rule(block);
     rule->setFixedSize(1, 32);
-    rule->setStyleSheet(theme::sheet(u"background: @grey200; border: none;"_s));
     split->addWidget(rule, 0, Qt::AlignVCenter);
     split->addSpacing(16);
-    split->addWidget(finSub(u"spent"_s, u"Dépensé"_s, icons::arrowUpward, colours::red), 1);
+    split->addWidget(finSub(u"spent"_s, u"Dépensé"_s, icons::arrowUpward, colours::red, block), 1);
     body->addLayout(split);
     m_cashedIn = block->findChild<QLabel *>(u"cashedInLabel"_s);
     m_spent = block->findChild<QLabel *>(u"spentLabel"_s);
@@ -650,7 +882,10 @@ QWidget *DashboardView::financeBlock()
     stripStyle.border = shades::orange200;
     stripStyle.radius = 8;
     stripStyle.shadow = CardStyle::Shadow::None;
-    auto *strip = new Card(stripStyle, block);
+    m_toCollectStrip = new QWidget(block);
+    auto *stripBox = new QVBoxLayout(m_toCollectStrip);
+    stripBox->setContentsMargins(0, 12, 0, 0);
+    auto *strip = new Card(stripStyle, m_toCollectStrip);
     strip->setObjectName(u"toCollectStrip"_s);
     strip->setPadding(QMargins(12, 8, 12, 8));
     auto *stripRow = new QHBoxLayout();
@@ -660,18 +895,16 @@ QWidget *DashboardView::financeBlock()
     m_toCollect->setWordWrap(true);
     stripRow->addWidget(m_toCollect, 1);
     strip->body()->addLayout(stripRow);
-    m_toCollectStrip = new QWidget(block);
-    auto *stripBox = new QVBoxLayout(m_toCollectStrip);
-    stripBox->setContentsMargins(0, 12, 0, 0);
     stripBox->addWidget(strip);
     m_toCollectStrip->hide();
     body->addWidget(m_toCollectStrip);
     return block;
 }
 
-QWidget *DashboardView::finSub(const QString &key, const QString &text, char16_t icon, const QColor &colour)
+QWidget *DashboardView::finSub(const QString &key, const QString &text, char16_t icon, const QColor &colour,
+                               QWidget *parent)
 {
-    auto *column = new QWidget();
+    auto *column = new QWidget(parent);
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
@@ -700,92 +933,9 @@ void DashboardView::showFinance(const DashboardFinance &finance)
     m_toCollectStrip->setVisible(!finance.toCollect.isEmpty());
 }
 
-QWidget *DashboardView::urgentCard(const DashboardUrgent &urgent)
+QWidget *DashboardView::emptyCard(QWidget *parent)
 {
-    CardStyle style = faintCard(14);
-    style.border = urgent.overdue ? shades::red200 : shades::grey100;
-    auto *card = new CardButton(style);
-    card->setObjectName(u"urgentOrderCardButton"_s);
-    card->setPadding(13);
-    QStringList spoken = {urgent.customerName, urgent.chipText, urgent.reference, urgent.total};
-    if (urgent.progress)
-        spoken.append(QString::number(std::lround(*urgent.progress * 100)) + u" % payé"_s);
-    card->setAccessibleName(spoken.join(u", "_s));
-
-    auto *row = new QHBoxLayout();
-    row->setSpacing(12);
-    AvatarStyle avatarStyle;
-    avatarStyle.radius = 19;
-    avatarStyle.fill = shades::withOpacity(colours::indigo, 0.10);
-    avatarStyle.letter = colours::indigo;
-    avatarStyle.pixelSize = 13;
-    auto *avatar = new Avatar(avatarStyle, card);
-    avatar->setObjectName(u"urgentAvatar"_s);
-    avatar->setLetter(urgent.letter);
-    row->addWidget(avatar, 0, Qt::AlignVCenter);
-
-    auto *middle = new QVBoxLayout();
-    middle->setSpacing(0);
-    auto *nameRow = new QHBoxLayout();
-    nameRow->setSpacing(6);
-    auto *name = new ElidedLabel(card);
-    name->setObjectName(u"urgentNameLabel"_s);
-    name->setTextFormat(Qt::PlainText);
-    name->setFont(fontOf(13, 600));
-    setTextColour(name, shades::black87);
-    name->setText(urgent.customerName);
-    nameRow->addWidget(name, 1);
-    ChipStyle chipStyle = ChipStyle::tinted(urgent.chipColour);
-    auto *chip = new Chip(urgent.chipText, chipStyle, card);
-    chip->setObjectName(u"urgentDueChip"_s);
-    nameRow->addWidget(chip, 0, Qt::AlignVCenter);
-    middle->addLayout(nameRow);
-    middle->addSpacing(2);
-    auto *reference = new ElidedLabel(card);
-    reference->setObjectName(u"urgentReferenceLabel"_s);
-    reference->setTextFormat(Qt::PlainText);
-    reference->setFont(fontOf(11, 400));
-    setTextColour(reference, urgent.overdue ? shades::red400 : shades::grey500);
-    reference->setText(urgent.reference);
-    middle->addWidget(reference);
-    if (urgent.progress) {
-        middle->addSpacing(6);
-        LinearProgressStyle barStyle;
-        barStyle.height = 4;
-        barStyle.radius = 4;
-        barStyle.track = shades::grey200;
-        barStyle.fill = *urgent.progress >= 1 ? colours::green : colours::orange;
-        auto *bar = new LinearProgressBar(barStyle, card);
-        bar->setObjectName(u"urgentProgressBar"_s);
-        bar->setAccessibleName(u"Paiement"_s);
-        bar->setFraction(*urgent.progress);
-        middle->addWidget(bar);
-    }
-    row->addLayout(middle, 1);
-
-    auto *right = new QVBoxLayout();
-    right->setSpacing(0);
-    QLabel *total = label(u"urgentTotalLabel"_s, fontOf(13, 700), colours::indigo, card);
-    total->setText(urgent.total);
-    right->addWidget(total, 0, Qt::AlignRight);
-    right->addWidget(glyph(icons::chevronRight, 17, shades::grey400, card), 0, Qt::AlignRight);
-    row->addLayout(right);
-    card->body()->addLayout(row);
-
-    const int orderId = urgent.orderId;
-    connect(card, &CardButton::clicked, this, [this, orderId] { Q_EMIT orderOpened(orderId); });
-
-    // 10 below each card, less what its shadow takes.
-    auto *spaced = new QWidget();
-    auto *box = new QVBoxLayout(spaced);
-    box->setContentsMargins(0, 0, 0, qMax(0, 10 - card::shadowMargins(style).bottom()));
-    box->addWidget(card);
-    return spaced;
-}
-
-QWidget *DashboardView::emptyCard()
-{
-    auto *card = new Card(faintCard(14));
+    auto *card = new Card(faintCard(14), parent);
     card->setObjectName(u"emptyUrgentCard"_s);
     card->setPadding(QMargins(16, 18, 16, 18));
     auto *row = new QHBoxLayout();
@@ -803,12 +953,19 @@ QWidget *DashboardView::emptyCard()
 void DashboardView::showUrgent(const QList<DashboardUrgent> &urgent)
 {
     clearLayout(m_urgentCards);
+    QWidget *cards = m_urgentCards->parentWidget();
     if (urgent.isEmpty()) {
-        m_urgentCards->addWidget(emptyCard());
+        m_urgentCards->addWidget(emptyCard(cards));
         return;
     }
-    for (const DashboardUrgent &order : urgent)
-        m_urgentCards->addWidget(urgentCard(order));
+    for (const DashboardUrgent &order : urgent) {
+        auto *card = new UrgentCard(order, cards);
+        const int orderId = order.orderId;
+        connect(card, &CardButton::clicked, this, [this, orderId] { Q_EMIT orderOpened(orderId); });
+        m_urgentCards->addWidget(card);
+        // 10 below each card, less what its shadow takes.
+        m_urgentCards->addSpacing(qMax(0, 10 - card::shadowMargins(card->cardStyle()).bottom()));
+    }
 }
 
 void DashboardView::apply(const DashboardContent &content)

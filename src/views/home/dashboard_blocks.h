@@ -3,6 +3,8 @@
 #include "models/order.h"
 #include "models/transaction.h"
 
+#include "views/widgets/card.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QList>
@@ -15,8 +17,6 @@
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
-class Card;
-class CardButton;
 class Chip;
 class IconBadge;
 class LinearProgressBar;
@@ -131,6 +131,54 @@ private:
     DashboardAlert m_alert;
 };
 
+// One order indicator, painted (no child widgets): a card holding the tinted icon square, the value, the title and
+// the subtitle. Read by assistive technologies as its title, value and subtitle.
+class KpiTile final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit KpiTile(const QString &key, QWidget *parent = nullptr);
+
+    void setKpi(const DashboardKpi &kpi);
+    const DashboardKpi &kpi() const { return m_kpi; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void measure();
+
+    DashboardKpi m_kpi;
+    QSize m_least;
+    QSize m_hint;
+};
+
+// One urgent order, painted (no child widgets): the customer's letter, name and due chip, the reference line, the
+// payment's progress, the total and the chevron. A tap opens the order; read by assistive technologies as a button
+// named with what it shows.
+class UrgentCard final : public CardButton
+{
+    Q_OBJECT
+public:
+    explicit UrgentCard(const DashboardUrgent &urgent, QWidget *parent = nullptr);
+
+    const DashboardUrgent &urgent() const { return m_urgent; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    DashboardUrgent m_urgent;
+    QSize m_least;
+    QSize m_hint;
+};
+
 // The dashboard's scrolling column: the welcome banner, the order indicators, the alerts, the money block and
 // the urgent orders. Built once; apply() updates the blocks whose content changed and leaves the others alone.
 class DashboardView final : public QScrollArea
@@ -152,21 +200,20 @@ Q_SIGNALS:
     void orderOpened(int orderId);
 
 private:
-    QWidget *welcomeBanner();
+    // Each block is made inside `parent`, where it is shown: a widget tree placed in another parent is styled
+    // again, every widget of it.
+    QWidget *welcomeBanner(QWidget *parent);
     void showPills(const QList<DashboardPill> &pills);
-    QWidget *badge(const DashboardPill &pill);
     QWidget *sectionHeader(const QString &key, const QString &title, char16_t icon, const QColor &colour,
-                           std::optional<int> tab);
-    QWidget *orderKpis();
-    QWidget *kpiCard(const QString &key);
+                           std::optional<int> tab, QWidget *parent);
+    QWidget *orderKpis(QWidget *parent);
     void showKpi(const DashboardKpi &kpi);
-    QWidget *alertsBlock();
+    QWidget *alertsBlock(QWidget *parent);
     void showAlerts(const QList<DashboardAlert> &alerts);
-    QWidget *financeBlock();
-    QWidget *finSub(const QString &key, const QString &label, char16_t icon, const QColor &colour);
+    QWidget *financeBlock(QWidget *parent);
+    QWidget *finSub(const QString &key, const QString &label, char16_t icon, const QColor &colour, QWidget *parent);
     void showFinance(const DashboardFinance &finance);
-    QWidget *urgentCard(const DashboardUrgent &urgent);
-    QWidget *emptyCard();
+    QWidget *emptyCard(QWidget *parent);
     void showUrgent(const QList<DashboardUrgent> &urgent);
 
     DashboardContent m_content;
@@ -176,21 +223,14 @@ private:
     QLabel *m_greeting = nullptr;
     QLabel *m_name = nullptr;
     QLabel *m_today = nullptr;
+    QWidget *m_banner = nullptr;
     QVBoxLayout *m_pills = nullptr;
 
     QWidget *m_alertsSection = nullptr;
     QVBoxLayout *m_alertRows = nullptr;
     QList<AlertTile *> m_alertTiles;
 
-    struct KpiWidgets
-    {
-        QString key;
-        IconBadge *icon = nullptr;
-        QLabel *value = nullptr;
-        QLabel *title = nullptr;
-        QLabel *subtitle = nullptr;
-    };
-    QList<KpiWidgets> m_kpis;
+    QList<KpiTile *> m_kpis;
 
     QLabel *m_balance = nullptr;
     IconBadge *m_trend = nullptr;

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -164,12 +165,77 @@ bool paintSliced(QPainter &painter, const QRectF &shape, const CardStyle &style)
     return true;
 }
 
+// Cards drawn whole, by style and size, for the run: a page shows the same few cards each time it is opened, and a
+// list the same card at every row. Copying a kept card is several times cheaper than drawing it from the template's
+// stretched slices. Within a budget: the least recently used go first.
+class KeptCards
+{
+public:
+    const QImage *find(const CardStyle &style, const QSize &size)
+    {
+        for (auto it = m_cards.begin(); it != m_cards.end(); ++it) {
+            if (it->size == size && sameStyle(it->style, style)) {
+                std::rotate(it, it + 1, m_cards.end()); // now the most recently used
+                return &m_cards.back().image;
+            }
+        }
+        return nullptr;
+    }
+
+    const QImage &keep(const CardStyle &style, QImage image)
+    {
+        m_bytes += image.sizeInBytes();
+        m_cards.push_back({style, image.size(), std::move(image)});
+        while (m_bytes > budgetBytes && m_cards.size() > 1) {
+            m_bytes -= m_cards.front().image.sizeInBytes();
+            m_cards.erase(m_cards.begin());
+        }
+        return m_cards.back().image;
+    }
+
+private:
+    static constexpr qsizetype budgetBytes = 4 * 1024 * 1024;
+    struct Kept
+    {
+        CardStyle style;
+        QSize size;
+        QImage image;
+    };
+    std::vector<Kept> m_cards;
+    qsizetype m_bytes = 0;
+};
+
+bool onWholePixels(const QPainter &painter, const QRectF &shape)
+{
+    const QTransform &transform = painter.transform();
+    return transform.type() <= QTransform::TxTranslate && isWhole(transform.dx()) && isWhole(transform.dy())
+        && painter.device() && painter.device()->devicePixelRatioF() == 1.0 && isWhole(shape.x()) && isWhole(shape.y())
+        && isWhole(shape.width()) && isWhole(shape.height());
+}
+
 } // namespace
 
 void paint(QPainter &painter, const QRectF &shape, const CardStyle &style)
 {
-    if (!paintSliced(painter, shape, style))
+    if (!onWholePixels(painter, shape)) {
         paintShapes(painter, shape, style);
+        return;
+    }
+    static KeptCards kept;
+    const QRect outer = shape.toRect().marginsAdded(shadowMargins(style));
+    const QImage *card = kept.find(style, outer.size());
+    if (!card) {
+        QImage image(outer.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter imagePainter(&image);
+            const QRectF local = QRectF(shape).translated(-outer.topLeft());
+            if (!paintSliced(imagePainter, local, style))
+                paintShapes(imagePainter, local, style);
+        }
+        card = &kept.keep(style, std::move(image));
+    }
+    painter.drawImage(outer.topLeft(), *card);
 }
 
 } // namespace card
