@@ -13,6 +13,8 @@
 #include "views/widgets/confirmation_dialog.h"
 #include "views/widgets/day_picker.h"
 #include "views/widgets/floating_button.h"
+#include "views/widgets/labels.h"
+#include "views/widgets/list_row_painting.h"
 #include "views/widgets/message_area.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/outcome.h"
@@ -532,8 +534,23 @@ private Q_SLOTS:
                 card::paintShapes(painter, shape, style);
             return image;
         };
-        const QString difference = differenceOver(2, painted(true), painted(false));
+        const QImage fromTemplate = painted(true);
+        const QString difference = differenceOver(2, fromTemplate, painted(false));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        // Painted again, it is copied from the card kept by the first paint.
+        QCOMPARE(painted(true), fromTemplate);
+    }
+
+    // A text is cut with an ellipsis only when it is wider than its room: one exactly as wide is shown whole (the
+    // toolkit's eliding can cut it).
+    void textIsCutOnlyWhenItDoesNotFit()
+    {
+        const QFontMetrics metrics(labels::fontOf(13, 700));
+        for (const QString &text : {u"0 F"_s, u"20000 F"_s, u"akossiwa Mensah"_s}) {
+            const int width = metrics.horizontalAdvance(text);
+            QCOMPARE(row_painting::fitted(metrics, text, width), text);
+            QVERIFY(row_painting::fitted(metrics, text, width - 2).endsWith(u"…"_s));
+        }
     }
 
     // A list scrolled under a floating button moves what it has painted: each step paints the rows that come into

@@ -244,11 +244,6 @@ IconBadge *glyph(char16_t icon, int size, const QColor &colour, QWidget *parent)
     return new IconBadge(icon, size, colour, Qt::transparent, size, 0, parent);
 }
 
-// The text, cut with an ellipsis only when it does not fit (eliding at the exact advance can cut a text that fits).
-QString fitted(const QFontMetrics &metrics, const QString &text, int width)
-{
-    return metrics.horizontalAdvance(text) <= width ? text : metrics.elidedText(text, Qt::ElideRight, width);
-}
 
 // The banner: a diagonal indigo gradient with rounded corners over an indigo glow.
 class WelcomeBanner final : public QWidget
@@ -401,13 +396,13 @@ void AlertTile::paintEvent(QPaintEvent *)
     painter.setFont(titleFont);
     painter.setPen(shades::grey800);
     painter.drawText(QRect(textArea.left(), y, textArea.width(), titleMetrics.height()), Qt::AlignLeft,
-                     fitted(titleMetrics, m_alert.title, textArea.width()));
+                     row_painting::fitted(titleMetrics, m_alert.title, textArea.width()));
     if (!m_alert.subtitle.isEmpty()) {
         y += titleMetrics.height();
         painter.setFont(subtitleFont);
         painter.setPen(shades::grey500);
         painter.drawText(QRect(textArea.left(), y, textArea.width(), subtitleMetrics.height()), Qt::AlignLeft,
-                         fitted(subtitleMetrics, m_alert.subtitle, textArea.width()));
+                         row_painting::fitted(subtitleMetrics, m_alert.subtitle, textArea.width()));
     }
 }
 

@@ -33,6 +33,11 @@ QFont font(const QFont &base, int pixelSize, QFont::Weight weight)
     return result;
 }
 
+QString fitted(const QFontMetrics &metrics, const QString &text, int width)
+{
+    return metrics.horizontalAdvance(text) <= width ? text : metrics.elidedText(text, Qt::ElideRight, width);
+}
+
 int iconText(QPainter &painter, const QRect &line, char16_t icon, int iconSize, const QColor &iconColour,
              const QString &text, const QFont &font, const QColor &textColour, int gap)
 {
@@ -44,7 +49,7 @@ int iconText(QPainter &painter, const QRect &line, char16_t icon, int iconSize, 
     const QFontMetrics metrics(font);
     const QRect textRect(line.left() + iconSize + gap, line.top(), qMax(0, line.width() - iconSize - gap),
                          line.height());
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, textRect.width());
+    const QString shown = fitted(metrics, text, textRect.width());
     painter.setFont(font);
     painter.setPen(textColour);
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, shown);
@@ -68,7 +73,7 @@ int dotText(QPainter &painter, const QRect &line, const QString &text, const QFo
     painter.drawEllipse(QRectF(line.left(), line.top() + (line.height() - dot) / 2.0, dot, dot));
     const QFontMetrics metrics(font);
     const QRect textRect(line.left() + dot + gap, line.top(), qMax(0, line.width() - dot - gap), line.height());
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, textRect.width());
+    const QString shown = fitted(metrics, text, textRect.width());
     painter.setFont(font);
     painter.setPen(colour);
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, shown);
@@ -82,7 +87,7 @@ void text(QPainter &painter, const QRect &rect, const QString &text, const QFont
     painter.save();
     painter.setFont(font);
     painter.setPen(colour);
-    painter.drawText(rect, int(alignment), QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width()));
+    painter.drawText(rect, int(alignment), fitted(QFontMetrics(font), text, rect.width()));
     painter.restore();
 }
 

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 
+class QFontMetrics;
 class QPainter;
 class QStyleOptionViewItem;
 
@@ -13,6 +14,9 @@ namespace row_painting {
 
 // `base` at `pixelSize` and `weight`.
 QFont font(const QFont &base, int pixelSize, QFont::Weight weight = QFont::Normal);
+
+// The text, cut with an ellipsis only when it does not fit (eliding at the exact advance can cut a text that fits).
+QString fitted(const QFontMetrics &metrics, const QString &text, int width);
 
 // An icon-font glyph of `iconSize` then, after `gap`, `text` elided to what is left of `line`, both vertically
 // centred in `line`. Returns the width painted.
