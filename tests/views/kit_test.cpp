@@ -541,6 +541,26 @@ private Q_SLOTS:
         QCOMPARE(painted(true), fromTemplate);
     }
 
+    // A wrapped label that keeps its measures gives the toolkit's heights, after a change of text or font too.
+    void wrappingLabelMeasuresWhatItShows()
+    {
+        WrappingLabel kept;
+        QLabel plain;
+        plain.setWordWrap(true);
+        const QString longText = u"En attente : 1500000 FCFA à encaisser auprès de quarante clients"_s;
+        for (const QString &text : {u"Solde"_s, longText, u"Solde"_s}) {
+            kept.setText(text);
+            plain.setText(text);
+            for (const int width : {80, 160, 400})
+                QCOMPARE(kept.heightForWidth(width), plain.heightForWidth(width));
+        }
+        kept.setText(longText);
+        plain.setText(longText);
+        kept.setFont(labels::fontOf(22, 800));
+        plain.setFont(labels::fontOf(22, 800));
+        QCOMPARE(kept.heightForWidth(160), plain.heightForWidth(160));
+    }
+
     // A text is cut with an ellipsis only when it is wider than its room: one exactly as wide is shown whole (the
     // toolkit's eliding can cut it).
     void textIsCutOnlyWhenItDoesNotFit()

@@ -19,6 +19,7 @@
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/day_picker.h"
+#include "views/widgets/labels.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/page_frame.h"
 #include "views/widgets/shades.h"
@@ -255,7 +256,7 @@ QWidget *FinancesScreen::buildStatCard(QWidget *parent, const QString &objectNam
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(2);
-    *value = new QLabel(card);
+    *value = new WrappingLabel(card);
     (*value)->setObjectName(objectName + u"ValueLabel"_s);
     (*value)->setStyleSheet(u"color: %1; font-weight: 700; font-size: 14px;"_s.arg(colour.name()));
     (*value)->setWordWrap(true);
@@ -279,7 +280,7 @@ QWidget *FinancesScreen::buildEmptyState(QWidget *parent)
     title->setAlignment(Qt::AlignCenter);
     title->setStyleSheet(theme::sheet(u"color: @grey700; font-size: 16px; font-weight: 600;"_s));
     column->addWidget(title);
-    auto *subtitle = new QLabel(empty);
+    auto *subtitle = new WrappingLabel(empty);
     subtitle->setObjectName(u"emptySubtitleLabel"_s);
     subtitle->setAlignment(Qt::AlignCenter);
     subtitle->setWordWrap(true);

@@ -244,7 +244,6 @@ IconBadge *glyph(char16_t icon, int size, const QColor &colour, QWidget *parent)
     return new IconBadge(icon, size, colour, Qt::transparent, size, 0, parent);
 }
 
-
 // The banner: a diagonal indigo gradient with rounded corners over an indigo glow.
 class WelcomeBanner final : public QWidget
 {
@@ -707,7 +706,7 @@ QWidget *DashboardView::welcomeBanner(QWidget *parent)
     left->setSpacing(0);
     m_greeting
         = label<OnceMeasuredLabel>(u"greetingLabel"_s, fontOf(14, 400), shades::withOpacity(Qt::white, 0.80), banner);
-    m_name = label(u"displayNameLabel"_s, fontOf(22, 800, -0.5), Qt::white, banner);
+    m_name = label<WrappingLabel>(u"displayNameLabel"_s, fontOf(22, 800, -0.5), Qt::white, banner);
     m_name->setWordWrap(true);
     m_today = label(u"todayLabel"_s, fontOf(11, 400), shades::withOpacity(Qt::white, 0.55), banner);
     left->addWidget(m_greeting);
@@ -886,7 +885,7 @@ QWidget *DashboardView::financeBlock(QWidget *parent)
     auto *stripRow = new QHBoxLayout();
     stripRow->setSpacing(8);
     stripRow->addWidget(glyph(icons::schedule, 14, shades::orange700, strip));
-    m_toCollect = label(u"toCollectLabel"_s, fontOf(12, 500), shades::orange800, strip);
+    m_toCollect = label<WrappingLabel>(u"toCollectLabel"_s, fontOf(12, 500), shades::orange800, strip);
     m_toCollect->setWordWrap(true);
     stripRow->addWidget(m_toCollect, 1);
     strip->body()->addLayout(stripRow);

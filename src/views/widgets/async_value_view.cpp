@@ -1,6 +1,7 @@
 #include "views/widgets/async_value_view.h"
 
 #include "views/theme.h"
+#include "views/widgets/labels.h"
 #include "views/widgets/progress_spinner.h"
 
 #include <QLabel>
@@ -31,7 +32,7 @@ AsyncValueView::Style AsyncValueView::Style::redError()
 
 AsyncValueView::AsyncValueView(const Style &style, QWidget *parent)
     : QWidget(parent), m_style(style), m_layout(new QStackedLayout(this)), m_loadingPage(new QWidget(this)),
-      m_spinner(new ProgressSpinner(style.spinnerColour, m_loadingPage)), m_error(new QLabel(this))
+      m_spinner(new ProgressSpinner(style.spinnerColour, m_loadingPage)), m_error(new WrappingLabel(this))
 {
     setObjectName(u"asyncValueView"_s);
     auto *centred = new QVBoxLayout(m_loadingPage);

@@ -1,6 +1,7 @@
 #include "views/widgets/empty_view.h"
 
 #include "views/icons.h"
+#include "views/widgets/labels.h"
 #include "views/widgets/shades.h"
 
 #include <QLabel>
@@ -8,7 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
-EmptyView::EmptyView(char16_t icon, const QString &text, QWidget *parent) : QWidget(parent), m_text(new QLabel(this))
+EmptyView::EmptyView(char16_t icon, const QString &text, QWidget *parent)
+    : QWidget(parent), m_text(new WrappingLabel(this))
 {
     setObjectName(u"emptyView"_s);
     // A picture rather than a glyph of text: a screen reader reads the text below, not a private-use character.

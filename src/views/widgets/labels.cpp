@@ -9,6 +9,27 @@
 
 #include <algorithm>
 
+WrappingLabel::WrappingLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+{
+    setWordWrap(true);
+}
+
+int WrappingLabel::heightForWidth(int width) const
+{
+    const QString shown = text();
+    const QFont shownFont = font();
+    const QMargins margins = contentsMargins() + QMargins(margin(), margin(), margin(), margin());
+    for (const Measured &measured : m_measured) {
+        if (measured.width == width && measured.text == shown && measured.margins == margins
+            && measured.font == shownFont)
+            return measured.height;
+    }
+    Measured &slot = m_measured[m_next];
+    m_next = (m_next + 1) % m_measured.size();
+    slot = {shown, shownFont, margins, width, QLabel::heightForWidth(width)};
+    return slot.height;
+}
+
 namespace labels {
 namespace {
 

@@ -3,7 +3,10 @@
 #include <QColor>
 #include <QFont>
 #include <QLabel>
+#include <QMargins>
 #include <QString>
+
+#include <array>
 
 class QWidget;
 
@@ -32,6 +35,30 @@ private:
     QStringList linesFor(int width) const;
 
     int m_maxLines;
+};
+
+// A label wrapped at word boundaries that measures its height for a width once per text, font, margins and width:
+// the toolkit's label lays its text out anew at each question of the layouts, and a page's layouts ask often.
+class WrappingLabel final : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit WrappingLabel(QWidget *parent = nullptr) : WrappingLabel(QString(), parent) { }
+    explicit WrappingLabel(const QString &text, QWidget *parent = nullptr);
+
+    int heightForWidth(int width) const override;
+
+private:
+    struct Measured
+    {
+        QString text;
+        QFont font;
+        QMargins margins;
+        int width = -1;
+        int height = 0;
+    };
+    mutable std::array<Measured, 4> m_measured;
+    mutable std::size_t m_next = 0;
 };
 
 // The small labels that cards are made of.
