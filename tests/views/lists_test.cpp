@@ -642,6 +642,11 @@ private Q_SLOTS:
         QCOMPARE(screen->selectedFilter(), u"Enregistrée"_s);
         QListView *view = waitForList(screen, u"ordersListView"_s);
         QVERIFY(view);
+        // The chips fit across the page: the bar is as high as they are, with no room kept for a scroll bar, and
+        // they sit at its top margin.
+        QTRY_COMPARE(bar->height(), bar->widget()->sizeHint().height());
+        QVERIFY(!bar->horizontalScrollBar()->isVisible());
+        QCOMPARE(bar->chips().constFirst()->y(), bar->widget()->layout()->contentsMargins().top());
 
         ChoiceChipButton *button = nullptr;
         for (ChoiceChipButton *candidate : bar->chips())

@@ -56,12 +56,8 @@ void infoChip(QPainter &painter, const QRect &slot, const QFont &base, char16_t 
 {
     constexpr int iconSize = 18;
     constexpr int gap = 6;
-    painter.save();
-    painter.setFont(icons::font(iconSize));
-    painter.setPen(iconColour);
-    painter.drawText(QRect(slot.left(), slot.top() + (slot.height() - iconSize) / 2, iconSize, iconSize),
-                     Qt::AlignCenter, icons::glyph(icon));
-    painter.restore();
+    row_painting::text(painter, QRect(slot.left(), slot.top() + (slot.height() - iconSize) / 2, iconSize, iconSize),
+                       icons::glyph(icon), icons::font(iconSize), iconColour, Qt::AlignCenter);
     const int left = slot.left() + iconSize + gap;
     const int width = qMax(0, slot.right() - left - 4);
     row_painting::text(painter, QRect(left, slot.top() + 1, width, 15), caption, row_painting::font(base, 11),

@@ -150,7 +150,8 @@ void StatusFilterBar::fitHeight()
     if (!widget())
         return;
     const QSize content = widget()->sizeHint();
-    const bool scrolls = content.width() > width();
+    // Before its first placement the bar has the toolkit's default width, not its own: it is not known to scroll.
+    const bool scrolls = testAttribute(Qt::WA_Resized) && content.width() > width();
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const int wanted = content.height() + (scrolls ? bar : 0);
     if (height() != wanted)

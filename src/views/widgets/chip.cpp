@@ -1,6 +1,7 @@
 #include "views/widgets/chip.h"
 
 #include "views/icons.h"
+#include "views/widgets/list_row_painting.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -79,26 +80,19 @@ void paint(QPainter &painter, const QRect &rect, const QString &text, const Chip
     }
     QRect inner = rect.marginsRemoved(style.padding);
     const QFont font = textFont(style);
-    const QFontMetrics metrics(font);
-    const int textWidth = metrics.horizontalAdvance(text);
-    int x = inner.left();
-    int contentWidth = textWidth;
     if (style.icon) {
         const int iconSide = style.pixelSize + 2;
-        contentWidth += iconSide + (text.isEmpty() ? 0 : style.iconGap);
-        x = inner.left() + qMax(0, (inner.width() - contentWidth) / 2);
-        painter.setPen(style.text);
-        painter.setFont(icons::font(iconSide));
-        painter.drawText(QRect(x, inner.top(), iconSide, inner.height()), Qt::AlignCenter, icons::glyph(style.icon));
+        const int contentWidth
+            = QFontMetrics(font).horizontalAdvance(text) + iconSide + (text.isEmpty() ? 0 : style.iconGap);
+        int x = inner.left() + qMax(0, (inner.width() - contentWidth) / 2);
+        row_painting::text(painter, QRect(x, inner.top(), iconSide, inner.height()), icons::glyph(style.icon),
+                           icons::font(iconSide), style.text, Qt::AlignCenter);
         x += iconSide + (text.isEmpty() ? 0 : style.iconGap);
         inner.setLeft(x);
     }
-    painter.setPen(style.text);
-    painter.setFont(font);
-    // Elided only when it really does not fit: eliding at the exact advance can cut a text that fits.
-    const QString shown = textWidth <= inner.width() ? text : metrics.elidedText(text, Qt::ElideRight, inner.width());
-    painter.drawText(inner.adjusted(-1, 0, 1, 0), (style.icon ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter,
-                     shown);
+    // Elided only when it really does not fit; the glyphs may overhang the padding by a pixel.
+    row_painting::text(painter, inner.adjusted(-1, 0, 1, 0), text, font, style.text,
+                       (style.icon ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter);
     painter.restore();
 }
 
@@ -165,10 +159,8 @@ void IconBadge::paint(QPainter &painter, const QRect &rect, char16_t icon, int i
     painter.setBrush(fill);
     const qreal corner = radius < 0 ? qMin(rect.width(), rect.height()) / 2.0 : radius;
     painter.drawRoundedRect(QRectF(rect), corner, corner);
-    painter.setPen(colour);
-    painter.setFont(icons::font(iconSize));
-    painter.drawText(rect, Qt::AlignCenter, icons::glyph(icon));
     painter.restore();
+    row_painting::text(painter, rect, icons::glyph(icon), icons::font(iconSize), colour, Qt::AlignCenter);
 }
 
 void IconBadge::paintEvent(QPaintEvent *)

@@ -7,8 +7,12 @@
 #include "views/widgets/shades.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
+#include <QStaticText>
 #include <QStyleOptionViewItem>
+
+#include <cmath>
 
 namespace row_painting {
 
@@ -41,20 +45,12 @@ QString fitted(const QFontMetrics &metrics, const QString &text, int width)
 int iconText(QPainter &painter, const QRect &line, char16_t icon, int iconSize, const QColor &iconColour,
              const QString &text, const QFont &font, const QColor &textColour, int gap)
 {
-    painter.save();
-    painter.setFont(icons::font(iconSize));
-    painter.setPen(iconColour);
     const QRect iconRect(line.left(), line.top() + (line.height() - iconSize) / 2, iconSize, iconSize);
-    painter.drawText(iconRect, Qt::AlignCenter, icons::glyph(icon));
-    const QFontMetrics metrics(font);
+    row_painting::text(painter, iconRect, icons::glyph(icon), icons::font(iconSize), iconColour, Qt::AlignCenter);
     const QRect textRect(line.left() + iconSize + gap, line.top(), qMax(0, line.width() - iconSize - gap),
                          line.height());
-    const QString shown = fitted(metrics, text, textRect.width());
-    painter.setFont(font);
-    painter.setPen(textColour);
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, shown);
-    painter.restore();
-    return qMin(line.width(), iconSize + gap + metrics.horizontalAdvance(shown));
+    const qreal painted = row_painting::text(painter, textRect, text, font, textColour);
+    return qMin(line.width(), iconSize + gap + int(std::ceil(painted)));
 }
 
 int iconTextWidth(char16_t, int iconSize, const QString &text, const QFont &font, int gap)
@@ -71,24 +67,82 @@ int dotText(QPainter &painter, const QRect &line, const QString &text, const QFo
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
     painter.drawEllipse(QRectF(line.left(), line.top() + (line.height() - dot) / 2.0, dot, dot));
-    const QFontMetrics metrics(font);
-    const QRect textRect(line.left() + dot + gap, line.top(), qMax(0, line.width() - dot - gap), line.height());
-    const QString shown = fitted(metrics, text, textRect.width());
-    painter.setFont(font);
-    painter.setPen(colour);
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, shown);
     painter.restore();
-    return qMin(line.width(), dot + gap + metrics.horizontalAdvance(shown));
+    const QRect textRect(line.left() + dot + gap, line.top(), qMax(0, line.width() - dot - gap), line.height());
+    const qreal painted = row_painting::text(painter, textRect, text, font, colour);
+    return qMin(line.width(), dot + gap + int(std::ceil(painted)));
 }
 
-void text(QPainter &painter, const QRect &rect, const QString &text, const QFont &font, const QColor &colour,
-          Qt::Alignment alignment)
+namespace {
+
+// A text laid out once for a font and a width, then drawn from its glyphs: the cards of a list show the same texts
+// at every paint and every visit of the page, and laying a text out costs more than drawing it.
+struct PreparedText
 {
+    QStaticText shown;
+    qreal width = 0;
+    qreal height = 0; // the line's, ascent and descent
+};
+
+struct PreparedKey
+{
+    QString text;
+    QFont font;
+    int width;
+    bool operator==(const PreparedKey &other) const
+    {
+        return width == other.width && text == other.text && font == other.font;
+    }
+};
+
+size_t qHash(const PreparedKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.width);
+}
+
+const PreparedText &prepared(const QString &text, const QFont &font, int width)
+{
+    // Bounded: a run that shows many texts starts again from none (a few thousand texts are a page's worth).
+    static QHash<PreparedKey, PreparedText> kept;
+    PreparedKey key{text, font, width};
+    if (const auto found = kept.constFind(key); found != kept.constEnd())
+        return *found;
+    if (kept.size() >= 4096)
+        kept.clear();
+    const QFontMetricsF metrics(font);
+    PreparedText made;
+    made.shown.setTextFormat(Qt::PlainText);
+    made.shown.setText(fitted(QFontMetrics(font), text, width));
+    made.shown.prepare(QTransform(), font);
+    made.width = made.shown.size().width();
+    made.height = metrics.ascent() + metrics.descent();
+    return *kept.insert(std::move(key), std::move(made));
+}
+
+} // namespace
+
+qreal text(QPainter &painter, const QRect &rect, const QString &text, const QFont &font, const QColor &colour,
+           Qt::Alignment alignment)
+{
+    if (text.isEmpty() || rect.width() <= 0)
+        return 0;
+    const PreparedText &line = prepared(text, font, rect.width());
+    qreal x = rect.left();
+    if (alignment & Qt::AlignRight)
+        x = rect.left() + rect.width() - line.width;
+    else if (alignment & Qt::AlignHCenter)
+        x = rect.left() + (rect.width() - line.width) / 2;
+    qreal y = rect.top() + (rect.height() - line.height) / 2;
+    if (alignment & Qt::AlignTop)
+        y = rect.top();
+    else if (alignment & Qt::AlignBottom)
+        y = rect.top() + rect.height() - line.height;
     painter.save();
     painter.setFont(font);
     painter.setPen(colour);
-    painter.drawText(rect, int(alignment), fitted(QFontMetrics(font), text, rect.width()));
+    painter.drawStaticText(QPointF(x, y), line.shown);
     painter.restore();
+    return line.width;
 }
 
 void focusRing(QPainter &painter, const QRectF &shape, qreal radius, const QColor &colour)
@@ -136,9 +190,8 @@ PersonColumn personCard(QPainter &painter, const QStyleOptionViewItem &option, c
     avatar::paint(painter, column.avatar, letter, avatarStyle);
 
     const QRect arrowRect(inner.right() - arrowSize + 1, inner.center().y() - arrowSize / 2, arrowSize, arrowSize);
-    painter.setFont(icons::font(arrowSize));
-    painter.setPen(shades::grey400);
-    painter.drawText(arrowRect, Qt::AlignCenter, icons::glyph(icons::arrowForwardIos));
+    text(painter, arrowRect, icons::glyph(icons::arrowForwardIos), icons::font(arrowSize), shades::grey400,
+         Qt::AlignCenter);
 
     column.left = column.avatar.right() + 1 + avatarGap;
     column.right = arrowRect.left() - arrowGap;

@@ -29,9 +29,10 @@ int iconTextWidth(char16_t icon, int iconSize, const QString &text, const QFont 
 // A small dot and the text, both in `colour`, from the left of `line`. Returns the width painted.
 int dotText(QPainter &painter, const QRect &line, const QString &text, const QFont &font, const QColor &colour);
 
-// `text` elided to `rect`'s width, with the alignment given (vertically centred by default).
-void text(QPainter &painter, const QRect &rect, const QString &text, const QFont &font, const QColor &colour,
-          Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+// `text` elided to `rect`'s width, with the alignment given (vertically centred by default); returns the width
+// painted. Each text is laid out once for its font and width, then drawn from its glyphs at every paint.
+qreal text(QPainter &painter, const QRect &rect, const QString &text, const QFont &font, const QColor &colour,
+           Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 
 // The keyboard focus ring around a rounded card shape.
 void focusRing(QPainter &painter, const QRectF &shape, qreal radius, const QColor &colour);
