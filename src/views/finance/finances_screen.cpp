@@ -202,7 +202,12 @@ QWidget *FinancesScreen::buildContent(const QList<Transaction> &transactions)
     auto *shown = new QStackedWidget(content);
     shown->setObjectName(u"transactionsStackedWidget"_s);
     QListView *list = page_frame::cardList(u"transactionsListView"_s, u"Transactions"_s, shown);
-    list->setStyleSheet(u"QListView { background: transparent; }"_s);
+    // The page shows through between the tiles; a style sheet of the list's own would style it and its bars anew
+    // at every visit of the tab.
+    QPalette clear = list->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    list->setPalette(clear);
+    list->viewport()->setAutoFillBackground(false);
     list->setItemDelegate(new TransactionTileDelegate(list));
     list->setModel(m_model);
     page_frame::openOnTap(list, this, [this](const QModelIndex &index) { openTransaction(index); });

@@ -89,10 +89,9 @@ Field field(QWidget *parent, const QString &hint, const QString &name)
     field.edit->setPlaceholderText(hint);
     field.edit->setAccessibleName(hint);
 
-    field.error = new QLabel(parent);
+    field.error = new WrappingLabel(parent);
     field.error->setObjectName(name + u"ErrorLabel"_s);
     field.error->setTextFormat(Qt::PlainText);
-    field.error->setWordWrap(true);
     field.error->setContentsMargins(12, 4, 12, 0);
     QFont font = field.error->font();
     font.setPixelSize(12);

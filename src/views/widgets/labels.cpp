@@ -73,8 +73,8 @@ ElidedLabel *elided(const QString &text, int maxLines, int pixelSize, QFont::Wei
 QLabel *wrapped(const QString &text, int pixelSize, QFont::Weight weight, const QColor &colour, QWidget *parent,
                 const QString &objectName)
 {
-    QLabel *label = labels::text(text, pixelSize, weight, colour, parent, objectName);
-    label->setWordWrap(true);
+    auto *label = new WrappingLabel(text, parent);
+    setLook(label, pixelSize, weight, colour, objectName);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
