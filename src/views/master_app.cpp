@@ -175,6 +175,12 @@ MasterAppScreen::MasterAppScreen(QWidget *parent) : QWidget(parent)
     };
     connect(transactions, &Notifier::changed, this, forgetFigures);
     connect(orders, &Notifier::changed, this, forgetFigures);
+    // The order list's statuses are lowered once per list, on a worker thread as it arrives, not at each visit of
+    // the orders tab.
+    const auto prepareStatuses
+        = [orders] { OrderListModel::prepareStatuses(orders ? orders->state().value() : nullptr); };
+    connect(orders, &Notifier::changed, this, prepareStatuses);
+    prepareStatuses();
     connect(orders, &Notifier::changed, this,
             [this] { QTimer::singleShot(0, this, &MasterAppScreen::warmOrderCards); });
     QTimer::singleShot(0, this, &MasterAppScreen::warmOrderCards);
@@ -187,6 +193,7 @@ MasterAppScreen::~MasterAppScreen()
     transaction_figures::Ledger::prepare(nullptr);
     dashboard_text::forgetFigures();
     CustomerListModel::prepareKeys(nullptr);
+    OrderListModel::prepareStatuses(nullptr);
 }
 
 void MasterAppScreen::followCustomers()
@@ -216,8 +223,16 @@ void MasterAppScreen::warmOrderCards()
     if (warmed || !held || held->isEmpty())
         return;
     warmed = true;
+    paintSomeOrderCards(*held);
+    // The few cards' model lowered the statuses of its own few orders in place of the held list's: lowered again for
+    // the held list, on a worker thread.
+    OrderListModel::prepareStatuses(held);
+}
+
+void MasterAppScreen::paintSomeOrderCards(const QList<Order> &held)
+{
     OrderListModel model;
-    model.setOrders(held->first(qMin(held->size(), qsizetype(50))));
+    model.setOrders(held.first(qMin(held.size(), qsizetype(50))));
     OrderCardDelegate delegate;
     QStyleOptionViewItem option;
     option.font = font();

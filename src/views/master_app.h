@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/order.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointer>
@@ -44,6 +46,7 @@ private:
     QColor behindBar() const;
     void followCustomers();
     void warmOrderCards();
+    void paintSomeOrderCards(const QList<Order> &held);
 
     int m_currentIndex = 0;
     QPointer<QWidget> m_page;

@@ -608,11 +608,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("chip");
         QTest::addColumn<QStringList>("refs");
-        QTest::newRow("Enregistrée") << u"Enregistrée"_s << QStringList{u"R-1"_s, u"R-2"_s};
-        QTest::newRow("En cours") << u"En cours"_s << QStringList{u"R-3"_s};
-        QTest::newRow("Bloquée") << u"Bloquée"_s << QStringList();
-        QTest::newRow("Terminée") << u"Terminée"_s << QStringList{u"R-7"_s};
-        QTest::newRow("Livrée") << u"Livrée"_s << QStringList{u"R-6"_s};
+        QTest::addColumn<bool>("prepared"); // the statuses lowered ahead, on a worker thread, as the frame has them
+        QTest::newRow("Enregistrée") << u"Enregistrée"_s << QStringList{u"R-1"_s, u"R-2"_s} << false;
+        QTest::newRow("Enregistrée, statuses prepared") << u"Enregistrée"_s << QStringList{u"R-1"_s, u"R-2"_s} << true;
+        QTest::newRow("En cours") << u"En cours"_s << QStringList{u"R-3"_s} << false;
+        QTest::newRow("Bloquée") << u"Bloquée"_s << QStringList() << false;
+        QTest::newRow("Terminée") << u"Terminée"_s << QStringList{u"R-7"_s} << false;
+        QTest::newRow("Terminée, statuses prepared") << u"Terminée"_s << QStringList{u"R-7"_s} << true;
+        QTest::newRow("Livrée") << u"Livrée"_s << QStringList{u"R-6"_s} << false;
     }
 
     void orderChipsFilterByStatus()
@@ -628,6 +631,11 @@ private Q_SLOTS:
         addOrder(customer, {{"order_number", "R-6"}, {"status", "delivered"}});
         addOrder(customer, {{"order_number", "R-7"}, {"status", "Completed"}});
         addOrder(customer, {{"order_number", "R-8"}, {"status", " registered"}});
+        QFETCH(bool, prepared);
+        if (prepared) {
+            QTRY_VERIFY(orderProvider().state().hasData());
+            OrderListModel::prepareStatuses(orderProvider().state().value());
+        }
 
         auto *screen = new CommandesScreen(u"Commandes"_s);
         m_scene->navigator()->push(screen);
@@ -645,7 +653,7 @@ private Q_SLOTS:
         // The chips fit across the page: the bar is as high as they are, with no room kept for a scroll bar, and
         // they sit at its top margin.
         QTRY_COMPARE(bar->height(), bar->widget()->sizeHint().height());
-        QVERIFY(!bar->horizontalScrollBar()->isVisible());
+        QTRY_VERIFY(!bar->horizontalScrollBar()->isVisible());
         QCOMPARE(bar->chips().constFirst()->y(), bar->widget()->layout()->contentsMargins().top());
 
         ChoiceChipButton *button = nullptr;

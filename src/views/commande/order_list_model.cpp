@@ -8,6 +8,7 @@
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/avatar.h"
+#include "views/widgets/made_per_list.h"
 
 #include <QStringList>
 
@@ -96,9 +97,44 @@ const std::array<std::pair<QString, QString>, 5> &OrderListModel::statusFilters(
     return filters;
 }
 
+struct OrderListModel::Statuses
+{
+    QList<Order> orders; // what they were made from, kept so that the list stays where it is
+    std::vector<QString> lowered;
+
+    const QList<Order> &list() const { return orders; }
+
+    static std::shared_ptr<const Statuses> of(const QList<Order> &orders)
+    {
+        auto made = std::make_shared<Statuses>();
+        made->orders = orders;
+        made->lowered.reserve(std::size_t(orders.size()));
+        for (const Order &order : orders)
+            made->lowered.push_back(order.status.value_or(QString()).toLower());
+        return made;
+    }
+
+    static MadePerList<Order, Statuses> &slot()
+    {
+        static MadePerList<Order, Statuses> made;
+        return made;
+    }
+};
+
+void OrderListModel::prepareStatuses(const QList<Order> *orders)
+{
+    Statuses::slot().prepare(orders, &Statuses::of);
+}
+
 OrderListModel::OrderListModel(QObject *parent)
     : QAbstractListModel(parent), m_filter(statusFilters().front().first), m_code(statusFilters().front().second)
 {
+}
+
+OrderListModel::~OrderListModel()
+{
+    m_statuses.reset();
+    Statuses::slot().releaseUnheld(); // kept only while the holder keeps their list
 }
 
 bool OrderListModel::isOverdue(const Order &order, const QDateTime &now)
@@ -211,10 +247,8 @@ void OrderListModel::setOrders(const QList<Order> &orders)
 {
     beginResetModel();
     m_orders = orders;
-    m_statuses.clear();
-    m_statuses.reserve(std::size_t(m_orders.size()));
-    for (const Order &order : std::as_const(m_orders))
-        m_statuses.push_back(order.status.value_or(QString()).toLower());
+    m_statuses.reset(); // what was made of another list goes before this one's is
+    m_statuses = Statuses::slot().of(m_orders, &Statuses::of);
     m_cards.clear();
     m_cards.resize(std::size_t(m_orders.size()));
     m_deliveries.clear();
@@ -244,8 +278,10 @@ void OrderListModel::setFilter(const QString &label)
 void OrderListModel::applyFilter()
 {
     m_shown.clear();
-    for (std::size_t i = 0; i < m_statuses.size(); ++i) {
-        if (m_statuses[i] == m_code)
+    static const std::vector<QString> none;
+    const std::vector<QString> &statuses = m_statuses ? m_statuses->lowered : none;
+    for (std::size_t i = 0; i < statuses.size(); ++i) {
+        if (statuses[i] == m_code)
             m_shown.push_back(int(i));
     }
 }

@@ -60,6 +60,11 @@ public:
     static const std::array<std::pair<QString, QString>, 5> &statusFilters();
 
     explicit OrderListModel(QObject *parent = nullptr);
+    ~OrderListModel() override;
+
+    // Lowers the statuses of `orders` on a worker thread, for the next list of these very orders to find them made
+    // (every visit of the tab filters the same held list); nullptr lets the last ones go with their list.
+    static void prepareStatuses(const QList<Order> *orders);
 
     void setOrders(const QList<Order> &orders);
     // One of the labels of statusFilters(); "Enregistrée" at creation.
@@ -115,8 +120,11 @@ private:
     void judgeNow();
     bool lateShown() const;
 
+    // The orders' statuses in lower case, one per order, made once per list and shared by the screens of that list.
+    struct Statuses;
+
     QList<Order> m_orders;
-    std::vector<QString> m_statuses; // lower-cased, one per order
+    std::shared_ptr<const Statuses> m_statuses;
     std::vector<int> m_shown; // indexes into m_orders
     mutable std::vector<std::unique_ptr<Cached>> m_cards; // made when first asked for
     mutable std::vector<std::optional<std::optional<Delivery>>> m_deliveries; // likewise
