@@ -35,7 +35,6 @@
 #include "views/widgets/card.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/flow_layout.h"
-#include "views/widgets/linear_progress.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/shades.h"
 

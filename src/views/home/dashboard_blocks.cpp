@@ -444,13 +444,12 @@ void KpiTile::setKpi(const DashboardKpi &kpi)
 {
     if (kpi == m_kpi)
         return;
-    const bool wider = QFontMetrics(kpiValueFont()).horizontalAdvance(QString::number(kpi.value))
-            != QFontMetrics(kpiValueFont()).horizontalAdvance(QString::number(m_kpi.value))
-        || kpi.title != m_kpi.title;
     m_kpi = kpi;
     setAccessibleName(kpi.title + u", "_s + QString::number(kpi.value) + u", "_s + kpi.subtitle);
+    const QSize least = m_least;
+    const QSize hint = m_hint;
     measure();
-    if (wider)
+    if (m_least != least || m_hint != hint)
         updateGeometry();
     update();
 }

@@ -17,9 +17,7 @@
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
-class Chip;
 class IconBadge;
-class LinearProgressBar;
 
 // What the dashboard shows, as texts and colours: made from the held lists at every build, compared with what is
 // on screen so that only the blocks that changed are touched.

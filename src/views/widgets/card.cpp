@@ -126,14 +126,19 @@ bool isWhole(qreal value)
     return value == std::floor(value);
 }
 
+bool onWholePixels(const QPainter &painter, const QRectF &shape)
+{
+    const QTransform &transform = painter.transform();
+    return transform.type() <= QTransform::TxTranslate && isWhole(transform.dx()) && isWhole(transform.dy())
+        && painter.device() && painter.device()->devicePixelRatioF() == 1.0 && isWhole(shape.x()) && isWhole(shape.y())
+        && isWhole(shape.width()) && isWhole(shape.height());
+}
+
 // Draws the card from its template when the painter works on whole pixels at a ratio of 1; false otherwise.
 bool paintSliced(QPainter &painter, const QRectF &shape, const CardStyle &style)
 {
-    const QTransform &transform = painter.transform();
-    if (transform.type() > QTransform::TxTranslate || !isWhole(transform.dx()) || !isWhole(transform.dy())
-        || !painter.device() || painter.device()->devicePixelRatioF() != 1.0 || !isWhole(shape.x())
-        || !isWhole(shape.y()) || !isWhole(shape.width()) || !isWhole(shape.height())
-        || style.radius * 2 > std::min(shape.width(), shape.height()) || style.radius < 0)
+    if (!onWholePixels(painter, shape) || style.radius * 2 > std::min(shape.width(), shape.height())
+        || style.radius < 0)
         return false;
     const SlicedCard &sliced = slicedCard(style);
     const QRect outer = shape.toRect().marginsAdded(shadowMargins(style));
@@ -204,14 +209,6 @@ private:
     std::vector<Kept> m_cards;
     qsizetype m_bytes = 0;
 };
-
-bool onWholePixels(const QPainter &painter, const QRectF &shape)
-{
-    const QTransform &transform = painter.transform();
-    return transform.type() <= QTransform::TxTranslate && isWhole(transform.dx()) && isWhole(transform.dy())
-        && painter.device() && painter.device()->devicePixelRatioF() == 1.0 && isWhole(shape.x()) && isWhole(shape.y())
-        && isWhole(shape.width()) && isWhole(shape.height());
-}
 
 } // namespace
 
