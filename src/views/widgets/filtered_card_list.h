@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
+#include <QStringMatcher>
 #include <QStringView>
 
 #include <algorithm>
@@ -206,14 +207,6 @@ private:
             return QStringView(keys.text).sliced(start, qsizetype(keys.starts[to]) - 1 - start);
         };
         const std::size_t first = record * keysPerRecord;
-        // One letter, the first typed in a search: looked for unit by unit, which for keys of a few tens of
-        // units costs less than setting up a search.
-        if (acrossKeys && query.size() == 1) {
-            const char16_t unit = query.front().unicode();
-            const QChar *at = keys.text.constData() + keys.starts[first];
-            const QChar *end = keys.text.constData() + keys.starts[first + keysPerRecord] - 1;
-            return std::find_if(at, end, [unit](QChar c) { return c.unicode() == unit; }) != end;
-        }
         // A query without the separator matches within one key: one search covers them all.
         if (acrossKeys)
             return span(first, first + keysPerRecord).contains(query);
@@ -240,9 +233,30 @@ private:
             return;
         }
         m_shown.clear();
-        for (std::size_t record = 0; record < count; ++record) {
-            if (matches(record, m_query, acrossKeys))
-                m_shown.push_back(int(record));
+        if (!acrossKeys) {
+            for (std::size_t record = 0; record < count; ++record) {
+                if (matches(record, m_query, acrossKeys))
+                    m_shown.push_back(int(record));
+            }
+            return;
+        }
+        // One search through every record's keys at once: a query without the separator matches within one key,
+        // and after a match the search goes on from the next record.
+        const FoldedKeys &keys = *m_keys;
+        const QStringView text(keys.text);
+        const QStringMatcher matcher(m_query);
+        const bool oneUnit = m_query.size() == 1;
+        std::size_t record = 0;
+        qsizetype from = 0;
+        while (record < count) {
+            const qsizetype at = oneUnit ? text.indexOf(m_query.front(), from) : matcher.indexIn(text, from);
+            if (at < 0)
+                break;
+            while (qsizetype(keys.starts[(record + 1) * keysPerRecord]) <= at)
+                ++record;
+            m_shown.push_back(int(record));
+            ++record;
+            from = keys.starts[record * keysPerRecord];
         }
     }
 
