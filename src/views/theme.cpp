@@ -3,7 +3,11 @@
 #include "views/widgets/shades.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QScrollArea>
 #include <QStyleFactory>
+#include <QStyleOptionSlider>
 
 using namespace Qt::StringLiterals;
 
@@ -162,10 +166,33 @@ QPalette palette()
     return result;
 }
 
-QString styleSheet()
+namespace {
+
+QString roleName(Role role)
 {
-    return sheet(uR"(
-QLineEdit[role="filled"] {
+    switch (role) {
+    case Role::Filled:
+        return u"filled"_s;
+    case Role::Primary:
+        return u"primary"_s;
+    case Role::Text:
+        return u"text"_s;
+    case Role::Icon:
+        return u"icon"_s;
+    case Role::Page:
+        return u"page"_s;
+    case Role::None:
+        break;
+    }
+    return {};
+}
+
+// The style sheet a role puts first in its widget's own. The selectors name the widget's class alone: the widget's
+// own rules after them win, as a widget's rules win over the application's.
+const QString &roleRules(Role role)
+{
+    static const QString filled = sheet(uR"(
+QLineEdit {
     background: @grey300;
     border: none;
     border-radius: 12px;
@@ -173,7 +200,9 @@ QLineEdit[role="filled"] {
     font-size: 16px;
     color: @onSurface;
 }
-QPushButton[role="primary"] {
+)");
+    static const QString primary = sheet(uR"(
+QPushButton {
     background: @indigo;
     color: white;
     border: none;
@@ -181,49 +210,191 @@ QPushButton[role="primary"] {
     padding: 0px 16px;
     font-size: 16px;
 }
-QPushButton[role="primary"]:hover { background: @indigoHovered; }
-QPushButton[role="primary"]:pressed { background: @indigoPressed; }
-QPushButton[role="primary"]:focus { border: 2px solid @indigo900; }
-QPushButton[role="primary"]:disabled { background: @grey400; }
-QPushButton[role="text"] {
+QPushButton:hover { background: @indigoHovered; }
+QPushButton:pressed { background: @indigoPressed; }
+QPushButton:focus { border: 2px solid @indigo900; }
+QPushButton:disabled { background: @grey400; }
+)");
+    static const QString text = sheet(uR"(
+QPushButton {
     background: transparent;
     border: none;
     border-radius: 20px;
     padding: 8px 12px;
 }
-QPushButton[role="text"]:hover { background: rgba(0, 0, 0, 0.05); }
-QPushButton[role="text"]:pressed { background: rgba(0, 0, 0, 0.10); }
-QPushButton[role="text"]:focus { background: rgba(0, 0, 0, 0.08); }
-QToolButton[role="icon"] {
+QPushButton:hover { background: rgba(0, 0, 0, 0.05); }
+QPushButton:pressed { background: rgba(0, 0, 0, 0.10); }
+QPushButton:focus { background: rgba(0, 0, 0, 0.08); }
+)");
+    static const QString icon = sheet(uR"(
+QToolButton {
     background: transparent;
     border: none;
     border-radius: 20px;
     padding: 8px;
 }
-QToolButton[role="icon"]:hover { background: rgba(0, 0, 0, 0.08); }
-QToolButton[role="icon"]:pressed { background: rgba(0, 0, 0, 0.14); }
-QToolButton[role="icon"]:focus { background: rgba(0, 0, 0, 0.12); }
-QScrollBar { background: transparent; border: none; margin: 0px; }
-QScrollBar:vertical { width: 10px; }
-QScrollBar:horizontal { height: 10px; }
-QScrollBar::handle { background: @grey400; border-radius: 4px; margin: 1px; }
-QScrollBar::handle:hover, QScrollBar::handle:pressed { background: @grey500; }
-QScrollBar::handle:vertical { min-height: 32px; }
-QScrollBar::handle:horizontal { min-width: 32px; }
-QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; background: none; }
-QScrollBar::add-page, QScrollBar::sub-page { background: none; }
-QScrollArea[role="page"], QScrollArea[role="page"] > QWidget#qt_scrollarea_viewport > QWidget {
-    background: transparent;
-    border: none;
-}
+QToolButton:hover { background: rgba(0, 0, 0, 0.08); }
+QToolButton:pressed { background: rgba(0, 0, 0, 0.14); }
+QToolButton:focus { background: rgba(0, 0, 0, 0.12); }
 )");
+    static const QString none;
+    switch (role) {
+    case Role::Filled:
+        return filled;
+    case Role::Primary:
+        return primary;
+    case Role::Text:
+        return text;
+    case Role::Icon:
+        return icon;
+    case Role::Page:
+    case Role::None:
+        break;
+    }
+    return none;
+}
+
+Role roleOf(const QWidget *widget)
+{
+    const QString name = widget->property("role").toString();
+    for (const Role role : {Role::Filled, Role::Primary, Role::Text, Role::Icon, Role::Page}) {
+        if (name == roleName(role))
+            return role;
+    }
+    return Role::None;
+}
+
+bool isPage(const QWidget *widget)
+{
+    return qobject_cast<const QScrollArea *>(widget) && roleOf(widget) == Role::Page;
+}
+
+// Fusion with the application's thin scroll bars (10 pixels, no arrows, a rounded grey handle inset by 1 on no
+// groove) and its pages (scroll areas without frame or filling, nor a filling of the widget they show).
+class ThemeStyle final : public QProxyStyle
+{
+public:
+    ThemeStyle() : QProxyStyle(QStyleFactory::create(u"Fusion"_s)) { }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        switch (metric) {
+        case PM_ScrollBarExtent:
+            return 10;
+        case PM_ScrollBarSliderMin:
+            return 32;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl part,
+                         const QWidget *widget) const override
+    {
+        const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
+        if (control != CC_ScrollBar || !bar)
+            return QProxyStyle::subControlRect(control, option, part, widget);
+        const bool horizontal = bar->orientation == Qt::Horizontal;
+        const QRect whole = bar->rect;
+        const int length = horizontal ? whole.width() : whole.height();
+        int handle = length;
+        if (bar->maximum != bar->minimum) {
+            const qint64 range = qint64(bar->maximum) - bar->minimum;
+            handle = int(qint64(bar->pageStep) * length / (range + bar->pageStep));
+            const int shortest = proxy()->pixelMetric(PM_ScrollBarSliderMin, bar, widget);
+            if (handle < shortest || range > INT_MAX / 2)
+                handle = shortest;
+            handle = qMin(handle, length);
+        }
+        const int start = sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition, length - handle,
+                                                  bar->upsideDown);
+        const auto along = [&](int from, int size) {
+            return horizontal ? QRect(whole.left() + from, whole.top(), size, whole.height())
+                              : QRect(whole.left(), whole.top() + from, whole.width(), size);
+        };
+        QRect rect;
+        switch (part) {
+        case SC_ScrollBarSlider:
+            rect = along(start, handle);
+            break;
+        case SC_ScrollBarSubPage:
+            rect = along(0, start);
+            break;
+        case SC_ScrollBarAddPage:
+            rect = along(start + handle, length - start - handle);
+            break;
+        case SC_ScrollBarGroove:
+            rect = whole;
+            break;
+        default: // the arrows, and the first and last buttons: none
+            break;
+        }
+        return visualRect(bar->direction, whole, rect);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override
+    {
+        const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
+        if (control != CC_ScrollBar || !bar) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        if (!(bar->subControls & SC_ScrollBarSlider))
+            return;
+        const bool active
+            = (bar->activeSubControls & SC_ScrollBarSlider) && (bar->state & (State_MouseOver | State_Sunken));
+        const QRectF handle = QRectF(subControlRect(control, bar, SC_ScrollBarSlider, widget)).adjusted(1, 1, -1, -1);
+        if (handle.isEmpty())
+            return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(active ? shades::grey500 : shades::grey400);
+        painter->drawRoundedRect(handle, 4, 4);
+        painter->restore();
+    }
+
+    void polish(QWidget *widget) override
+    {
+        QProxyStyle::polish(widget);
+        if (auto *area = qobject_cast<QScrollArea *>(widget); area && isPage(area)) {
+            area->setFrameShape(QFrame::NoFrame);
+            area->viewport()->setAutoFillBackground(false);
+            if (QWidget *shown = area->widget())
+                shown->setAutoFillBackground(false);
+            return;
+        }
+        // The widget a page shows, placed in it after the page was polished.
+        const QWidget *port = widget->parentWidget();
+        if (port && port->objectName() == u"qt_scrollarea_viewport"_s && isPage(port->parentWidget()))
+            widget->setAutoFillBackground(false);
+    }
+    using QProxyStyle::polish;
+};
+
+} // namespace
+
+void setRole(QWidget *widget, Role role)
+{
+    QString own = widget->styleSheet();
+    if (const QString &previous = roleRules(roleOf(widget)); !previous.isEmpty() && own.startsWith(previous))
+        own.remove(0, previous.size());
+    widget->setProperty("role", role == Role::None ? QVariant() : QVariant(roleName(role)));
+    const QString wanted = roleRules(role) + own;
+    if (wanted != widget->styleSheet())
+        widget->setStyleSheet(wanted);
+}
+
+void setOwnStyleSheet(QWidget *widget, const QString &own)
+{
+    widget->setStyleSheet(roleRules(roleOf(widget)) + own);
 }
 
 void apply(QApplication &application)
 {
-    application.setStyle(QStyleFactory::create(u"Fusion"_s));
+    application.setStyle(new ThemeStyle());
     application.setPalette(palette());
-    application.setStyleSheet(styleSheet());
 }
 
 } // namespace theme

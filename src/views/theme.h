@@ -5,6 +5,7 @@
 #include <QString>
 
 class QApplication;
+class QWidget;
 
 // The colours the screens use by name, and the one look of the application. Each colour is written once, here
 // or among the tonal shades of widgets/shades.h; style sheets name them through theme::sheet().
@@ -42,11 +43,19 @@ namespace theme {
 // The palette, a tonal scheme generated from the deep purple seed.
 QPalette palette();
 
-// The one style sheet. Widgets opt into its shared looks with the dynamic property "role":
-//   QLineEdit  "filled"   light grey filling, corners rounded 12, no outline
-//   QPushButton "primary" indigo filling, white text, corners rounded 8
-//   QPushButton "text"    a flat text button; its colour is the button's palette ButtonText
-QString styleSheet();
+// The shared looks a widget takes by its role (kept in its dynamic property "role"):
+//   Filled   a QLineEdit with a light grey filling, corners rounded 12, no outline
+//   Primary  a QPushButton with an indigo filling, white text, corners rounded 8
+//   Text     a flat QPushButton; its colour is the button's palette ButtonText
+//   Icon     a flat round QToolButton
+//   Page     a QScrollArea that lets the page behind it show, without a frame
+// The role's rules go first in the widget's style sheet, so that the widget's own rules win over them, as they
+// would over the application's: set a widget's own style sheet before its role, or afterwards with
+// setOwnStyleSheet().
+enum class Role { None, Filled, Primary, Text, Icon, Page };
+void setRole(QWidget *widget, Role role);
+// `own` as the widget's own style sheet, after its role's rules.
+void setOwnStyleSheet(QWidget *widget, const QString &own);
 
 // `text`, a style sheet, with each colour token replaced by the colour it names. A token is "@" and the name of a
 // constant of `colours` or `shades`: "@indigo" becomes the colour's name() ("#rrggbb"), and "@indigo/0.08" becomes
@@ -54,7 +63,9 @@ QString styleSheet();
 // 255). An unknown name is left as it stands, with a warning. Build a sheet where it is set, never in a paint.
 QString sheet(QStringView text);
 
-// Fusion, the palette and the style sheet on the whole application.
+// The application's look on the whole application: Fusion with its thin scroll bars and its pages, and the palette.
+// The application has no style sheet of its own: one would style every widget of every page through the
+// toolkit's style sheet machinery, which costs far more than the widget; the roles carry the few looks shared.
 void apply(QApplication &application);
 
 } // namespace theme

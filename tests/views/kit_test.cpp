@@ -541,7 +541,8 @@ private Q_SLOTS:
         QCOMPARE(painted(true), fromTemplate);
     }
 
-    // A wrapped label that keeps its measures gives the toolkit's heights, after a change of text or font too.
+    // A wrapped label that keeps its measures gives the toolkit's sizes and heights, after a change of text or font
+    // too.
     void wrappingLabelMeasuresWhatItShows()
     {
         WrappingLabel kept;
@@ -553,12 +554,75 @@ private Q_SLOTS:
             plain.setText(text);
             for (const int width : {80, 160, 400})
                 QCOMPARE(kept.heightForWidth(width), plain.heightForWidth(width));
+            QCOMPARE(kept.sizeHint(), plain.sizeHint());
+            QCOMPARE(kept.minimumSizeHint(), plain.minimumSizeHint());
         }
         kept.setText(longText);
         plain.setText(longText);
         kept.setFont(labels::fontOf(22, 800));
         plain.setFont(labels::fontOf(22, 800));
         QCOMPARE(kept.heightForWidth(160), plain.heightForWidth(160));
+    }
+
+    // A plain label measures and paints one line as the toolkit's label does, whatever its alignment, room and
+    // margins, and follows a change of its text; a label it does not handle (wrapped) is the toolkit's.
+    void plainLabelShowsWhatTheToolkitsLabelShows_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<QSize>("size"); // empty: the label's own size hint
+        QTest::addColumn<int>("margin");
+        QTest::addColumn<int>("indent");
+        QTest::addColumn<bool>("wrapped");
+        const int left = Qt::AlignLeft | Qt::AlignVCenter;
+        QTest::newRow("natural") << u"Total encaissé"_s << 13 << left << QSize() << 0 << -1 << false;
+        QTest::newRow("wide, centred") << u"Commandes"_s << 15 << int(Qt::AlignCenter) << QSize(220, 41) << 0 << -1
+                                       << false;
+        QTest::newRow("right, bottom") << u"12 500 F"_s << 22 << int(Qt::AlignRight | Qt::AlignBottom) << QSize(160, 47)
+                                       << 0 << -1 << false;
+        QTest::newRow("top, margin and indent")
+            << u"Voir tout →"_s << 12 << int(Qt::AlignLeft | Qt::AlignTop) << QSize(150, 40) << 3 << 5 << false;
+        QTest::newRow("too narrow") << u"Akossiwa Mensah-Agbeko"_s << 14 << left << QSize(60, 20) << 0 << -1 << false;
+        QTest::newRow("marks and symbols")
+            << u"Élodie & Cie — 1/2 « reçu » 👋"_s << 14 << left << QSize() << 0 << -1 << false;
+        QTest::newRow("wrapped") << u"Une ligne longue qui passe à la suivante"_s << 13 << left << QSize(120, 60) << 0
+                                 << -1 << true;
+    }
+
+    void plainLabelShowsWhatTheToolkitsLabelShows()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, pixelSize);
+        QFETCH(int, alignment);
+        QFETCH(QSize, size);
+        QFETCH(int, margin);
+        QFETCH(int, indent);
+        QFETCH(bool, wrapped);
+        PlainLabel plain;
+        QLabel toolkits;
+        for (QLabel *label : {static_cast<QLabel *>(&plain), &toolkits}) {
+            label->setTextFormat(Qt::PlainText);
+            label->setText(text);
+            label->setFont(labels::fontOf(pixelSize, 600));
+            labels::setTextColour(label, QColor(0x1A, 0x23, 0x7E));
+            label->setAlignment(Qt::Alignment(alignment));
+            label->setMargin(margin);
+            label->setIndent(indent);
+            label->setWordWrap(wrapped);
+        }
+        QCOMPARE(plain.sizeHint(), toolkits.sizeHint());
+        QCOMPARE(plain.minimumSizeHint(), toolkits.minimumSizeHint());
+        const QSize shown = size.isEmpty() ? toolkits.sizeHint() : size;
+        plain.resize(shown);
+        toolkits.resize(shown);
+        QCOMPARE(plain.grab().toImage(), toolkits.grab().toImage());
+        // Painted again (from the prepared glyphs) and after a change of text.
+        QCOMPARE(plain.grab().toImage(), toolkits.grab().toImage());
+        plain.setText(text + u" 2"_s);
+        toolkits.setText(text + u" 2"_s);
+        QCOMPARE(plain.sizeHint(), toolkits.sizeHint());
+        QCOMPARE(plain.grab().toImage(), toolkits.grab().toImage());
     }
 
     // A text is cut with an ellipsis only when it is wider than its room: one exactly as wide is shown whole (the

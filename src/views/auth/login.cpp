@@ -74,7 +74,7 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
 
     auto *forgotPassword = new QPushButton(u"Mot de passe oublié? cliquez ici"_s, form);
     forgotPassword->setObjectName(u"forgotPasswordPushButton"_s);
-    forgotPassword->setProperty("role", u"text"_s);
+    theme::setRole(forgotPassword, theme::Role::Text);
     forgotPassword->setAccessibleName(u"Mot de passe oublié? cliquez ici"_s);
     forgotPassword->setCursor(Qt::PointingHandCursor);
     QFont forgotFont = forgotPassword->font();

@@ -55,7 +55,7 @@ QPlainTextEdit *twoLineText(const QString &hint, const QString &name, QWidget *p
     edit->setPlaceholderText(hint);
     edit->setAccessibleName(hint);
     edit->setTabChangesFocus(true);
-    edit->setProperty("role", u"filled"_s);
+    theme::setRole(edit, theme::Role::Filled);
     const int line = edit->fontMetrics().lineSpacing();
     edit->setFixedHeight(2 * line + 2 * int(edit->document()->documentMargin()) + 2 * edit->frameWidth() + 8);
     return edit;
@@ -85,8 +85,8 @@ QPushButton *headerRow(const QString &heading, const QString &name, QVBoxLayout 
     add->setObjectName(name + u"AddPushButton"_s);
     add->setAccessibleName(u"Ajouter"_s);
     add->setAccessibleDescription(heading);
-    add->setProperty("role", u"text"_s);
     add->setStyleSheet(theme::sheet(u"QPushButton { color: @indigo; font-weight: 600; }"_s));
+    theme::setRole(add, theme::Role::Text);
     add->setCursor(Qt::PointingHandCursor);
     row->addWidget(add);
     column->addLayout(row);
@@ -167,7 +167,7 @@ void openEntrySheet(QWidget *context, const QString &name, const QString &title,
     auto *add = new QPushButton(u"Ajouter"_s, panel);
     add->setObjectName(name + u"SubmitPushButton"_s);
     add->setAccessibleName(u"Ajouter"_s);
-    add->setProperty("role", u"primary"_s);
+    theme::setRole(add, theme::Role::Primary);
     add->setMinimumHeight(46);
     add->setCursor(Qt::PointingHandCursor);
     body->addWidget(add);
@@ -210,7 +210,7 @@ AddCommandeScreen::AddCommandeScreen(QWidget *parent) : QWidget(parent)
 
     m_client = new QLineEdit(form);
     m_client->setObjectName(u"clientLineEdit"_s);
-    m_client->setProperty("role", u"filled"_s);
+    theme::setRole(m_client, theme::Role::Filled);
     m_client->setPlaceholderText(u"Client"_s);
     m_client->setAccessibleName(u"Client"_s);
     m_client->setAccessibleDescription(u"Entrée ou clic : choisir le client"_s);

@@ -87,7 +87,7 @@ QPushButton *saveButton(const QString &text, const QString &name, QWidget *paren
     auto *button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setAccessibleName(text);
-    button->setProperty("role", u"primary"_s);
+    theme::setRole(button, theme::Role::Primary);
     button->setMinimumHeight(46);
     button->setCursor(Qt::PointingHandCursor);
     return button;
@@ -225,7 +225,7 @@ QLineEdit *OrderActions::moneyField(QWidget *parent, const QString &name, char16
     field->setObjectName(u"amountLineEdit"_s);
     field->setAccessibleName(name);
     field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    field->setProperty("role", u"filled"_s);
+    theme::setRole(field, theme::Role::Filled);
     if (icon)
         field_icons::decorate(field, icons::icon(icon, shades::grey600));
     field->setText(m_state.amount);
@@ -240,7 +240,7 @@ QLineEdit *OrderActions::dateField(QWidget *parent, const QString &label, char16
     field->setAccessibleName(label);
     field->setAccessibleDescription(u"Entrée ou clic : choisir la date"_s);
     field->setReadOnly(true);
-    field->setProperty("role", u"filled"_s);
+    theme::setRole(field, theme::Role::Filled);
     field->setCursor(Qt::PointingHandCursor);
     if (icon)
         field_icons::decorate(field, icons::icon(icon, shades::grey600));

@@ -129,12 +129,12 @@ QWidget *AddCustomerScreen::buildMeasureRows(QWidget *parent)
         caption->setFont(captionFont);
         auto *edit = new QLineEdit(rows);
         edit->setObjectName(camelCase(measure.key) + u"LineEdit"_s);
-        edit->setProperty("role", u"filled"_s);
         edit->setProperty("measureKey", key);
         edit->setPlaceholderText(u"cm"_s);
         edit->setAccessibleName(label);
         edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         edit->setStyleSheet(u"QLineEdit { padding: 8px 10px; }"_s);
+        theme::setRole(edit, theme::Role::Filled);
         caption->setBuddy(edit);
         row->addWidget(caption, 3);
         row->addWidget(edit, 1);

@@ -81,11 +81,11 @@ MeasureValueDialog::MeasureValueDialog(const QString &fullLabel, const QString &
     buttons->addStretch(1);
     m_cancel = new QPushButton(u"Annuler"_s, this);
     m_cancel->setObjectName(u"cancelPushButton"_s);
-    m_cancel->setProperty("role", u"text"_s);
+    theme::setRole(m_cancel, theme::Role::Text);
     m_cancel->setAutoDefault(false);
     m_save = new QPushButton(u"Enregistrer"_s, this);
     m_save->setObjectName(u"saveValuePushButton"_s);
-    m_save->setProperty("role", u"primary"_s);
+    theme::setRole(m_save, theme::Role::Primary);
     m_save->setDefault(true);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_save);
@@ -116,7 +116,7 @@ AddMeasurementScreen::AddMeasurementScreen(std::optional<Measurement> measuremen
     m_saveAction = new QToolButton(bar);
     QToolButton *saveAction = m_saveAction;
     saveAction->setObjectName(u"saveToolButton"_s);
-    saveAction->setProperty("role", u"icon"_s);
+    theme::setRole(saveAction, theme::Role::Icon);
     saveAction->setIcon(icons::icon(icons::save, colours::indigo));
     saveAction->setIconSize(QSize(24, 24));
     saveAction->setToolTip(u"Enregistrer"_s);

@@ -115,7 +115,7 @@ BottomSheet *CustomerEditing::newSheet(const QString &title, const QString &name
 
     auto *scroll = new QScrollArea(panel);
     scroll->setObjectName(name + u"ScrollArea"_s);
-    scroll->setProperty("role", u"page"_s);
+    theme::setRole(scroll, theme::Role::Page);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

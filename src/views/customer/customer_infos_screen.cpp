@@ -446,7 +446,7 @@ QWidget *CustomerInfosScreen::buildProfileDetail(const Customer &customer, const
     top->addWidget(edit, 0, Qt::AlignTop);
     auto *remove = new QToolButton(box);
     remove->setObjectName(u"deleteProfileToolButton"_s);
-    remove->setProperty("role", u"icon"_s);
+    theme::setRole(remove, theme::Role::Icon);
     remove->setIcon(icons::icon(icons::deleteForever, colours::red));
     remove->setIconSize(QSize(22, 22));
     remove->setToolTip(u"Supprimer le profil"_s);

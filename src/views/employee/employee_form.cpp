@@ -23,7 +23,7 @@ QLineEdit *plainField(QWidget *parent, const QString &hint, const QString &name)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(name + u"LineEdit"_s);
-    edit->setProperty("role", u"filled"_s);
+    theme::setRole(edit, theme::Role::Filled);
     edit->setPlaceholderText(hint);
     edit->setAccessibleName(hint);
     return edit;

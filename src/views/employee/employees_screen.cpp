@@ -40,7 +40,7 @@ EmployeesScreen::EmployeesScreen(const QString &title, QWidget *parent)
     if (auto *bar = findChild<AppBar *>()) {
         auto *add = new QToolButton(bar);
         add->setObjectName(u"addEmployeeToolButton"_s);
-        add->setProperty("role", u"icon"_s);
+        theme::setRole(add, theme::Role::Icon);
         add->setIcon(icons::icon(icons::personAdd, colours::indigo));
         add->setIconSize(QSize(24, 24));
         add->setToolTip(u"Ajouter un employé"_s);

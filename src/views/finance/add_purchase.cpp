@@ -49,7 +49,7 @@ QLineEdit *amountEdit(const QString &name, const QString &objectName)
     auto *edit = new QLineEdit();
     edit->setObjectName(objectName);
     edit->setAccessibleName(name);
-    edit->setProperty("role", u"filled"_s);
+    theme::setRole(edit, theme::Role::Filled);
     edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     return edit;
 }
@@ -171,9 +171,11 @@ AddPurchaseScreen::AddPurchaseScreen(QWidget *parent)
 
     m_save = form_page::SaveButton(lower, u"Enregistrer l'Achat"_s, colours::orange, u"savePurchaseProgressSpinner"_s,
                                    u"savePurchasePushButton"_s, icons::icon(icons::shoppingBag, colours::black));
-    m_save.button()->setStyleSheet(u"QPushButton { background: %1; color: black; border: none; border-radius: 10px;"
-                                   u" font-weight: 700; font-size: 15px; }"
-                                   u"QPushButton:focus { border: 2px solid black; }"_s.arg(colours::indigo.name()));
+    theme::setOwnStyleSheet(m_save.button(),
+                            u"QPushButton { background: %1; color: black; border: none; border-radius: 10px;"
+                            u" font-weight: 700; font-size: 15px; }"
+                            u"QPushButton:hover, QPushButton:pressed, QPushButton:disabled { background: %1; }"
+                            u"QPushButton:focus { border: 2px solid black; }"_s.arg(colours::indigo.name()));
     connect(m_save.button(), &QPushButton::clicked, this, [this] { savePurchase(); });
     panel->addSpacing(4);
     m_save.addTo(panel);

@@ -97,7 +97,7 @@ AddTransactionScreen::AddTransactionScreen(const QString &title, QWidget *parent
         const QString hint = salary ? u"Employé"_s : u"Commande"_s;
         m_pick = new QLineEdit(form);
         m_pick->setObjectName(salary ? u"employeeLineEdit"_s : u"orderLineEdit"_s);
-        m_pick->setProperty("role", u"filled"_s);
+        theme::setRole(m_pick, theme::Role::Filled);
         m_pick->setPlaceholderText(hint);
         m_pick->setAccessibleName(hint);
         if (salary)

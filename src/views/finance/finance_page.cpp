@@ -34,7 +34,7 @@ QToolButton *iconButton(QWidget *parent, char16_t icon, const QColor &colour, co
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(objectName);
-    button->setProperty("role", QStringLiteral("icon"));
+    theme::setRole(button, theme::Role::Icon);
     button->setIcon(icons::icon(icon, colour));
     button->setIconSize(QSize(iconSize, iconSize));
     button->setToolTip(name);

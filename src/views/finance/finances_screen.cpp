@@ -171,7 +171,7 @@ QWidget *FinancesScreen::buildContent(const QList<Transaction> &transactions)
     stripRow->setContentsMargins(12, 8, 12, 8);
     QLabel *clock = icons::iconLabel(icons::schedule, colours::orange, 18, strip);
     stripRow->addWidget(clock);
-    auto *pending = new QLabel(strip);
+    auto *pending = new PlainLabel(strip);
     pending->setObjectName(u"pendingLabel"_s);
     pending->setStyleSheet(u"color: %1; font-weight: 600;"_s.arg(shades::orange800.name()));
     stripRow->addWidget(pending, 1);
@@ -266,7 +266,7 @@ QWidget *FinancesScreen::buildStatCard(QWidget *parent, const QString &objectNam
     (*value)->setStyleSheet(u"color: %1; font-weight: 700; font-size: 14px;"_s.arg(colour.name()));
     (*value)->setWordWrap(true);
     column->addWidget(*value);
-    *caption = new QLabel(card);
+    *caption = new PlainLabel(card);
     (*caption)->setObjectName(objectName + u"CaptionLabel"_s);
     (*caption)->setStyleSheet(theme::sheet(u"color: @grey600; font-size: 11px;"_s));
     column->addWidget(*caption);
@@ -280,7 +280,7 @@ QWidget *FinancesScreen::buildEmptyState(QWidget *parent)
     auto *column = new QVBoxLayout(empty);
     column->addStretch(1);
     column->addWidget(icons::iconLabel(icons::receiptLong, shades::grey300, 72, empty), 0, Qt::AlignHCenter);
-    auto *title = new QLabel(u"Aucune transaction trouvée"_s, empty);
+    auto *title = new PlainLabel(u"Aucune transaction trouvée"_s, empty);
     title->setObjectName(u"emptyTitleLabel"_s);
     title->setAlignment(Qt::AlignCenter);
     title->setStyleSheet(theme::sheet(u"color: @grey700; font-size: 16px; font-weight: 600;"_s));

@@ -523,7 +523,7 @@ void TransactionDetailsScreen::openPaymentBottomSheet(const Transaction &transac
         edit->setObjectName(objectName);
         edit->setPlaceholderText(label);
         edit->setAccessibleName(label);
-        edit->setProperty("role", u"filled"_s);
+        theme::setRole(edit, theme::Role::Filled);
         field_icons::decorate(edit, icons::icon(icon, shades::grey600));
         form->addWidget(styled(label, u"color: @grey700; font-size: 12px;"_s));
         form->addWidget(edit);
@@ -561,7 +561,7 @@ void TransactionDetailsScreen::openPaymentBottomSheet(const Transaction &transac
     auto *save = new QPushButton(u"Enregistrer le paiement"_s);
     save->setObjectName(u"savePaymentPushButton"_s);
     save->setAccessibleName(u"Enregistrer le paiement"_s);
-    save->setProperty("role", u"primary"_s);
+    theme::setRole(save, theme::Role::Primary);
     save->setMinimumHeight(46);
     save->setCursor(Qt::PointingHandCursor);
     const int id = transaction.id.value_or(0);

@@ -43,7 +43,7 @@ ChangePasswordScreen::ChangePasswordScreen(QWidget *parent) : QWidget(parent)
     m_save = form_page::SaveButton(form, u"Enregistrer"_s, colours::indigo, u"changePasswordProgressSpinner"_s,
                                    u"savePushButton"_s, icons::icon(icons::save, colours::white));
     // Over the shared look of primary buttons: a larger, heavier label.
-    m_save.button()->setStyleSheet(u"QPushButton { font-size: 18px; font-weight: 600; }"_s);
+    theme::setOwnStyleSheet(m_save.button(), u"QPushButton { font-size: 18px; font-weight: 600; }"_s);
     m_save.addTo(column);
     column->addStretch(1);
     connect(m_save.button(), &QPushButton::clicked, this, [this] {

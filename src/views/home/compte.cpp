@@ -221,7 +221,7 @@ QWidget *CompteScreen::buildAccount(const User &user)
 
     auto *scroll = new FittingScrollArea(page);
     scroll->setObjectName(u"accountScrollArea"_s);
-    scroll->setProperty("role", u"page"_s);
+    theme::setRole(scroll, theme::Role::Page);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setFocusPolicy(Qt::NoFocus);

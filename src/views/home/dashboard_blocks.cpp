@@ -204,7 +204,7 @@ constexpr int shadowRoom = 4; // the horizontal room of a faint card shadow (car
 using labels::fontOf;
 using labels::setTextColour;
 
-template<typename Label = QLabel>
+template<typename Label = PlainLabel>
 QLabel *label(const QString &objectName, const QFont &font, const QColor &colour, QWidget *parent)
 {
     auto *text = new Label(parent);
@@ -214,29 +214,6 @@ QLabel *label(const QString &objectName, const QFont &font, const QColor &colour
     setTextColour(text, colour);
     return text;
 }
-
-// A one-line plain label measured once per text and font for the whole run rather than once per label: laying out
-// the greeting's colour emoji decodes its picture again each time (a home page measured it twice).
-class OnceMeasuredLabel final : public QLabel
-{
-public:
-    using QLabel::QLabel;
-
-    QSize sizeHint() const override { return measured(false); }
-    QSize minimumSizeHint() const override { return measured(true); }
-
-private:
-    QSize measured(bool minimum) const
-    {
-        static QHash<QString, std::pair<QSize, QSize>> sizes; // by font and text: the size hint and the minimum
-        ensurePolished(); // the font measured is the one shown
-        const QString key = font().key() + QChar(u'\n') + text();
-        auto found = sizes.constFind(key);
-        if (found == sizes.cend())
-            found = sizes.insert(key, {QLabel::sizeHint(), QLabel::minimumSizeHint()});
-        return minimum ? found->second : found->first;
-    }
-};
 
 // An icon-font glyph shown alone: painted, so that assistive technologies do not read the glyph's code.
 IconBadge *glyph(char16_t icon, int size, const QColor &colour, QWidget *parent)
@@ -641,7 +618,7 @@ DashboardView::DashboardView(QWidget *parent) : QScrollArea(parent)
 {
     setObjectName(u"dashboardScrollArea"_s);
     setAccessibleName(u"Tableau de bord"_s);
-    setProperty("role", u"page"_s);
+    theme::setRole(this, theme::Role::Page);
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -703,8 +680,7 @@ QWidget *DashboardView::welcomeBanner(QWidget *parent)
 
     auto *left = new QVBoxLayout();
     left->setSpacing(0);
-    m_greeting
-        = label<OnceMeasuredLabel>(u"greetingLabel"_s, fontOf(14, 400), shades::withOpacity(Qt::white, 0.80), banner);
+    m_greeting = label(u"greetingLabel"_s, fontOf(14, 400), shades::withOpacity(Qt::white, 0.80), banner);
     m_name = label<WrappingLabel>(u"displayNameLabel"_s, fontOf(22, 800, -0.5), Qt::white, banner);
     m_name->setWordWrap(true);
     m_today = label(u"todayLabel"_s, fontOf(11, 400), shades::withOpacity(Qt::white, 0.55), banner);

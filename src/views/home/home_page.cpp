@@ -176,13 +176,13 @@ public:
                                               shades::withOpacity(colours::white, 0.15), 46, -1, header),
                                 0, Qt::AlignLeft);
         headerColumn->addSpacing(14);
-        auto *title = new QLabel(u"Ourlette"_s, header);
+        auto *title = new PlainLabel(u"Ourlette"_s, header);
         title->setObjectName(u"drawerTitleLabel"_s);
         title->setFont(fontOf(20, 800, -0.5));
         setTextColour(title, colours::white);
         headerColumn->addWidget(title);
         headerColumn->addSpacing(2);
-        auto *subtitle = new QLabel(u"Gestion d'atelier de couture"_s, header);
+        auto *subtitle = new PlainLabel(u"Gestion d'atelier de couture"_s, header);
         subtitle->setObjectName(u"drawerSubtitleLabel"_s);
         subtitle->setFont(fontOf(12, 400));
         setTextColour(subtitle, shades::withOpacity(colours::white, 0.65));
@@ -193,7 +193,7 @@ public:
         auto *scroll = new QScrollArea(m_panel);
         scroll->setObjectName(u"drawerScrollArea"_s);
         scroll->setAccessibleName(u"Menu"_s);
-        scroll->setProperty("role", u"page"_s);
+        theme::setRole(scroll, theme::Role::Page);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -320,7 +320,7 @@ QWidget *HomeScreen::buildAppBar()
 
     auto *menu = new QToolButton(bar);
     menu->setObjectName(u"menuToolButton"_s);
-    menu->setProperty("role", u"icon"_s);
+    theme::setRole(menu, theme::Role::Icon);
     menu->setIcon(icons::icon(icons::menu, colours::onSurface));
     menu->setIconSize(QSize(24, 24));
     menu->setToolTip(u"Menu"_s);
@@ -330,7 +330,7 @@ QWidget *HomeScreen::buildAppBar()
     row->addWidget(menu);
     row->addSpacing(4);
 
-    auto *title = new QLabel(u"Ourlette"_s, bar);
+    auto *title = new PlainLabel(u"Ourlette"_s, bar);
     title->setObjectName(u"homeTitleLabel"_s);
     title->setFont(fontOf(20, 800, -0.5));
     setTextColour(title, colours::indigo);
@@ -417,7 +417,7 @@ QWidget *HomeScreen::buildErrorView()
     m_reconnect = new QPushButton(u"Se reconnecter"_s, m_orderError);
     m_reconnect->setObjectName(u"reconnectPushButton"_s);
     m_reconnect->setAccessibleName(u"Se reconnecter"_s);
-    m_reconnect->setProperty("role", u"text"_s);
+    theme::setRole(m_reconnect, theme::Role::Text);
     m_reconnect->setIcon(icons::icon(icons::logout, colours::indigo));
     m_reconnect->setCursor(Qt::PointingHandCursor);
     setTextColour(m_reconnect, colours::indigo);

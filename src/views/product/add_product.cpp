@@ -112,7 +112,7 @@ AddProduitServiceScreen::AddProduitServiceScreen(QWidget *parent)
     column->addSpacing(24);
 
     m_save = form_page::SaveButton(form, u"Enregistrer"_s, colours::orange, u"addProductProgressSpinner"_s);
-    m_save.button()->setStyleSheet(u"QPushButton { border-radius: 10px; font-size: 16px; }"_s);
+    theme::setOwnStyleSheet(m_save.button(), u"QPushButton { border-radius: 10px; font-size: 16px; }"_s);
     m_save.addTo(column);
     column->addStretch(1);
 

@@ -269,7 +269,7 @@ QWidget *CategoryProductScreen::buildAuthorisationError(const QString &text)
     column->addWidget(centredText(u"Erreur: "_s + text, u"authorisationErrorLabel"_s, page));
     auto *reconnectRow = new QPushButton(icons::icon(icons::logout, colours::black), u"Reconnectez-vous"_s, page);
     reconnectRow->setObjectName(u"reconnectPushButton"_s);
-    reconnectRow->setProperty("role", u"text"_s);
+    theme::setRole(reconnectRow, theme::Role::Text);
     reconnectRow->setAccessibleName(u"Reconnectez-vous"_s);
     reconnectRow->setIconSize(QSize(24, 24));
     reconnectRow->setCursor(Qt::PointingHandCursor);
@@ -338,7 +338,7 @@ void CategoryProductScreen::openBottomSheet()
 
     m_save = std::make_unique<form_page::SaveButton>(sheet->panel(), u"Enregistrer"_s, colours::orange,
                                                      u"categoryProgressSpinner"_s, u"saveCategoryPushButton"_s);
-    m_save->button()->setStyleSheet(u"QPushButton { border-radius: 10px; }"_s);
+    theme::setOwnStyleSheet(m_save->button(), u"QPushButton { border-radius: 10px; }"_s);
     m_save->addTo(form);
     m_save->setBusy(m_busy);
     connect(m_save->button(), &QPushButton::clicked, this, [this] {

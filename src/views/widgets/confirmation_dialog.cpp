@@ -1,6 +1,7 @@
 #include "views/widgets/confirmation_dialog.h"
 
 #include "views/icons.h"
+#include "views/theme.h"
 #include "views/widgets/after_press.h"
 #include "views/widgets/window_hold.h"
 
@@ -25,7 +26,7 @@ QPointer<ConfirmationDialog> &openDialog()
 QPushButton *textButton(const QString &label, const QColor &colour, QWidget *parent)
 {
     auto *button = new QPushButton(label, parent);
-    button->setProperty("role", u"text"_s);
+    theme::setRole(button, theme::Role::Text);
     button->setAccessibleName(label);
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);
@@ -112,7 +113,7 @@ ConfirmationDialog::ConfirmationDialog(const Request &request, QWidget *parent)
     m_no->setObjectName(u"noPushButton"_s);
     m_yes->setObjectName(u"yesPushButton"_s);
     if (request.filledYes) {
-        m_yes->setProperty("role", QVariant());
+        theme::setRole(m_yes, theme::Role::None);
         m_yes->setStyleSheet(u"QPushButton { background: %1; color: white; border: none; border-radius: 8px;"
                              " padding: 8px 16px; font-weight: 600; }"
                              " QPushButton:focus { border: 2px solid %2; }"_s.arg(

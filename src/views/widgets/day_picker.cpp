@@ -78,10 +78,10 @@ DayPickerDialog::DayPickerDialog(QWidget *parent, bool range, QDate first, QDate
     buttons->addStretch(1);
     m_cancel->setObjectName(u"cancelPickerPushButton"_s);
     m_cancel->setAccessibleName(u"Annuler"_s);
-    m_cancel->setProperty("role", u"text"_s);
+    theme::setRole(m_cancel, theme::Role::Text);
     m_confirm->setObjectName(u"confirmPickerPushButton"_s);
     m_confirm->setAccessibleName(u"OK"_s);
-    m_confirm->setProperty("role", u"primary"_s);
+    theme::setRole(m_confirm, theme::Role::Primary);
     m_confirm->setDefault(true);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_confirm);

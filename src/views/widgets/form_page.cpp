@@ -85,7 +85,7 @@ Field field(QWidget *parent, const QString &hint, const QString &name)
     Field field;
     field.edit = new QLineEdit(parent);
     field.edit->setObjectName(name + u"LineEdit"_s);
-    field.edit->setProperty("role", u"filled"_s);
+    theme::setRole(field.edit, theme::Role::Filled);
     field.edit->setPlaceholderText(hint);
     field.edit->setAccessibleName(hint);
 
@@ -122,7 +122,7 @@ Field passwordField(QWidget *parent, const QString &hint, const QString &name, c
 
     auto *eye = new QToolButton(edit);
     eye->setObjectName(eyeObjectName);
-    eye->setProperty("role", u"icon"_s);
+    theme::setRole(eye, theme::Role::Icon);
     eye->setCheckable(true);
     eye->setToolTip(eyeName);
     eye->setAccessibleName(eyeName);
@@ -146,7 +146,7 @@ SaveButton::SaveButton(QWidget *parent, const QString &text, const QColor &spinn
 {
     m_button = new QPushButton(icon, text, parent);
     m_button->setObjectName(buttonName);
-    m_button->setProperty("role", u"primary"_s);
+    theme::setRole(m_button, theme::Role::Primary);
     m_button->setAccessibleName(text);
     if (!icon.isNull())
         m_button->setIconSize(QSize(24, 24));

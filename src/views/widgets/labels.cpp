@@ -4,30 +4,223 @@
 #include "views/widgets/text_lines.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
+#include <QStaticText>
+#include <QStyle>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <utility>
+
+namespace {
+
+// Everything the toolkit's label measures plain text from, and the width it is measured for (-1: none).
+struct LabelLook
+{
+    QString text;
+    QFont font;
+    int alignment;
+    int indent;
+    int margin;
+    int frameWidth;
+    QMargins contents;
+    QSize minimum;
+    QSize maximum;
+    bool wrapped;
+    int interaction;
+    int width;
+
+    LabelLook(const QLabel &label, int forWidth)
+        : text(label.text()), font(label.font()), alignment(int(label.alignment())), indent(label.indent()),
+          margin(label.margin()), frameWidth(label.frameWidth()), contents(label.contentsMargins()),
+          minimum(label.minimumSize()), maximum(label.maximumSize()), wrapped(label.wordWrap()),
+          interaction(int(label.textInteractionFlags())), width(forWidth)
+    {
+    }
+
+    bool operator==(const LabelLook &other) const
+    {
+        return width == other.width && alignment == other.alignment && indent == other.indent && margin == other.margin
+            && frameWidth == other.frameWidth && contents == other.contents && minimum == other.minimum
+            && maximum == other.maximum && wrapped == other.wrapped && interaction == other.interaction
+            && text == other.text && font == other.font;
+    }
+};
+
+size_t qHash(const LabelLook &look, size_t seed = 0)
+{
+    return qHashMulti(seed, look.text, look.font, look.width, look.alignment, look.indent, look.margin, look.frameWidth,
+                      look.contents.left(), look.contents.top(), look.contents.right(), look.contents.bottom(),
+                      look.minimum.width(), look.minimum.height(), look.maximum.width(), look.maximum.height(),
+                      look.wrapped, look.interaction);
+}
+
+// What the toolkit's label measures for a look: its size hint and minimum (for no width), or its height for the
+// width.
+struct Measures
+{
+    QSize hint;
+    QSize minimum;
+    int height = 0;
+};
+
+// The measures of `label`'s look for `width`, made by `measure` the first time: kept for the run, within bounds (a
+// run that shows many texts starts again from none).
+template<typename Measure>
+const Measures &measures(const QLabel &label, int width, const Measure &measure)
+{
+    static QHash<LabelLook, Measures> kept;
+    label.ensurePolished(); // the look measured is the one shown
+    LabelLook look(label, width);
+    if (const auto found = kept.constFind(look); found != kept.constEnd())
+        return *found;
+    if (kept.size() >= 4096)
+        kept.clear();
+    return *kept.insert(std::move(look), measure());
+}
+
+// Plain text, which the toolkit's label measures from its look alone.
+bool measuresFromLook(const QLabel &label)
+{
+    const QString shown = label.text();
+    const bool plain
+        = label.textFormat() == Qt::PlainText || (label.textFormat() == Qt::AutoText && !Qt::mightBeRichText(shown));
+    return !shown.isEmpty() && plain && !(label.buddy() && shown.contains(u'&')) && !shown.isRightToLeft();
+}
+
+// A line of text laid out once for a font: its glyphs, and the advance and height the toolkit aligns it by.
+struct PreparedLine
+{
+    QStaticText glyphs;
+    qreal advance = 0;
+    qreal height = 0; // ascent and descent
+};
+
+const PreparedLine &preparedLine(const QString &text, const QFont &font)
+{
+    // Bounded: a run that shows many texts starts again from none.
+    static QHash<std::pair<QString, QFont>, PreparedLine> kept;
+    std::pair<QString, QFont> key{text, font};
+    if (const auto found = kept.constFind(key); found != kept.constEnd())
+        return *found;
+    if (kept.size() >= 4096)
+        kept.clear();
+    PreparedLine made;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(0x01000000); // one line, however long
+    layout.endLayout();
+    made.advance = line.horizontalAdvance();
+    made.height = line.ascent() + line.descent(); // unrounded, as the toolkit aligns it
+    made.glyphs.setTextFormat(Qt::PlainText);
+    made.glyphs.setText(text);
+    made.glyphs.prepare(QTransform(), font);
+    return *kept.insert(std::move(key), std::move(made));
+}
+
+} // namespace
 
 WrappingLabel::WrappingLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
 {
     setWordWrap(true);
 }
 
+QSize WrappingLabel::sizeHint() const
+{
+    if (!measuresFromLook(*this))
+        return QLabel::sizeHint();
+    return measures(*this, -1, [this] { return Measures{QLabel::sizeHint(), QLabel::minimumSizeHint()}; }).hint;
+}
+
+QSize WrappingLabel::minimumSizeHint() const
+{
+    if (!measuresFromLook(*this))
+        return QLabel::minimumSizeHint();
+    return measures(*this, -1, [this] { return Measures{QLabel::sizeHint(), QLabel::minimumSizeHint()}; }).minimum;
+}
+
 int WrappingLabel::heightForWidth(int width) const
 {
+    if (!measuresFromLook(*this) || width < 0)
+        return QLabel::heightForWidth(width);
+    return measures(*this, width, [this, width] { return Measures{{}, {}, QLabel::heightForWidth(width)}; }).height;
+}
+
+bool PlainLabel::isPlainLine() const
+{
     const QString shown = text();
-    const QFont shownFont = font();
-    const QMargins margins = contentsMargins() + QMargins(margin(), margin(), margin(), margin());
-    for (const Measured &measured : m_measured) {
-        if (measured.width == width && measured.text == shown && measured.margins == margins
-            && measured.font == shownFont)
-            return measured.height;
+    return measuresFromLook(*this) && !wordWrap()
+        && !(textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable))
+        && !shown.endsWith(u' ') && !shown.contains(u'\n') && !shown.contains(QChar::LineSeparator);
+}
+
+QSize PlainLabel::measured(bool minimum) const
+{
+    if (!isPlainLine())
+        return minimum ? QLabel::minimumSizeHint() : QLabel::sizeHint();
+    const Measures &found = measures(*this, -1, [this] {
+        return Measures{QLabel::sizeHint(), QLabel::minimumSizeHint()};
+    });
+    return minimum ? found.minimum : found.hint;
+}
+
+QSize PlainLabel::sizeHint() const
+{
+    return measured(false);
+}
+
+QSize PlainLabel::minimumSizeHint() const
+{
+    return measured(true);
+}
+
+void PlainLabel::paintEvent(QPaintEvent *event)
+{
+    if (!isPlainLine()) {
+        QLabel::paintEvent(event);
+        return;
     }
-    Measured &slot = m_measured[m_next];
-    m_next = (m_next + 1) % m_measured.size();
-    slot = {shown, shownFont, margins, width, QLabel::heightForWidth(width)};
-    return slot.height;
+    QPainter painter(this);
+    drawFrame(&painter);
+    // The text's room and place, as the toolkit's label and text drawing give them for one line.
+    const int inner = margin();
+    QRect room = contentsRect().adjusted(inner, inner, -inner, -inner);
+    const Qt::Alignment align = QStyle::visualAlignment(Qt::LeftToRight, alignment());
+    int indentation = indent();
+    if (indentation < 0 && frameWidth())
+        indentation = fontMetrics().horizontalAdvance(u'x') / 2 - inner;
+    if (indentation > 0) {
+        if (align & Qt::AlignLeft)
+            room.setLeft(room.left() + indentation);
+        if (align & Qt::AlignRight)
+            room.setRight(room.right() - indentation);
+        if (align & Qt::AlignTop)
+            room.setTop(room.top() + indentation);
+        if (align & Qt::AlignBottom)
+            room.setBottom(room.bottom() - indentation);
+    }
+    const PreparedLine &line = preparedLine(text(), font());
+    qreal x = room.x();
+    if (align & Qt::AlignRight)
+        x += room.width() - line.advance;
+    else if (align & Qt::AlignHCenter)
+        x += (room.width() - line.advance) / 2;
+    qreal y = room.y();
+    if (align & Qt::AlignBottom)
+        y += room.height() - line.height;
+    else if (align & Qt::AlignVCenter)
+        y += (room.height() - line.height) / 2;
+    if (room != rect())
+        painter.setClipRect(room, Qt::IntersectClip);
+    painter.setFont(font());
+    painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
+    painter.drawStaticText(QPointF(x, y), line.glyphs);
 }
 
 namespace labels {
@@ -57,7 +250,7 @@ void setLook(QLabel *label, int pixelSize, QFont::Weight weight, const QColor &c
 QLabel *text(const QString &text, int pixelSize, QFont::Weight weight, const QColor &colour, QWidget *parent,
              const QString &objectName)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new PlainLabel(text, parent);
     setLook(label, pixelSize, weight, colour, objectName);
     return label;
 }

@@ -1,6 +1,7 @@
 #include "views/widgets/message_area.h"
 
 #include "views/icons.h"
+#include "views/theme.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -104,7 +105,7 @@ SnackBar::SnackBar(const SnackBarMessage &message, QWidget *parent) : QFrame(par
     if (message.closeButton) {
         auto *close = new QToolButton(this);
         close->setObjectName(u"closeSnackBarToolButton"_s);
-        close->setProperty("role", u"icon"_s);
+        theme::setRole(close, theme::Role::Icon);
         close->setIcon(icons::icon(icons::close, message.closeButtonColour));
         close->setIconSize(QSize(24, 24));
         close->setToolTip(u"Fermer"_s);

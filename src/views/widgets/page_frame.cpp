@@ -41,7 +41,7 @@ QPushButton *textButton(char16_t icon, const QString &text, const QColor &colour
 {
     auto *button = new QPushButton(icons::icon(icon, colour), button_text::asTyped(text), parent);
     button->setObjectName(name);
-    button->setProperty("role", u"text"_s);
+    theme::setRole(button, theme::Role::Text);
     button->setAccessibleName(text);
     button->setCursor(Qt::PointingHandCursor);
     if (iconSize > 0)
@@ -83,7 +83,7 @@ QToolButton *refreshButton(QWidget *parent, int iconSize)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(u"refreshToolButton"_s);
-    button->setProperty("role", u"icon"_s);
+    theme::setRole(button, theme::Role::Icon);
     button->setIcon(icons::icon(icons::refresh, colours::indigo));
     button->setIconSize(QSize(iconSize, iconSize));
     button->setToolTip(u"Actualiser"_s);
@@ -632,7 +632,7 @@ QScrollArea *scrollArea(const QString &objectName, const QString &contentName, Q
 {
     auto *scroll = new QScrollArea(parent);
     scroll->setObjectName(objectName);
-    scroll->setProperty("role", u"page"_s);
+    theme::setRole(scroll, theme::Role::Page);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setFocusPolicy(Qt::NoFocus);

@@ -132,7 +132,7 @@ CatalogueModelDetailsScreen::CatalogueModelDetailsScreen(const CatalogueModel &m
         = new QPushButton(icons::icon(icons::addPhotoAlternate, colours::white), u"Ajouter des images"_s, content);
     addImages->setObjectName(u"addImagesPushButton"_s);
     addImages->setAccessibleName(u"Ajouter des images"_s);
-    addImages->setProperty("role", u"primary"_s);
+    theme::setRole(addImages, theme::Role::Primary);
     addImages->setMinimumHeight(50);
     addImages->setCursor(Qt::PointingHandCursor);
     connect(addImages, &QPushButton::clicked, this, &CatalogueModelDetailsScreen::openAddImages);
@@ -304,7 +304,7 @@ void CatalogueModelDetailsScreen::openBottomSheet()
     auto *save = new QPushButton(u"Enregistrer"_s, panel);
     save->setObjectName(u"saveCategoriesPushButton"_s);
     save->setAccessibleName(u"Enregistrer"_s);
-    save->setProperty("role", u"primary"_s);
+    theme::setRole(save, theme::Role::Primary);
     save->setMinimumHeight(50);
     connect(save, &QPushButton::clicked, this, [this] { updateModelCategoriesInDataBase(); });
     body->addWidget(save);

@@ -101,7 +101,7 @@ ModelCategoriesScreen::ModelCategoriesScreen(const QString &title, Selection sel
     auto *bottom = new QVBoxLayout(m_bottomBar);
     bottom->setContentsMargins(12, 12, 12, 12);
     m_validate->setObjectName(u"validatePushButton"_s);
-    m_validate->setProperty("role", u"primary"_s);
+    theme::setRole(m_validate, theme::Role::Primary);
     m_validate->setMinimumHeight(50);
     connect(m_validate, &QPushButton::clicked, this, [this] {
         if (Navigator *navigator = Navigator::of(this); navigator && navigator->currentPage() == this)
@@ -147,7 +147,7 @@ QWidget *ModelCategoriesScreen::buildError(const QString &text)
     if (text == failure::authorisation) {
         auto *button = new QPushButton(icons::icon(icons::logout, colours::indigo), u"Reconnectez-vous"_s, view);
         button->setObjectName(u"reconnectPushButton"_s);
-        button->setProperty("role", u"text"_s);
+        theme::setRole(button, theme::Role::Text);
         button->setAccessibleName(u"Reconnectez-vous"_s);
         button->setCursor(Qt::PointingHandCursor);
         // One sign-out: a second press while it runs is ignored.
@@ -273,7 +273,7 @@ void ModelCategoriesScreen::openBottomSheet()
         labels::text(u"Ajouter une catégorie"_s, 18, QFont::Bold, shades::grey800, panel, u"sheetTitleLabel"_s));
     // Labelled fields: the label stays on the outline once the field holds text.
     m_nameField = std::make_unique<form_page::Field>(form_page::field(panel, u"Entrez le nom"_s, u"categoryName"_s));
-    m_nameField->edit->setProperty("role", QVariant());
+    theme::setRole(m_nameField->edit, theme::Role::None);
     m_nameField->edit->setPlaceholderText(QString());
     m_nameField->edit->setText(m_name);
     connect(m_nameField->edit, &QLineEdit::textChanged, this, [this](const QString &text) { m_name = text; });
@@ -294,7 +294,7 @@ void ModelCategoriesScreen::openBottomSheet()
     auto *save = new QPushButton(u"Enregistrer"_s, panel);
     save->setObjectName(u"saveCategoryPushButton"_s);
     save->setAccessibleName(u"Enregistrer"_s);
-    save->setProperty("role", u"primary"_s);
+    theme::setRole(save, theme::Role::Primary);
     save->setMinimumHeight(46);
     auto *spinner = new ProgressSpinner(colours::orange, panel);
     spinner->setObjectName(u"categorySpinner"_s);
