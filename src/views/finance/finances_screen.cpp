@@ -17,6 +17,7 @@
 #include "views/widgets/app_bar.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/bottom_sheet.h"
+#include "views/widgets/card.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/day_picker.h"
 #include "views/widgets/labels.h"
@@ -27,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -41,9 +43,38 @@ namespace {
 
 const QColor paleIndigo = QColor::fromRgba(0xFFE8EAF6); // indigo 50
 
-QString rgba(const QColor &colour)
+// A rounded tint behind the widgets it holds, painted: a style sheet on it would style every one of them through
+// the style sheet machinery at each visit of the tab.
+class RoundedFill final : public QWidget
 {
-    return colour.name(QColor::HexArgb);
+public:
+    RoundedFill(const QColor &colour, qreal radius, QWidget *parent) : QWidget(parent)
+    {
+        m_style.background = colour;
+        m_style.radius = radius;
+        m_style.shadow = CardStyle::Shadow::None;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        card::paint(painter, QRectF(rect()), m_style);
+    }
+
+private:
+    CardStyle m_style;
+};
+
+// `label` in `colour`, its font at `weight` and, when given, `pixelSize`.
+void setLook(QLabel *label, const QColor &colour, QFont::Weight weight, int pixelSize = 0)
+{
+    QFont font = label->font();
+    font.setWeight(weight);
+    if (pixelSize > 0)
+        font.setPixelSize(pixelSize);
+    label->setFont(font);
+    labels::setTextColour(label, colour);
 }
 
 QToolButton *actionButton(QWidget *parent, char16_t icon, const QString &name, const QString &objectName)
@@ -162,18 +193,15 @@ QWidget *FinancesScreen::buildContent(const QList<Transaction> &transactions)
     m_spent = spent;
     m_spentCaption = spentCaption;
 
-    auto *strip = new QWidget(content);
+    auto *strip = new RoundedFill(shades::withOpacity(colours::orange, 0.12), 10, content);
     strip->setObjectName(u"pendingStripWidget"_s);
-    strip->setAttribute(Qt::WA_StyledBackground);
-    strip->setStyleSheet(u"QWidget#pendingStripWidget { background: %1; border-radius: 10px; }"_s.arg(
-        rgba(shades::withOpacity(colours::orange, 0.12))));
     auto *stripRow = new QHBoxLayout(strip);
     stripRow->setContentsMargins(12, 8, 12, 8);
     QLabel *clock = icons::iconLabel(icons::schedule, colours::orange, 18, strip);
     stripRow->addWidget(clock);
     auto *pending = new PlainLabel(strip);
     pending->setObjectName(u"pendingLabel"_s);
-    pending->setStyleSheet(u"color: %1; font-weight: 600;"_s.arg(shades::orange800.name()));
+    setLook(pending, shades::orange800, QFont::DemiBold);
     stripRow->addWidget(pending, 1);
     auto *stripHolder = new QHBoxLayout();
     stripHolder->setContentsMargins(16, 0, 16, 0);
@@ -227,8 +255,10 @@ QWidget *FinancesScreen::buildDateControlBar(QWidget *parent)
 {
     auto *bar = new QWidget(parent);
     bar->setObjectName(u"dateControlBar"_s);
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(u"QWidget#dateControlBar { background: white; }"_s);
+    bar->setAutoFillBackground(true);
+    QPalette white = bar->palette();
+    white.setColor(QPalette::Window, colours::white);
+    bar->setPalette(white);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 10, 16, 10);
     auto *periodButton = new QPushButton(bar);
@@ -253,22 +283,19 @@ QWidget *FinancesScreen::buildDateControlBar(QWidget *parent)
 QWidget *FinancesScreen::buildStatCard(QWidget *parent, const QString &objectName, const QColor &colour, QLabel **value,
                                        QLabel **caption)
 {
-    auto *card = new QWidget(parent);
+    auto *card = new RoundedFill(shades::withOpacity(colour, 0.08), 12, parent);
     card->setObjectName(objectName + u"CardWidget"_s);
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(u"QWidget#%1CardWidget { background: %2; border-radius: 12px; }"_s.arg(
-        objectName, rgba(shades::withOpacity(colour, 0.08))));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(2);
     *value = new WrappingLabel(card);
     (*value)->setObjectName(objectName + u"ValueLabel"_s);
-    (*value)->setStyleSheet(u"color: %1; font-weight: 700; font-size: 14px;"_s.arg(colour.name()));
+    setLook(*value, colour, QFont::Bold, 14);
     (*value)->setWordWrap(true);
     column->addWidget(*value);
     *caption = new PlainLabel(card);
     (*caption)->setObjectName(objectName + u"CaptionLabel"_s);
-    (*caption)->setStyleSheet(theme::sheet(u"color: @grey600; font-size: 11px;"_s));
+    setLook(*caption, shades::grey600, QFont::Normal, 11);
     column->addWidget(*caption);
     return card;
 }
@@ -283,13 +310,13 @@ QWidget *FinancesScreen::buildEmptyState(QWidget *parent)
     auto *title = new PlainLabel(u"Aucune transaction trouvée"_s, empty);
     title->setObjectName(u"emptyTitleLabel"_s);
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(theme::sheet(u"color: @grey700; font-size: 16px; font-weight: 600;"_s));
+    setLook(title, shades::grey700, QFont::DemiBold, 16);
     column->addWidget(title);
     auto *subtitle = new WrappingLabel(empty);
     subtitle->setObjectName(u"emptySubtitleLabel"_s);
     subtitle->setAlignment(Qt::AlignCenter);
     subtitle->setWordWrap(true);
-    subtitle->setStyleSheet(theme::sheet(u"color: @grey500;"_s));
+    labels::setTextColour(subtitle, shades::grey500);
     column->addWidget(subtitle);
     QPushButton *showAll
         = textButton(empty, u"Voir toutes les transactions"_s, u"showAllTransactionsPushButton"_s, colours::indigo);
