@@ -626,7 +626,7 @@ private Q_SLOTS:
     }
 
     // A text is cut with an ellipsis only when it is wider than its room: one exactly as wide is shown whole (the
-    // toolkit's eliding can cut it).
+    // toolkit's eliding can cut it), painted too.
     void textIsCutOnlyWhenItDoesNotFit()
     {
         const QFontMetrics metrics(labels::fontOf(13, 700));
@@ -635,6 +635,15 @@ private Q_SLOTS:
             QCOMPARE(row_painting::fitted(metrics, text, width), text);
             QVERIFY(row_painting::fitted(metrics, text, width - 2).endsWith(u"…"_s));
         }
+        // A painted text kept whole for a wide room is cut in a narrower one, and whole again in its exact room.
+        QImage image(400, 40, QImage::Format_RGB32);
+        QPainter painter(&image);
+        const QFont font = labels::fontOf(13, 700);
+        const QString text = u"Akossiwa Mensah"_s;
+        const int whole = metrics.horizontalAdvance(text);
+        const qreal wide = row_painting::text(painter, QRect(0, 0, 300, 20), text, font, Qt::black);
+        QVERIFY(row_painting::text(painter, QRect(0, 0, whole / 2, 20), text, font, Qt::black) <= whole / 2);
+        QCOMPARE(row_painting::text(painter, QRect(0, 0, whole, 20), text, font, Qt::black), wide);
     }
 
     // A list scrolled under a floating button moves what it has painted: each step paints the rows that come into

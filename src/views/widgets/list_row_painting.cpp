@@ -75,13 +75,14 @@ int dotText(QPainter &painter, const QRect &line, const QString &text, const QFo
 
 namespace {
 
-// A text laid out once for a font and a width, then drawn from its glyphs: the cards of a list show the same texts
-// at every paint and every visit of the page, and laying a text out costs more than drawing it.
+// A text laid out once for a font (once for a width too when cut), then drawn from its glyphs: the cards of a list show
+// the same texts at every paint and every visit of the page, and laying a text out costs more than drawing it.
 struct PreparedText
 {
     QStaticText shown;
     qreal width = 0;
     qreal height = 0; // the line's, ascent and descent
+    int advance = 0; // the whole text's, as fitted() compares it with its room
 };
 
 struct PreparedKey
@@ -100,23 +101,40 @@ size_t qHash(const PreparedKey &key, size_t seed = 0)
     return qHashMulti(seed, key.text, key.font, key.width);
 }
 
+PreparedText made(const QString &shown, const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    PreparedText line;
+    line.shown.setTextFormat(Qt::PlainText);
+    line.shown.setText(shown);
+    line.shown.prepare(QTransform(), font);
+    line.width = line.shown.size().width();
+    line.height = metrics.ascent() + metrics.descent();
+    line.advance = QFontMetrics(font).horizontalAdvance(shown);
+    return line;
+}
+
 const PreparedText &prepared(const QString &text, const QFont &font, int width)
 {
     // Bounded: a run that shows many texts starts again from none (a few thousand texts are a page's worth).
     static QHash<PreparedKey, PreparedText> kept;
-    PreparedKey key{text, font, width};
-    if (const auto found = kept.constFind(key); found != kept.constEnd())
+    // A text is kept whole for its font, whatever its room (-1), and shown so wherever it fits: rows of another
+    // width (a warm-up's, a resized list's) find it made. A text cut to its room is kept for that room too.
+    const PreparedKey whole{text, font, -1};
+    auto found = kept.constFind(whole);
+    if (found == kept.constEnd()) {
+        if (kept.size() >= 4096)
+            kept.clear();
+        found = kept.insert(whole, made(text, font));
+    }
+    if (found->advance <= width)
         return *found;
+    PreparedKey cut{text, font, width};
+    if (const auto shown = kept.constFind(cut); shown != kept.constEnd())
+        return *shown;
     if (kept.size() >= 4096)
         kept.clear();
-    const QFontMetricsF metrics(font);
-    PreparedText made;
-    made.shown.setTextFormat(Qt::PlainText);
-    made.shown.setText(fitted(QFontMetrics(font), text, width));
-    made.shown.prepare(QTransform(), font);
-    made.width = made.shown.size().width();
-    made.height = metrics.ascent() + metrics.descent();
-    return *kept.insert(std::move(key), std::move(made));
+    return *kept.insert(std::move(cut), made(fitted(QFontMetrics(font), text, width), font));
 }
 
 } // namespace
