@@ -28,9 +28,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
-#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -43,38 +43,15 @@ namespace {
 
 const QColor paleIndigo = QColor::fromRgba(0xFFE8EAF6); // indigo 50
 
-// A rounded tint behind the widgets it holds, painted: a style sheet on it would style every one of them through
-// the style sheet machinery at each visit of the tab.
-class RoundedFill final : public QWidget
+// A rounded tint behind the widgets it holds, painted as a card: a style sheet on it would style every one of them
+// through the style sheet machinery at each visit of the tab.
+Card *tint(const QColor &colour, qreal radius, QWidget *parent)
 {
-public:
-    RoundedFill(const QColor &colour, qreal radius, QWidget *parent) : QWidget(parent)
-    {
-        m_style.background = colour;
-        m_style.radius = radius;
-        m_style.shadow = CardStyle::Shadow::None;
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        card::paint(painter, QRectF(rect()), m_style);
-    }
-
-private:
-    CardStyle m_style;
-};
-
-// `label` in `colour`, its font at `weight` and, when given, `pixelSize`.
-void setLook(QLabel *label, const QColor &colour, QFont::Weight weight, int pixelSize = 0)
-{
-    QFont font = label->font();
-    font.setWeight(weight);
-    if (pixelSize > 0)
-        font.setPixelSize(pixelSize);
-    label->setFont(font);
-    labels::setTextColour(label, colour);
+    CardStyle style;
+    style.background = colour;
+    style.radius = radius;
+    style.shadow = CardStyle::Shadow::None;
+    return new Card(style, parent);
 }
 
 QToolButton *actionButton(QWidget *parent, char16_t icon, const QString &name, const QString &objectName)
@@ -193,15 +170,18 @@ QWidget *FinancesScreen::buildContent(const QList<Transaction> &transactions)
     m_spent = spent;
     m_spentCaption = spentCaption;
 
-    auto *strip = new RoundedFill(shades::withOpacity(colours::orange, 0.12), 10, content);
+    Card *strip = tint(shades::withOpacity(colours::orange, 0.12), 10, content);
     strip->setObjectName(u"pendingStripWidget"_s);
-    auto *stripRow = new QHBoxLayout(strip);
-    stripRow->setContentsMargins(12, 8, 12, 8);
+    strip->setPadding(QMargins(12, 8, 12, 8));
+    auto *stripRow = new QHBoxLayout();
+    // The spacing a row laid out on the strip itself would have (one inside the card's box has the box's none).
+    stripRow->setSpacing(strip->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, strip));
+    strip->body()->addLayout(stripRow);
     QLabel *clock = icons::iconLabel(icons::schedule, colours::orange, 18, strip);
     stripRow->addWidget(clock);
     auto *pending = new PlainLabel(strip);
     pending->setObjectName(u"pendingLabel"_s);
-    setLook(pending, shades::orange800, QFont::DemiBold);
+    labels::setLook(pending, 0, QFont::DemiBold, shades::orange800);
     stripRow->addWidget(pending, 1);
     auto *stripHolder = new QHBoxLayout();
     stripHolder->setContentsMargins(16, 0, 16, 0);
@@ -283,19 +263,19 @@ QWidget *FinancesScreen::buildDateControlBar(QWidget *parent)
 QWidget *FinancesScreen::buildStatCard(QWidget *parent, const QString &objectName, const QColor &colour, QLabel **value,
                                        QLabel **caption)
 {
-    auto *card = new RoundedFill(shades::withOpacity(colour, 0.08), 12, parent);
+    Card *card = tint(shades::withOpacity(colour, 0.08), 12, parent);
     card->setObjectName(objectName + u"CardWidget"_s);
-    auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(10, 10, 10, 10);
+    card->setPadding(10);
+    QVBoxLayout *column = card->body();
     column->setSpacing(2);
     *value = new WrappingLabel(card);
     (*value)->setObjectName(objectName + u"ValueLabel"_s);
-    setLook(*value, colour, QFont::Bold, 14);
+    labels::setLook(*value, 14, QFont::Bold, colour);
     (*value)->setWordWrap(true);
     column->addWidget(*value);
     *caption = new PlainLabel(card);
     (*caption)->setObjectName(objectName + u"CaptionLabel"_s);
-    setLook(*caption, shades::grey600, QFont::Normal, 11);
+    labels::setLook(*caption, 11, QFont::Normal, shades::grey600);
     column->addWidget(*caption);
     return card;
 }
@@ -310,7 +290,7 @@ QWidget *FinancesScreen::buildEmptyState(QWidget *parent)
     auto *title = new PlainLabel(u"Aucune transaction trouvée"_s, empty);
     title->setObjectName(u"emptyTitleLabel"_s);
     title->setAlignment(Qt::AlignCenter);
-    setLook(title, shades::grey700, QFont::DemiBold, 16);
+    labels::setLook(title, 16, QFont::DemiBold, shades::grey700);
     column->addWidget(title);
     auto *subtitle = new WrappingLabel(empty);
     subtitle->setObjectName(u"emptySubtitleLabel"_s);

@@ -66,10 +66,9 @@ struct Measures
     int height = 0;
 };
 
-// The measures of `label`'s look for `width`, made by `measure` the first time: kept for the run, within bounds (a
-// run that shows many texts starts again from none).
-template<typename Measure>
-const Measures &measures(const QLabel &label, int width, const Measure &measure)
+// The toolkit label's measures of `label`'s look for `width` (-1: its size hint and minimum), asked of it the first
+// time and kept for the run, within bounds (a run that shows many texts starts again from none).
+const Measures &measures(const QLabel &label, int width)
 {
     static QHash<LabelLook, Measures> kept;
     label.ensurePolished(); // the look measured is the one shown
@@ -78,7 +77,10 @@ const Measures &measures(const QLabel &label, int width, const Measure &measure)
         return *found;
     if (kept.size() >= 4096)
         kept.clear();
-    return *kept.insert(std::move(look), measure());
+    // The toolkit's own measures, not the label's overrides (which ask here).
+    const Measures made = width < 0 ? Measures{label.QLabel::sizeHint(), label.QLabel::minimumSizeHint()}
+                                    : Measures{{}, {}, label.QLabel::heightForWidth(width)};
+    return *kept.insert(std::move(look), made);
 }
 
 // Plain text, which the toolkit's label measures from its look alone.
@@ -135,21 +137,21 @@ QSize WrappingLabel::sizeHint() const
 {
     if (!measuresFromLook(*this))
         return QLabel::sizeHint();
-    return measures(*this, -1, [this] { return Measures{QLabel::sizeHint(), QLabel::minimumSizeHint()}; }).hint;
+    return measures(*this, -1).hint;
 }
 
 QSize WrappingLabel::minimumSizeHint() const
 {
     if (!measuresFromLook(*this))
         return QLabel::minimumSizeHint();
-    return measures(*this, -1, [this] { return Measures{QLabel::sizeHint(), QLabel::minimumSizeHint()}; }).minimum;
+    return measures(*this, -1).minimum;
 }
 
 int WrappingLabel::heightForWidth(int width) const
 {
     if (!measuresFromLook(*this) || width < 0)
         return QLabel::heightForWidth(width);
-    return measures(*this, width, [this, width] { return Measures{{}, {}, QLabel::heightForWidth(width)}; }).height;
+    return measures(*this, width).height;
 }
 
 bool PlainLabel::isPlainLine() const
@@ -164,9 +166,7 @@ QSize PlainLabel::measured(bool minimum) const
 {
     if (!isPlainLine())
         return minimum ? QLabel::minimumSizeHint() : QLabel::sizeHint();
-    const Measures &found = measures(*this, -1, [this] {
-        return Measures{QLabel::sizeHint(), QLabel::minimumSizeHint()};
-    });
+    const Measures &found = measures(*this, -1);
     return minimum ? found.minimum : found.hint;
 }
 
@@ -233,25 +233,31 @@ void setColour(QLabel *label, const QColor &colour)
     label->setPalette(palette);
 }
 
-void setLook(QLabel *label, int pixelSize, QFont::Weight weight, const QColor &colour, const QString &objectName)
+void setNamedLook(QLabel *label, int pixelSize, QFont::Weight weight, const QColor &colour, const QString &objectName)
 {
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    label->setFont(font);
-    setColour(label, colour);
+    labels::setLook(label, pixelSize, weight, colour);
     if (!objectName.isEmpty())
         label->setObjectName(objectName);
 }
 
 } // namespace
 
+void setLook(QLabel *label, int pixelSize, QFont::Weight weight, const QColor &colour)
+{
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    if (pixelSize > 0)
+        font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    label->setFont(font);
+    setColour(label, colour);
+}
+
 QLabel *text(const QString &text, int pixelSize, QFont::Weight weight, const QColor &colour, QWidget *parent,
              const QString &objectName)
 {
     auto *label = new PlainLabel(text, parent);
-    setLook(label, pixelSize, weight, colour, objectName);
+    setNamedLook(label, pixelSize, weight, colour, objectName);
     return label;
 }
 
@@ -259,7 +265,7 @@ ElidedLabel *elided(const QString &text, int maxLines, int pixelSize, QFont::Wei
                     QWidget *parent, const QString &objectName)
 {
     auto *label = new ElidedLabel(text, maxLines, parent);
-    setLook(label, pixelSize, weight, colour, objectName);
+    setNamedLook(label, pixelSize, weight, colour, objectName);
     return label;
 }
 
@@ -267,7 +273,7 @@ QLabel *wrapped(const QString &text, int pixelSize, QFont::Weight weight, const 
                 const QString &objectName)
 {
     auto *label = new WrappingLabel(text, parent);
-    setLook(label, pixelSize, weight, colour, objectName);
+    setNamedLook(label, pixelSize, weight, colour, objectName);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }

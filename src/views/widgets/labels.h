@@ -76,6 +76,9 @@ private:
 // The small labels that cards are made of.
 namespace labels {
 
+// `label` shows plain text (never read as markup) in `pixelSize` pixels (its own size when 0), `weight` and `colour`.
+void setLook(QLabel *label, int pixelSize, QFont::Weight weight, const QColor &colour);
+
 // `text` as plain text (never read as markup) in `pixelSize` pixels, `weight` and `colour`; named `objectName` when
 // one is given.
 QLabel *text(const QString &text, int pixelSize, QFont::Weight weight, const QColor &colour, QWidget *parent,
