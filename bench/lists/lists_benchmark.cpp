@@ -6,7 +6,8 @@
 //  - "laidOut:1": the same, then the event loop run until the view has laid out its rows.
 // Beside them, painting the cards that a 480 × 800 view shows, into an image.
 // Then in the real screens, shown in a 1100 × 760 window, the lists loaded from the fake back-end over HTTPS:
-//  - "customerSearchTyped": a key typed into the customer search, to the list painted again (target: 1 ms);
+//  - "customerSearchTyped": a key typed into the customer search, to the list shown again (target: 1 ms): "a",
+//    which keeps the first screenful's rows in place, and "k", which moves them;
 //  - "customerSearchNewCards": the same on a freshly opened screen, for a letter ("j") whose customers were never
 //    shown, so that every card in view is painted, none copied;
 //  - "orderCardsRepainted": the order list's cards painted again, as on a scroll or an expose (target: 8 ms).
@@ -229,64 +230,64 @@ struct ScreenScene
 
 ScreenScene *scene = nullptr;
 
-// Stands in front of a view's own delegate and notes when a row has been painted through it: the list is painted
-// again once its cards are, not when its viewport first paints after the change (before the view has laid out the
-// new rows, it paints none of them).
-class RowPaintWatch final : public QAbstractItemDelegate
+// Watches the window of a list and notes when it has painted what changed after the list laid its rows out again:
+// the window paints a key's letter in the search field first, before the list has laid out its new rows, and the
+// rows at the next paint. That paint covers only the rows that changed: a row that stays where it was is not
+// painted again.
+class ListShownWatch final : public QObject
 {
 public:
-    explicit RowPaintWatch(QAbstractItemView *view) : QAbstractItemDelegate(view), m_own(view->itemDelegate())
+    explicit ListShownWatch(QListView *list) : QObject(list), m_list(list) { list->window()->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        view->setItemDelegate(this);
+        // Seen before the window paints: done once it has painted, when the event loop turn returns.
+        if (event->type() == QEvent::UpdateRequest && watched == m_list->window() && laidOut())
+            shown = true;
+        return false;
     }
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        m_own->paint(painter, option, index);
-        painted = true;
-    }
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        return m_own->sizeHint(option, index);
-    }
-
-    mutable bool painted = false;
+    bool shown = false;
 
 private:
-    QAbstractItemDelegate *m_own;
+    // A list that is changing its rows finds none until it has laid them out.
+    bool laidOut() const { return m_list->indexAt(QPoint(m_list->viewport()->width() / 2, 0)).isValid(); }
+
+    QListView *m_list;
 };
 
-// A key typed into `search`, then the event loop run without waiting until `watch` has seen a card painted: the
-// seconds it took.
-double keyToCardsPainted(QLineEdit *search, RowPaintWatch *watch, int key, const QString &text)
+// A key typed into `search`, then the event loop run without waiting until the window has shown the list that the
+// key leaves: the seconds it took.
+double keyToListShown(QLineEdit *search, ListShownWatch *watch, int key, const QString &text)
 {
-    watch->painted = false;
+    watch->shown = false;
     QElapsedTimer clock;
     clock.start();
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(search, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(search, &release);
-    while (!watch->painted && clock.elapsed() < 5'000)
+    while (!watch->shown && clock.elapsed() < 5'000)
         QCoreApplication::processEvents();
-    if (!watch->painted)
-        qFatal("the cards were never painted again");
+    if (!watch->shown)
+        qFatal("the list was never shown again");
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
-// Typing "a", then taking it back, each key one run: from the key event to the list's cards painted again, the
-// event loop run without waiting.
-void customerSearchTyped(benchmark::State &state)
+// Typing `letter`, then taking it back, each key one run: from the key event to the list shown again, the event
+// loop run without waiting. Every customer of the first screenful has an "a": those rows stay where they are. A "k"
+// moves the rows of the first screenful, whose cards are kept painted after the first keys.
+void customerSearchTyped(benchmark::State &state, char16_t letter)
 {
     QListView *list = scene->show(new CustomersScreen(u"Clients"_s), u"customersListView"_s);
     auto *search = scene->navigator->currentPage()->findChild<QLineEdit *>();
     search->setFocus();
-    auto *watch = new RowPaintWatch(list);
+    auto *watch = new ListShownWatch(list);
     benchsupport::runFor(std::chrono::milliseconds(200));
     bool typed = false;
     for (auto _ : state) {
-        state.SetIterationTime(
-            keyToCardsPainted(search, watch, typed ? Qt::Key_Backspace : Qt::Key_A, typed ? QString() : u"a"_s));
+        state.SetIterationTime(keyToListShown(search, watch, typed ? Qt::Key_Backspace : Qt::Key_A + (letter - u'a'),
+                                              typed ? QString() : QString(QChar(letter))));
         typed = !typed;
         benchsupport::runFor(std::chrono::milliseconds(5));
     }
@@ -303,10 +304,10 @@ void customerSearchNewCards(benchmark::State &state)
         QListView *list = scene->show(new CustomersScreen(u"Clients"_s), u"customersListView"_s);
         auto *search = scene->navigator->currentPage()->findChild<QLineEdit *>();
         search->setFocus();
-        auto *watch = new RowPaintWatch(list);
+        auto *watch = new ListShownWatch(list);
         benchsupport::runFor(std::chrono::milliseconds(20));
         state.ResumeTiming();
-        state.SetIterationTime(keyToCardsPainted(search, watch, Qt::Key_J, u"j"_s));
+        state.SetIterationTime(keyToListShown(search, watch, Qt::Key_J, u"j"_s));
         state.counters["rows"] = double(list->model()->rowCount());
         state.PauseTiming();
         scene->navigator->pop();
@@ -336,7 +337,8 @@ BENCHMARK(orderChipChange)->ArgName("laidOut")->Arg(0)->Arg(1)->Unit(benchmark::
 BENCHMARK(customerCardsPainted)->Unit(benchmark::kMillisecond);
 BENCHMARK(orderCardsPainted)->Unit(benchmark::kMillisecond);
 // Repeated runs of 50 keys or paints each: the median and the worst of their means.
-BENCHMARK(customerSearchTyped)->Apply(benchsupport::timedRepetitions<50, 10>);
+BENCHMARK_CAPTURE(customerSearchTyped, a, u'a')->Apply(benchsupport::timedRepetitions<50, 10>);
+BENCHMARK_CAPTURE(customerSearchTyped, k, u'k')->Apply(benchsupport::timedRepetitions<50, 10>);
 BENCHMARK(customerSearchNewCards)->Apply(benchsupport::timedRepetitions<10, 5>);
 BENCHMARK(orderCardsRepainted)->Apply(benchsupport::timedRepetitions<50, 10>);
 

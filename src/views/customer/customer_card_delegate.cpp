@@ -93,6 +93,12 @@ void CustomerCardDelegate::cardHeights(const QAbstractItemModel *model, std::spa
         std::fill(heights.begin(), heights.end(), 0);
 }
 
+qint64 CustomerCardDelegate::cardKey(const QAbstractItemModel *model, int row) const
+{
+    const CustomerListModel *customers = customersOf(model);
+    return customers ? customers->cardKey(row) : -1;
+}
+
 QSize CustomerCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
 {
     const CustomerListModel *customers = customersOf(index.model());

@@ -23,6 +23,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void cardHeights(const QAbstractItemModel *model, std::span<int> heights) const override;
     bool coversRows(const QWidget *view) const override { return KeptCards::coversRows(view); }
+    qint64 cardKey(const QAbstractItemModel *model, int row) const override;
 
     // The height of a customer's row, the same as that of its card, without making the card.
     static int rowHeight(const Customer &customer);

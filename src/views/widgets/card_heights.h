@@ -22,6 +22,15 @@ public:
         Q_UNUSED(view);
         return false;
     }
+    // A key for what it paints on row `row` of `model`: two rows of one key, of one size and in one state, paint the
+    // same pixels, whatever rows the model shows around them. A list that changes its rows (a key typed in a search)
+    // paints again only those rows of its viewport whose key or place changed. -1 when it has none.
+    virtual qint64 cardKey(const QAbstractItemModel *model, int row) const
+    {
+        Q_UNUSED(model);
+        Q_UNUSED(row);
+        return -1;
+    }
 
 protected:
     ~CardHeights() = default;

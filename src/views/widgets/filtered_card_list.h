@@ -139,6 +139,7 @@ private:
         QList<Record> records; // what they were made from, kept so that the list stays where it is
         QString text;
         std::vector<quint32> starts; // one per key, then the text's size
+        std::vector<quint64> characters; // per record, the characters of its keys (characterBit)
 
         const QList<Record> &list() const { return records; }
     };
@@ -170,12 +171,15 @@ private:
         }
         made->text.reserve(length);
         made->starts.reserve(std::size_t(records.size()) * keysPerRecord + 1);
+        made->characters.reserve(std::size_t(records.size()));
         for (const Record &record : records) {
+            const qsizetype first = made->text.size();
             for (const QStringView key : keysOf(record)) {
                 made->starts.push_back(quint32(made->text.size()));
                 appendFolded(made->text, key);
                 made->text += separator;
             }
+            made->characters.push_back(charactersOf(QStringView(made->text).sliced(first)));
         }
         made->starts.push_back(quint32(made->text.size()));
         return made;
@@ -196,6 +200,31 @@ private:
             const char16_t unit = c.unicode();
             *folded++ = QChar(unit >= u'A' && unit <= u'Z' ? char16_t(unit + (u'a' - u'A')) : unit);
         }
+    }
+
+    // The bit that stands for a folded character in a record's characters: one of its own for each lower-case
+    // ASCII letter and digit, the others sharing the remaining bits. A record whose characters lack one of a
+    // query's cannot hold it; one whose characters hold a letter or digit holds that one-character query.
+    static constexpr quint64 characterBit(char16_t unit)
+    {
+        if (unit >= u'a' && unit <= u'z')
+            return quint64(1) << (unit - u'a');
+        if (unit >= u'0' && unit <= u'9')
+            return quint64(1) << (26 + (unit - u'0'));
+        return quint64(1) << (36 + unit % 28);
+    }
+    static constexpr bool hasOwnBit(char16_t unit)
+    {
+        return (unit >= u'a' && unit <= u'z') || (unit >= u'0' && unit <= u'9');
+    }
+    static quint64 charactersOf(QStringView text)
+    {
+        quint64 characters = 0;
+        for (const QChar c : text) {
+            if (c != separator)
+                characters |= characterBit(c.unicode());
+        }
+        return characters;
     }
 
     bool matches(std::size_t record, QStringView query, bool acrossKeys) const
@@ -227,12 +256,29 @@ private:
             std::iota(m_shown.begin(), m_shown.end(), 0);
             return;
         }
+        if (!m_keys) {
+            m_shown.clear();
+            return;
+        }
         const bool acrossKeys = !m_query.contains(separator);
+        const std::vector<quint64> &characters = m_keys->characters;
+        const quint64 wanted = charactersOf(m_query);
+        const auto lacks = [&](std::size_t record) { return (characters[record] & wanted) != wanted; };
         if (!previous.isEmpty() && m_query.contains(previous)) {
-            std::erase_if(m_shown, [&](int record) { return !matches(std::size_t(record), m_query, acrossKeys); });
+            std::erase_if(m_shown, [&](int record) {
+                return lacks(std::size_t(record)) || !matches(std::size_t(record), m_query, acrossKeys);
+            });
             return;
         }
         m_shown.clear();
+        if (m_query.size() == 1 && hasOwnBit(m_query.front().unicode())) {
+            // The first letter typed: the records' characters answer it alone.
+            for (std::size_t record = 0; record < count; ++record) {
+                if (!lacks(record))
+                    m_shown.push_back(int(record));
+            }
+            return;
+        }
         if (!acrossKeys) {
             for (std::size_t record = 0; record < count; ++record) {
                 if (matches(record, m_query, acrossKeys))

@@ -158,9 +158,29 @@ public:
             return;
         }
         m_layoutWaits = false;
+        const PaintedRows before = std::exchange(m_painted, {});
         layRowsOut();
-        // Past the toolkit's list: what every view does once laid out (the scroll bars set, the viewport painted).
-        QAbstractItemView::doItemsLayout();
+        if (!before.taken) {
+            // Past the toolkit's list: what every view does once laid out (the scroll bars set, the viewport
+            // painted).
+            QAbstractItemView::doItemsLayout();
+            return;
+        }
+        // The rows changed as a whole (a key typed in a search): the viewport is painted again where they differ
+        // from what it shows, the rows that stay where they were kept as painted.
+        updateGeometries();
+        viewport()->update(offset() == before.offset && viewport()->size() == before.port
+                               ? staleSince(before)
+                               : QRegion(viewport()->rect()));
+    }
+
+    void setModel(QAbstractItemModel *model) override
+    {
+        forgetPainted();
+        QObject::disconnect(m_resetWatch);
+        QListView::setModel(model);
+        if (model)
+            m_resetWatch = connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &CardListView::notePainted);
     }
 
     QRect visualRect(const QModelIndex &index) const override
@@ -287,6 +307,7 @@ protected:
 
     void scrollContentsBy(int dx, int dy) override
     {
+        forgetPainted();
         dx = isRightToLeft() ? -dx : dx;
         // The rows marked for a later repaint (a change of the current row) move with what is scrolled, as in the
         // toolkit's list: left behind, they would be painted where the rows no longer are.
@@ -314,6 +335,7 @@ protected:
 
     void resizeEvent(QResizeEvent *event) override
     {
+        forgetPainted();
         QAbstractItemView::resizeEvent(event);
         // Rows measured by their size hints may depend on the width; heights given by the painter do not.
         if (!cardHeights() && event->size().width() != event->oldSize().width())
@@ -322,6 +344,8 @@ protected:
 
     void paintEvent(QPaintEvent *event) override
     {
+        // Painted before the new rows are laid out, the viewport no longer shows the rows noted.
+        forgetPainted();
         const QAbstractItemModel *shown = model();
         QPainter painter(viewport());
         const QRect area = event->rect();
@@ -347,7 +371,7 @@ protected:
         if (first < 0)
             return;
         const QModelIndex current = currentIndex();
-        const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+        const bool focus = hasFocusedRow();
         const QItemSelectionModel *selections = selectionModel();
         const QStyle::State state = option.state;
         const bool enabled = state.testFlag(QStyle::State_Enabled);
@@ -357,6 +381,9 @@ protected:
             const QModelIndex index = indexOf(row);
             option.rect = visualRect(index);
             option.rect.setWidth(qMin(width, option.rect.width()));
+            // A row outside what is painted again, between two parts of it, is left as it shows.
+            if (!event->region().intersects(option.rect))
+                continue;
             option.state = state;
             if (selections && selections->isSelected(index))
                 option.state |= QStyle::State_Selected;
@@ -444,17 +471,92 @@ protected:
     }
     void rowsInserted(const QModelIndex &parent, int start, int end) override
     {
+        forgetPainted();
         m_tops.clear();
         QListView::rowsInserted(parent, start, end);
     }
     void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override
     {
+        forgetPainted();
         QListView::rowsAboutToBeRemoved(parent, start, end);
         m_tops.clear();
     }
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) override
+    {
+        forgetPainted();
+        QListView::dataChanged(topLeft, bottomRight, roles);
+    }
 
 private:
+    // The rows the viewport showed when the model began to change them all, by their painter's keys: what the
+    // viewport still shows of them until it is painted again. Rows drawn in a state of their own (current,
+    // selected, under the mouse, disabled) are left out: after the change, none is in it any more.
+    struct PaintedRow
+    {
+        qint64 key;
+        int top; // in the viewport
+        int height;
+    };
+    struct PaintedRows
+    {
+        bool taken = false;
+        QPoint offset;
+        QSize port;
+        std::vector<PaintedRow> rows;
+    };
+
     const CardHeights *cardHeights() const { return m_heightsOwner ? m_heights : nullptr; }
+
+    QPoint offset() const { return {horizontalOffset(), verticalOffset()}; }
+
+    bool hasFocusedRow() const { return (hasFocus() || viewport()->hasFocus()) && currentIndex().isValid(); }
+
+    void notePainted()
+    {
+        // Changed again before its new rows were laid out: the viewport still shows the rows noted first.
+        if (m_painted.taken)
+            return;
+        const CardHeights *heights = cardHeights();
+        const int rows = laidOutRows();
+        const int first = rowAt(verticalOffset());
+        if (!heights || !isVisible() || first < 0 || heights->cardKey(model(), first) < 0)
+            return;
+        m_painted.taken = true;
+        m_painted.offset = offset();
+        m_painted.port = viewport()->size();
+        const QModelIndex current = hasFocusedRow() ? currentIndex() : QModelIndex();
+        const QItemSelectionModel *selections = selectionModel();
+        const int bottom = verticalOffset() + viewport()->height();
+        for (int row = first; row < rows && m_tops[std::size_t(row)] < bottom; ++row) {
+            const QModelIndex index = indexOf(row);
+            if (index == current || index == m_hover || (selections && selections->isSelected(index))
+                || !model()->flags(index).testFlag(Qt::ItemIsEnabled))
+                continue;
+            const int top = m_tops[std::size_t(row)];
+            m_painted.rows.push_back(
+                {heights->cardKey(model(), row), top - verticalOffset(), m_tops[std::size_t(row + 1)] - top});
+        }
+    }
+
+    void forgetPainted() { m_painted = {}; }
+
+    // The part of the viewport that the rows now laid out paint otherwise than `before`.
+    QRegion staleSince(const PaintedRows &before) const
+    {
+        const CardHeights *heights = cardHeights();
+        QRegion stale(viewport()->rect());
+        if (!heights)
+            return stale;
+        for (const PaintedRow &painted : before.rows) {
+            const int row = rowAt(painted.top + verticalOffset());
+            if (row < 0 || m_tops[std::size_t(row)] - verticalOffset() != painted.top
+                || m_tops[std::size_t(row + 1)] - m_tops[std::size_t(row)] != painted.height
+                || heights->cardKey(model(), row) != painted.key)
+                continue;
+            stale -= QRect(0, painted.top, viewport()->width(), painted.height);
+        }
+        return stale;
+    }
 
     void layRowsOut()
     {
@@ -540,6 +642,8 @@ private:
     const CardHeights *m_heights = nullptr;
     QPersistentModelIndex m_hover;
     bool m_layoutWaits = false;
+    PaintedRows m_painted;
+    QMetaObject::Connection m_resetWatch;
 };
 
 } // namespace
