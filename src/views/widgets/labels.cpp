@@ -205,25 +205,41 @@ void PlainLabel::paintEvent(QPaintEvent *event)
         if (align & Qt::AlignBottom)
             room.setBottom(room.bottom() - indentation);
     }
-    const PreparedLine &line = preparedLine(text(), font());
-    qreal x = room.x();
-    if (align & Qt::AlignRight)
-        x += room.width() - line.advance;
-    else if (align & Qt::AlignHCenter)
-        x += (room.width() - line.advance) / 2;
-    qreal y = room.y();
-    if (align & Qt::AlignBottom)
-        y += room.height() - line.height;
-    else if (align & Qt::AlignVCenter)
-        y += (room.height() - line.height) / 2;
     if (room != rect())
         painter.setClipRect(room, Qt::IntersectClip);
     painter.setFont(font());
     painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
-    painter.drawStaticText(QPointF(x, y), line.glyphs);
+    labels::drawLine(painter, room, align, text());
 }
 
 namespace labels {
+
+QRectF drawLine(QPainter &painter, const QRect &room, Qt::Alignment alignment, const QString &text)
+{
+    const PreparedLine &line = preparedLine(text, painter.font());
+    qreal x = room.x();
+    if (alignment & Qt::AlignRight)
+        x += room.width() - line.advance;
+    else if (alignment & Qt::AlignHCenter)
+        x += (room.width() - line.advance) / 2;
+    qreal y = room.y();
+    if (alignment & Qt::AlignBottom)
+        y += room.height() - line.height;
+    else if (alignment & Qt::AlignVCenter)
+        y += (room.height() - line.height) / 2;
+    const QRectF placed(x, y, line.advance, line.height);
+    // Clipped to its room only when it spills over it, as the toolkit's text drawing clips.
+    const bool spills = !QRectF(room).contains(placed);
+    if (spills) {
+        painter.save();
+        painter.setClipRect(room, Qt::IntersectClip);
+    }
+    painter.drawStaticText(placed.topLeft(), line.glyphs);
+    if (spills)
+        painter.restore();
+    return placed;
+}
+
 namespace {
 
 void setColour(QLabel *label, const QColor &colour)
