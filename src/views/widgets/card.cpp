@@ -187,6 +187,10 @@ public:
         return nullptr;
     }
 
+    // A card larger than this is drawn from the template where it is painted: a card as tall as a long list of
+    // rows (a pay history of thousands of payments) would make a picture of hundreds of megabytes at each paint.
+    static constexpr qsizetype largestBytes = 2 * 1024 * 1024;
+
     const QImage &keep(const CardStyle &style, QImage image)
     {
         m_bytes += image.sizeInBytes();
@@ -220,6 +224,11 @@ void paint(QPainter &painter, const QRectF &shape, const CardStyle &style)
     }
     static KeptCards kept;
     const QRect outer = shape.toRect().marginsAdded(shadowMargins(style));
+    if (qsizetype(outer.width()) * outer.height() * 4 > KeptCards::largestBytes) {
+        if (!paintSliced(painter, shape, style))
+            paintShapes(painter, shape, style);
+        return;
+    }
     const QImage *card = kept.find(style, outer.size());
     if (!card) {
         QImage image(outer.size(), QImage::Format_ARGB32_Premultiplied);
