@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -42,9 +43,10 @@ MyApp::MyApp(QWidget *parent) : QMainWindow(parent), m_navigator(new Navigator(t
 bool MyApp::event(QEvent *event)
 {
     const bool handled = QMainWindow::event(event);
-    // The window's first frame is painted while the update request is handled; the icon of the title bar and the
-    // task bar, which nothing in that frame needs, is decoded just after it.
-    if (event->type() == QEvent::UpdateRequest && !m_iconQueued) {
+    // The icon of the title bar and the task bar, which nothing in the first frame needs, is decoded once the window
+    // is shown: an update request handled before the window is exposed paints nothing, and an icon decoded then
+    // (its picture formats' plugins loaded first) would hold the first frame back.
+    if (event->type() == QEvent::UpdateRequest && !m_iconQueued && windowHandle() && windowHandle()->isExposed()) {
         m_iconQueued = true;
         QTimer::singleShot(0, this, [this] {
             QIcon icon;

@@ -182,6 +182,9 @@ private Q_SLOTS:
         QVERIFY(splash);
         QCOMPARE(m_scene->application()->windowTitle(), u"Ourlette"_s);
         QCOMPARE(splash->logoScale(), 0.9);
+        // The window's icon comes once the window shows, after its first frame.
+        QTRY_COMPARE(m_scene->application()->windowIcon().availableSizes(),
+                     (QList<QSize>{QSize(32, 32), QSize(64, 64)}));
         QTRY_VERIFY(splash->logoScale() > 1.0);
         QTest::qWait(100);
         QVERIFY(splash->logoScale() >= 0.9 && splash->logoScale() <= 1.1);
