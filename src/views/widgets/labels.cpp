@@ -214,7 +214,7 @@ void PlainLabel::paintEvent(QPaintEvent *event)
 
 namespace labels {
 
-QRectF drawLine(QPainter &painter, const QRect &room, Qt::Alignment alignment, const QString &text)
+void drawLine(QPainter &painter, const QRect &room, Qt::Alignment alignment, const QString &text)
 {
     const PreparedLine &line = preparedLine(text, painter.font());
     qreal x = room.x();
@@ -237,7 +237,6 @@ QRectF drawLine(QPainter &painter, const QRect &room, Qt::Alignment alignment, c
     painter.drawStaticText(placed.topLeft(), line.glyphs);
     if (spills)
         painter.restore();
-    return placed;
 }
 
 namespace {

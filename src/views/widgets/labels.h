@@ -4,7 +4,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QMargins>
-#include <QRectF>
+#include <QRect>
 #include <QString>
 
 class QPainter;
@@ -80,8 +80,8 @@ namespace labels {
 
 // Draws `text` on one line, left to right, placed in `room` by `alignment` and clipped to it where it spills over it,
 // as the toolkit's text drawing draws one line, with the painter's font and pen, from its glyphs laid out once per
-// text and font. Returns where the line lies.
-QRectF drawLine(QPainter &painter, const QRect &room, Qt::Alignment alignment, const QString &text);
+// text and font.
+void drawLine(QPainter &painter, const QRect &room, Qt::Alignment alignment, const QString &text);
 
 // `label` shows plain text (never read as markup) in `pixelSize` pixels (its own size when 0), `weight` and `colour`.
 void setLook(QLabel *label, int pixelSize, QFont::Weight weight, const QColor &colour);

@@ -16,8 +16,6 @@ class SearchField final : public QLineEdit
 public:
     explicit SearchField(const QString &hint, QWidget *parent = nullptr);
 
-    QString hint() const { return m_hint; }
-
     // What the button at the end of the field does ("Effacer"): it empties the field. Hidden, with its button,
     // while the field is empty.
     QAction *clearAction() const { return m_clear; }
