@@ -347,6 +347,9 @@ private:
                     && child<QAbstractButton>(u"addToolButton"_s)->isVisible();
             }))
             return false;
+        if (!waitFor(u"les transactions"_s, [this] { return listShown(u"transactionsListView"_s); })
+            || !shoot(u"finances.png"_s))
+            return false;
         if (!click(u"addToolButton"_s)
             || !waitFor(u"les choix de saisie"_s,
                         [this] {
@@ -496,7 +499,8 @@ private:
             || !click(u"menuToolButton"_s)
             || !waitFor(u"le menu"_s, [this] { return buttonShown(u"employeesDrawerButton"_s); })
             || !click(u"employeesDrawerButton"_s)
-            || !waitFor(u"la liste des employés"_s, [this] { return listShown(u"employeesListView"_s); }))
+            || !waitFor(u"la liste des employés"_s, [this] { return listShown(u"employeesListView"_s); })
+            || !shoot(u"employes.png"_s))
             return false;
         auto *screen = qobject_cast<EmployeesScreen *>(m_window.navigator()->currentPage());
         if (!screen || !clickRow(u"employeesListView"_s, [screen](const QModelIndex &index) {
