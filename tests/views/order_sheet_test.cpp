@@ -23,13 +23,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QNetworkReply>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -419,6 +422,34 @@ private Q_SLOTS:
         const QList<fakebackend::RecordedRequest> logos = m_scene->requestsTo(logoPath, "GET");
         QCOMPARE(logos.size(), 1);
         QVERIFY(!logos.first().hasHeader("Authorization"));
+    }
+
+    // The save dialog itself: a name typed without an extension is saved as a PDF file, ".pdf" added.
+    void bareNameTypedInTheSaveDialogGetsPdf()
+    {
+        CommandeDetailsScreen *screen = openFile(u"CMD-12"_s, false);
+        const QString bare = m_files.filePath(u"facture-awa"_s);
+        bool typed = false;
+        QTimer answer;
+        answer.setInterval(20);
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || typed)
+                return;
+            QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+            auto *name = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
+            QVERIFY(name);
+            QCOMPARE(name->text(), u"commande_CMD-12.pdf"_s);
+            name->setText(bare);
+            typed = true;
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        answer.start();
+        press(screen, u"savePdfToolButton"_s);
+        QVERIFY(m_scene->waitForMessage(u"PDF enregistré avec succès"_s));
+        QVERIFY(typed);
+        QVERIFY(!QFile::exists(bare));
+        QVERIFY(textOf(bare + u".pdf"_s).contains(u"Commande N°: CMD-12"_s));
     }
 
     void cancelledOrFailedSave()
