@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -21,16 +22,29 @@ std::function<QStringList(const OpenRequest &)> &openAnswer()
     return answer;
 }
 
+// The extension of the filter's first pattern ("PDF (*.pdf)": "pdf"); empty when it names none.
+QString firstExtension(const QString &filter)
+{
+    static const QRegularExpression pattern(u"\\*\\.(\\w+)"_s);
+    return pattern.match(filter).captured(1);
+}
+
 } // namespace
 
 std::optional<QString> saveFileName(QWidget *parent, const SaveRequest &request)
 {
     if (saveAnswer())
         return saveAnswer()(request);
-    const QString chosen = QFileDialog::getSaveFileName(parent, request.title, request.suggestedPath, request.filter);
-    if (chosen.isEmpty())
+    QFileDialog dialog(parent, request.title, request.suggestedPath, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A bare name typed in the dialog gets the filter's extension.
+    dialog.setDefaultSuffix(firstExtension(request.filter));
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return chosen;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.first().isEmpty())
+        return std::nullopt;
+    return chosen.first();
 }
 
 QStringList openFileNames(QWidget *parent, const OpenRequest &request)

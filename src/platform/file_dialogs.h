@@ -15,7 +15,7 @@ struct SaveRequest
 {
     QString title; // "Enregistrer la commande"
     QString suggestedPath; // folder and file name offered
-    QString filter; // "PDF (*.pdf)"
+    QString filter; // "PDF (*.pdf)"; its first pattern's extension is added to a name typed without one
 };
 
 struct OpenRequest

@@ -12,11 +12,13 @@
 #include "views/finance/finances_screen.h"
 #include "views/finance/transaction_details_screen.h"
 #include "views/finance/transaction_list_model.h"
+#include "views/finance/transaction_tile_delegate.h"
 #include "views/icons.h"
 #include "views/placeholder_screen.h"
 #include "views/theme.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/bottom_sheet.h"
+#include "views/widgets/chip.h"
 #include "views/widgets/confirmation_dialog.h"
 #include "views/widgets/day_picker.h"
 #include "views/widgets/message_area.h"
@@ -269,6 +271,107 @@ private Q_SLOTS:
         QCOMPARE(textOf(screen, u"receivedValueLabel"_s), u"200 FCFA"_s);
         QCOMPARE(textOf(screen, u"spentValueLabel"_s), u"100 FCFA"_s);
         QCOMPARE(screen->model()->tileAt(3).status.label, u"weird"_s);
+    }
+
+    // The tile of a partly paid income with two instalments, both paid today: its instalments box, then its warning
+    // under the box and inside the card, in both modes; the painted parts read from the layout the delegate paints.
+    void warningChipsStandUnderTheInstalmentsBox_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::newRow("today") << false;
+        QTest::newRow("all periods") << true;
+    }
+
+    void warningChipsStandUnderTheInstalmentsBox()
+    {
+        QFETCH(bool, all);
+        const Json partly = transaction(
+            1, "income", "other", "118500", "80500", "partially_paid", "15/03/2024",
+            Json::array({payment("50000", "15/03/2024", "Espèces"), payment("30500", "15/03/2024", "Flooz")}));
+        m_scene->server().scriptNext("GET", listPath, ScriptedReply::json(200, Json{{"transactions", {partly}}}));
+        FinancesScreen *screen = openTab();
+        QVERIFY(screen);
+        if (all)
+            click(screen, u"showAllPushButton"_s);
+        auto *list = screen->findChild<QListView *>(u"transactionsListView"_s);
+        const TransactionTile &tile = screen->model()->tileAt(0);
+        QCOMPARE(tile.warnings.size(), 1);
+        QCOMPARE(tile.warnings.first().text, u"Partiel : 80500 / 118500 FCFA"_s);
+        QCOMPARE(tile.instalments.size(), 2);
+
+        QTRY_VERIFY(!list->visualRect(screen->model()->index(0)).isEmpty());
+        const QRect row = list->visualRect(screen->model()->index(0));
+        const TransactionTileDelegate::Layout parts = TransactionTileDelegate::layout(tile, row, list->font());
+        QVERIFY(!parts.box.isEmpty());
+        QVERIFY(parts.card.contains(parts.box));
+        QVERIFY(parts.box.top() > parts.badge.bottom());
+        for (const TransactionTileDelegate::Layout::Instalment &line : parts.instalments)
+            QVERIFY(parts.box.contains(line.line));
+        QCOMPARE(parts.warnings.size(), 1);
+        const QRect warning = parts.warnings.first();
+        QVERIFY2(warning.top() > parts.box.bottom(),
+                 qPrintable(u"chip from %1, box to %2"_s.arg(warning.top()).arg(parts.box.bottom())));
+        QVERIFY(parts.card.contains(warning));
+        // The room the row keeps for the chip is used: no blank band under it.
+        QVERIFY2(parts.card.bottom() - warning.bottom() < 24, qPrintable(QString::number(parts.card.bottom())));
+    }
+
+    // On a narrow tile, a status badge or a payment method that does not fit beside its date is elided with it,
+    // never dropped; on a wide one both show whole.
+    void narrowTilesElideTheirChips_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("wide") << 900 << true;
+        QTest::newRow("narrow") << 330 << false;
+        QTest::newRow("very narrow") << 260 << false;
+    }
+
+    void narrowTilesElideTheirChips()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, whole);
+        const Json partly
+            = transaction(1, "income", "other", "118500", "80500", "partially_paid", "2024-03-15T14:20:00.000000Z",
+                          Json::array({payment("50000", "2024-03-15T09:00:00.000000Z", "Mobile Money"),
+                                       payment("30500", "2024-03-15T10:00:00.000000Z", "Flooz")}));
+        m_scene->server().scriptNext("GET", listPath, ScriptedReply::json(200, Json{{"transactions", {partly}}}));
+        FinancesScreen *screen = openTab();
+        QVERIFY(screen);
+        auto *list = screen->findChild<QListView *>(u"transactionsListView"_s);
+        const TransactionTile &tile = screen->model()->tileAt(0);
+        QCOMPARE(tile.status.label, u"Partielle"_s);
+        const TransactionTileDelegate::Layout parts = TransactionTileDelegate::layout(
+            tile, QRect(0, 0, width, TransactionTileDelegate::rowHeight(screen->model()->shapeAt(0))), list->font());
+
+        // The date, then its chip, within the column they share: the title's for the status, up to the amount for a
+        // method.
+        struct Pair
+        {
+            QString what;
+            QRect date;
+            QRect chip;
+            QRect column;
+            QString chipText;
+        };
+        QList<Pair> pairs{{u"status"_s, parts.date, parts.status, parts.title, tile.status.label}};
+        QCOMPARE(parts.instalments.size(), 2);
+        const TransactionTileDelegate::Layout::Instalment &line = parts.instalments.first();
+        pairs.append(
+            {u"method"_s, line.date, line.method,
+             QRect(QPoint(line.date.left(), line.line.top()), QPoint(line.amount.left() - 9, line.line.bottom())),
+             *tile.instalments.first().method});
+        for (const Pair &pair : std::as_const(pairs)) {
+            const int needed = chip::sizeFor(pair.chipText, ChipStyle::tinted(Qt::black)).width();
+            QVERIFY2(!pair.chip.isEmpty(), qPrintable(pair.what));
+            // At least half of what the date and the chip share, unless it needs less.
+            QVERIFY2(pair.chip.width() >= qMin(needed, (pair.column.width() - 8) / 2), qPrintable(pair.what));
+            QVERIFY2(pair.chip.left() > pair.date.right(), qPrintable(pair.what));
+            QVERIFY2(pair.chip.left() >= pair.column.left() && pair.chip.right() <= pair.column.right(),
+                     qPrintable(pair.what));
+            QCOMPARE(pair.chip.width() >= needed, whole);
+            QVERIFY2(!pair.date.isEmpty(), qPrintable(pair.what));
+        }
     }
 
     void emptyPeriodOffersAllTransactions()

@@ -20,6 +20,7 @@
 #include "views/widgets/outcome.h"
 #include "views/widgets/pressable.h"
 #include "views/widgets/progress_spinner.h"
+#include "views/widgets/refresh_area.h"
 #include "views/widgets/search_field.h"
 
 #include <QAccessible>
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QListView>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -34,8 +36,10 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -769,6 +773,53 @@ private Q_SLOTS:
         const QString difference = differenceOver(1, shown, reference);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
         QCOMPARE(shown == atRest, !focused && !pressed);
+    }
+
+    // The arc's painted thickness: 2.5 for a pull indicator, 4 for the loading indicator.
+    void spinnerStrokes_data()
+    {
+        QTest::addColumn<bool>("pull");
+        QTest::addColumn<double>("stroke");
+        QTest::newRow("pull indicator") << true << 2.5;
+        QTest::newRow("loading indicator") << false << 4.0;
+    }
+
+    void spinnerStrokes()
+    {
+        QFETCH(bool, pull);
+        QFETCH(double, stroke);
+        RefreshArea area(new QListView, colours::indigo);
+        ProgressSpinner loading(colours::indigo);
+        loading.resize(36, 36);
+        ProgressSpinner *spinner = pull ? area.findChild<ProgressSpinner *>() : &loading;
+        QVERIFY(spinner);
+        QImage painted(spinner->size(), QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::transparent);
+        spinner->render(&painted, QPoint(), QRegion(), QWidget::RenderFlags());
+
+        // The coverage summed along rays from the centre: across the arc, it adds up to the stroke's width.
+        const auto coverage = [&painted](double x, double y) {
+            const int left = int(std::floor(x - 0.5));
+            const int top = int(std::floor(y - 0.5));
+            const double fx = x - 0.5 - left;
+            const double fy = y - 0.5 - top;
+            const auto alpha = [&painted](int px, int py) {
+                return painted.rect().contains(px, py) ? qAlpha(painted.pixel(px, py)) / 255.0 : 0.0;
+            };
+            return (alpha(left, top) * (1 - fx) + alpha(left + 1, top) * fx) * (1 - fy)
+                + (alpha(left, top + 1) * (1 - fx) + alpha(left + 1, top + 1) * fx) * fy;
+        };
+        const QPointF centre(painted.width() / 2.0, painted.height() / 2.0);
+        constexpr double step = 0.05;
+        double widest = 0;
+        for (int degree = 0; degree < 360; ++degree) {
+            const double angle = qDegreesToRadians(double(degree));
+            double across = 0;
+            for (double r = 0; r < painted.width() / 2.0; r += step)
+                across += coverage(centre.x() + r * std::cos(angle), centre.y() + r * std::sin(angle)) * step;
+            widest = std::max(widest, across);
+        }
+        QVERIFY2(std::abs(widest - stroke) < 0.4, qPrintable(QString::number(widest)));
     }
 
 private:

@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -905,6 +906,44 @@ private Q_SLOTS:
         m_scene->navigator()->pop();
         QTRY_COMPARE(m_scene->navigator()->currentPage(), m_scene->home());
         QCOMPARE(held->size(), 2);
+    }
+
+    // A ticked box is filled indigo with a white tick; an unticked one has no indigo. No near-black tick.
+    void tickedBoxIsIndigo()
+    {
+        const qint64 robe = catalogue_fixture::addCategory(store(), u"Robe"_s);
+        catalogue_fixture::addCategory(store(), u"Pagne"_s);
+        auto held = std::make_shared<QList<CatalogueModelCategory>>();
+        CatalogueModelCategory category;
+        category.id = int(robe);
+        held->append(category);
+        auto *picker = m_scene->push(new ModelCategoriesScreen(u"Choisir les catégories"_s, held));
+        QTRY_COMPARE(ticks(picker).size(), 2);
+        for (QCheckBox *box : ticks(picker)) {
+            QTRY_VERIFY(box->isVisible());
+            const QImage shown = box->grab().toImage();
+            int indigo = 0;
+            int white = 0;
+            int dark = 0;
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QColor pixel = shown.pixelColor(x, y);
+                    const auto near = [&pixel](const QColor &colour) {
+                        return qAbs(pixel.red() - colour.red()) + qAbs(pixel.green() - colour.green())
+                            + qAbs(pixel.blue() - colour.blue())
+                            < 30;
+                    };
+                    indigo += near(colours::indigo) ? 1 : 0;
+                    white += near(colours::white) ? 1 : 0;
+                    dark += near(QColor(0x18, 0x16, 0x1B)) ? 1 : 0;
+                }
+            }
+            const bool isTicked = box->accessibleName() == u"Robe"_s;
+            QCOMPARE(box->isChecked(), isTicked);
+            QVERIFY2(isTicked ? indigo >= 60 : indigo == 0, qPrintable(QString::number(indigo)));
+            QVERIFY2(white > 0, qPrintable(box->accessibleName()));
+            QCOMPARE(dark, 0);
+        }
     }
 
     void managementMode()

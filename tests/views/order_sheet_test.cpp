@@ -23,13 +23,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QNetworkReply>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -79,6 +82,22 @@ QList<PlacedWord> wordsOf(const QString &pdf)
     return words;
 }
 
+int pageCount(const QString &pdf)
+{
+    const QRegularExpressionMatch pages
+        = QRegularExpression(u"Pages:\\s+(\\d+)\\n"_s).match(poppler(u"pdfinfo"_s, {pdf}));
+    return pages.hasMatch() ? pages.captured(1).toInt() : -1;
+}
+
+// The text of page `page` (from 1), without blank lines.
+QStringList pageLines(const QString &pdf, int page)
+{
+    const QString number = QString::number(page);
+    QStringList lines = poppler(u"pdftotext"_s, {u"-f"_s, number, u"-l"_s, number, pdf, u"-"_s}).split(u'\n');
+    lines.removeIf([](const QString &line) { return line.trimmed().isEmpty(); });
+    return lines;
+}
+
 int imageCount(const QString &pdf)
 {
     const QStringList lines = poppler(u"pdfimages"_s, {u"-list"_s, pdf}).split(u'\n', Qt::SkipEmptyParts);
@@ -104,6 +123,42 @@ OrderItem item(const char *quantity, const char *name, const char *price, const 
     line.unitPrice = QString::fromUtf8(price);
     line.subtotal = QString::fromUtf8(subtotal);
     return line;
+}
+
+// Items "Article 1" to "Article `count`", each of a price of its own ("1001.00 XOF"...).
+QList<OrderItem> articles(int count)
+{
+    QList<OrderItem> items;
+    for (int i = 1; i <= count; ++i) {
+        const QByteArray price = QByteArray::number(1000 + i) + ".00";
+        items.append(item("1", ("Article " + QByteArray::number(i)).constData(), price.constData(), price.constData()));
+    }
+    return items;
+}
+
+// Every item, every payment and the total are on the sheet of `pages` pages; the header only on the first page, the
+// items' header row again at the top of each following one, the total on the last.
+void checkLongSheet(const QString &pdf, int items, const QStringList &payments, int pages, const QString &total)
+{
+    QCOMPARE(pageCount(pdf), pages);
+    const QString text = textOf(pdf);
+    for (int i = 1; i <= items; ++i) {
+        QVERIFY2(text.contains(QRegularExpression(u"\\bArticle %1\\b"_s.arg(i))), qPrintable(QString::number(i)));
+        QVERIFY2(text.contains(u"%1.00 XOF"_s.arg(1000 + i)), qPrintable(QString::number(i)));
+    }
+    for (const QString &payment : payments)
+        QVERIFY2(text.contains(payment), qPrintable(payment));
+    QVERIFY(text.contains(u"Paiements enregistrés :"_s));
+    QCOMPARE(text.count(u"Commande N°"_s), 1);
+    QVERIFY(pageLines(pdf, 1).join(u'\n').contains(u"Commande N°"_s));
+    for (int page = 2; page <= pages; ++page) {
+        const QStringList lines = pageLines(pdf, page);
+        QVERIFY2(!lines.isEmpty()
+                     && (lines.first().startsWith(u"Qté"_s) || lines.first().startsWith(u"Date"_s)
+                         || lines.first().startsWith(u"Paiements"_s)),
+                 qPrintable(u"page %1 starts with %2"_s.arg(page).arg(lines.value(0))));
+    }
+    QVERIFY(pageLines(pdf, pages).join(u'\n').contains(total));
 }
 
 } // namespace
@@ -220,6 +275,49 @@ private Q_SLOTS:
         QVERIFY(!text.contains(u"Aucun paiement"_s));
     }
 
+    // An order longer than a page goes on to further pages: nothing is cut off.
+    void longOrdersGoOnToFurtherPages_data()
+    {
+        QTest::addColumn<int>("items");
+        QTest::addColumn<int>("payments");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("15 items") << 15 << 3 << 2;
+        QTest::newRow("60 items") << 60 << 3 << 5;
+        QTest::newRow("the payments go on too") << 40 << 25 << 5;
+    }
+
+    void longOrdersGoOnToFurtherPages()
+    {
+        QFETCH(int, items);
+        QFETCH(int, payments);
+        QFETCH(int, pages);
+        Order order;
+        order.id = 3;
+        order.ref = u"CMD-LONG"_s;
+        order.createdAt = u"2026-01-10T08:30:00Z"_s;
+        order.totalCost = u"123456.5"_s;
+        order.orderItems = articles(items);
+        Transaction sale;
+        sale.relatedType = u"Order"_s;
+        sale.relatedId = 3;
+        QList<PaymentInstallment> paid;
+        QStringList shown;
+        for (int i = 1; i <= payments; ++i) {
+            PaymentInstallment payment;
+            payment.paymentDate = u"%1/02/2026"_s.arg(i, 2, 10, QChar(u'0'));
+            payment.amountPaid = u"%1.00"_s.arg(500 + i);
+            payment.paymentMethod = u"Flooz"_s;
+            paid.append(payment);
+            shown.append(*payment.amountPaid + u" XOF"_s);
+            shown.append(*payment.paymentDate);
+        }
+        sale.payments = paid;
+        const QList<Transaction> transactions{sale};
+        const QString pdf = writeTemporary(
+            m_files, order_sheet::toPdf(order_sheet::contentOf(order, std::nullopt, &transactions)), u"long.pdf"_s);
+        checkLongSheet(pdf, items, shown, pages, u"Total Commande : 123456.50 XOF"_s);
+    }
+
     // Every header line but the description wraps within its part, whatever its length: nothing of a long name,
     // phone, address, number or delivery text is lost. Without a logo the left part stays empty.
     void longHeaderLinesWrapWithinTheirPart()
@@ -326,6 +424,34 @@ private Q_SLOTS:
         QVERIFY(!logos.first().hasHeader("Authorization"));
     }
 
+    // The save dialog itself: a name typed without an extension is saved as a PDF file, ".pdf" added.
+    void bareNameTypedInTheSaveDialogGetsPdf()
+    {
+        CommandeDetailsScreen *screen = openFile(u"CMD-12"_s, false);
+        const QString bare = m_files.filePath(u"facture-awa"_s);
+        bool typed = false;
+        QTimer answer;
+        answer.setInterval(20);
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || typed)
+                return;
+            QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+            auto *name = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
+            QVERIFY(name);
+            QCOMPARE(name->text(), u"commande_CMD-12.pdf"_s);
+            name->setText(bare);
+            typed = true;
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        answer.start();
+        press(screen, u"savePdfToolButton"_s);
+        QVERIFY(m_scene->waitForMessage(u"PDF enregistré avec succès"_s));
+        QVERIFY(typed);
+        QVERIFY(!QFile::exists(bare));
+        QVERIFY(textOf(bare + u".pdf"_s).contains(u"Commande N°: CMD-12"_s));
+    }
+
     void cancelledOrFailedSave()
     {
         CommandeDetailsScreen *screen = openFile(u"CMD-6"_s);
@@ -399,6 +525,30 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(target));
     }
 
+    // The printed and the opened sheets of a long order go on to a second page as the saved one does.
+    void printAndOpenGoOnToFurtherPages()
+    {
+        CommandeDetailsScreen *screen = openFile(u"CMD-11"_s, true, 15);
+        const QString printed = m_files.filePath(u"printed-long.pdf"_s);
+        order_sheet_outputs::setPrintAnswerForTests([&](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printed);
+            return true;
+        });
+        QStringList opened;
+        file_launcher::setForTests([&](const QString &path) {
+            opened.append(path);
+            return std::optional<QString>();
+        });
+        press(screen, u"printToolButton"_s);
+        QTRY_VERIFY(pageCount(printed) == 2);
+        press(screen, u"openPdfToolButton"_s);
+        QTRY_COMPARE(opened.size(), 1);
+        for (const QString &pdf : {printed, opened.first()})
+            checkLongSheet(pdf, 15, {u"4000.00 XOF"_s, u"11/01/2026"_s, u"Espèce"_s}, 2,
+                           u"Total Commande : 10000.00 XOF"_s);
+    }
+
     void logoThatIsNotThereIsLeftOutQuietly()
     {
         CommandeDetailsScreen *screen = openFile(u"CMD-8"_s);
@@ -460,8 +610,9 @@ private Q_SLOTS:
     }
 
 private:
-    // The file of an order of workshop 1 with a sale of two payments, the user and both lists loaded.
-    CommandeDetailsScreen *openFile(const QString &ref, bool withLogo = true)
+    // The file of an order of workshop 1 with a sale of one payment and `items` lines as articles() makes them, the
+    // user and both lists loaded.
+    CommandeDetailsScreen *openFile(const QString &ref, bool withLogo = true, int items = 0)
     {
         clock_source::setForTests([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });
         m_scene = std::make_unique<testsupport::ScreenScene>();
@@ -475,6 +626,13 @@ private:
                                                   {"status", "registered"},
                                                   {"total_cost", "10000.00"},
                                                   {"created_at", "2026-01-10T08:30:00.000000Z"}});
+        for (const OrderItem &line : articles(items))
+            store.insert(Table::OrderItems,
+                         Json{{"order_id", order},
+                              {"name", line.name->toStdString()},
+                              {"quantity", 1},
+                              {"unit_price", line.unitPrice->toStdString()},
+                              {"subtotal", line.subtotal->toStdString()}});
         const qint64 sale = ordertest::addSale(store, order);
         store.insert(Table::Payments,
                      Json{{"transaction_id", sale},

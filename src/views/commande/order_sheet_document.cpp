@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
@@ -111,60 +112,130 @@ void paintBlock(QPainter &painter, const QList<Line> &lines, const QRectF &box)
     }
 }
 
-// A table as wide as the text area: a 1-point black border around every cell, the bold header row on light grey,
-// cells in 9-point type with 4 points of space on each side. Returns the table's height.
-double paintTable(QPainter &painter, double left, double top, double width, const QList<double> &shares,
-                  const QStringList &header, const QList<QStringList> &rows)
+// The text wrapped in `width` at the top of its area: how tall it is, and painting it.
+double textHeight(QPainter &painter, const QString &text, const QFont &font, double width, Qt::Alignment align)
+{
+    painter.setFont(font);
+    return painter.boundingRect(QRectF(0, 0, width, 1e6), text, wrapping(align | Qt::AlignTop)).height();
+}
+
+double paintText(QPainter &painter, const QString &text, const QFont &font, const QRectF &area, Qt::Alignment align)
+{
+    const double height = textHeight(painter, text, font, area.width(), align);
+    painter.setFont(font);
+    painter.drawText(QRectF(area.left(), area.top(), area.width(), height), text, wrapping(align | Qt::AlignTop));
+    return height;
+}
+
+// The sheet's pages as they fill, from the top of the text area down: what does not fit above the bottom margin
+// goes on to a new page of the same layout.
+class Pages
+{
+public:
+    Pages(QPainter &painter, QPagedPaintDevice &device) : m_painter(painter), m_device(device) { }
+
+    QPainter &painter() { return m_painter; }
+    double y() const { return m_y; }
+    void advance(double height)
+    {
+        m_y += height;
+        m_blank = false;
+    }
+
+    // Makes room for a block `height` tall after `space`: on this page when it fits, else at the top of the next
+    // (no space there). A page holding nothing yet keeps even a block taller than itself, which no page could hold.
+    // Returns whether a new page was started.
+    bool makeRoom(double space, double height)
+    {
+        if (m_blank)
+            return false;
+        if (m_y + space + height <= pageHeight - margin) {
+            m_y += space;
+            return false;
+        }
+        m_device.newPage();
+        m_y = margin;
+        m_blank = true;
+        return true;
+    }
+
+private:
+    QPainter &m_painter;
+    QPagedPaintDevice &m_device;
+    double m_y = margin;
+    bool m_blank = true;
+};
+
+// A table as wide as the text area under its bold title: a 1-point black border around every cell, the bold header
+// row on light grey, cells in 9-point type with 4 points of space on each side. The title, the header row and the
+// first row stay together; a table that goes on to a new page starts it with its header row again.
+void paintTable(Pages &pages, double space, const QString &title, const QList<double> &shares,
+                const QStringList &header, const QList<QStringList> &rows)
 {
     constexpr double padding = 4;
+    constexpr double titleSpace = 5;
+    QPainter &painter = pages.painter();
+    const double left = margin;
+    const double width = pageWidth - 2 * margin;
     QList<double> widths;
     for (double share : shares)
         widths.append(share * width);
     const QFont regular = sheetFont(9);
     const QFont bold = sheetFont(9, true);
+    const QTextOption option = wrapping(Qt::AlignLeft | Qt::AlignTop);
 
-    double y = top;
-    auto paintRow = [&](const QStringList &cells, bool isHeader) {
+    auto heightOf = [&](const QStringList &cells, bool isHeader) {
         painter.setFont(isHeader ? bold : regular);
-        const QTextOption option = wrapping(Qt::AlignLeft | Qt::AlignTop);
         double height = painter.fontMetrics().height();
         for (qsizetype i = 0; i < cells.size(); ++i) {
             const QRectF room(0, 0, std::max(1.0, widths.at(i) - 2 * padding), 1e6);
             height = std::max(height, painter.boundingRect(room, cells.at(i), option).height());
         }
-        height += 2 * padding;
+        return height + 2 * padding;
+    };
+    auto paintRow = [&](const QStringList &cells, bool isHeader, double height) {
+        painter.save();
+        QPen border(Qt::black);
+        border.setWidthF(1);
+        border.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(border);
+        painter.setBrush(Qt::NoBrush);
+        painter.setFont(isHeader ? bold : regular);
         double x = left;
         for (qsizetype i = 0; i < cells.size(); ++i) {
-            const QRectF cell(x, y, widths.at(i), height);
+            const QRectF cell(x, pages.y(), widths.at(i), height);
             if (isHeader)
                 painter.fillRect(cell, headerGrey);
             painter.drawRect(cell);
             painter.drawText(cell.adjusted(padding, padding, -padding, -padding), cells.at(i), option);
             x += widths.at(i);
         }
-        y += height;
+        painter.restore();
+        pages.advance(height);
     };
 
-    painter.save();
-    QPen border(Qt::black);
-    border.setWidthF(1);
-    border.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(border);
-    painter.setBrush(Qt::NoBrush);
-    paintRow(header, true);
-    for (const QStringList &row : rows)
-        paintRow(row, false);
-    painter.restore();
-    return y - top;
+    const QFont titleFont = sheetFont(10, true);
+    const double titleHeight = textHeight(painter, title, titleFont, width, Qt::AlignLeft);
+    const double headerHeight = heightOf(header, true);
+    const double firstHeight = rows.isEmpty() ? 0 : heightOf(rows.first(), false);
+    pages.makeRoom(space, titleHeight + titleSpace + headerHeight + firstHeight);
+    pages.advance(paintText(painter, title, titleFont, QRectF(left, pages.y(), width, 0), Qt::AlignLeft));
+    pages.advance(titleSpace);
+    paintRow(header, true, headerHeight);
+    for (const QStringList &row : rows) {
+        const double height = heightOf(row, false);
+        if (pages.makeRoom(0, height))
+            paintRow(header, true, headerHeight);
+        paintRow(row, false, height);
+    }
 }
 
-double paintText(QPainter &painter, const QString &text, const QFont &font, const QRectF &area, Qt::Alignment align)
+// A line of text after `space`, on this page when it fits, else at the top of the next.
+void paintLine(Pages &pages, double space, const QString &text, const QFont &font, Qt::Alignment align)
 {
-    painter.setFont(font);
-    const QTextOption option = wrapping(align | Qt::AlignTop);
-    const QRectF needed = painter.boundingRect(QRectF(area.left(), area.top(), area.width(), 1e6), text, option);
-    painter.drawText(QRectF(area.left(), area.top(), area.width(), needed.height()), text, option);
-    return needed.height();
+    const double width = pageWidth - 2 * margin;
+    pages.makeRoom(space, textHeight(pages.painter(), text, font, width, align));
+    pages.advance(paintText(pages.painter(), text, font, QRectF(margin, pages.y(), width, 0), align));
 }
 
 QString orPlaceholder(const std::optional<QString> &value, const QString &placeholder)
@@ -259,14 +330,14 @@ QCoro::Task<Content> collect(Order order, const QObject *scope)
     co_return content;
 }
 
-void paint(QPainter &painter, const Content &content)
+void paint(QPainter &painter, QPagedPaintDevice &device, const Content &content)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::black);
     const double left = margin;
     const double width = pageWidth - 2 * margin;
-    double y = margin;
+    const double y = margin;
 
     // The header: logo, workshop, order, spread across the width and centred on one another; without a logo its
     // part stays, empty, at the left edge.
@@ -302,43 +373,34 @@ void paint(QPainter &painter, const Content &content)
     paintBlock(painter, workshop, QRectF(x, y + (headerHeight - workshopHeight) / 2, workshopWidth, workshopHeight));
     x += workshopWidth + gap;
     paintBlock(painter, order, QRectF(x, y + (headerHeight - orderHeight) / 2, orderWidth, orderHeight));
-    y += headerHeight + 10;
+    Pages pages(painter, device);
+    pages.advance(headerHeight);
 
-    y += paintText(painter, u"Client : "_s + content.customerName + u" - "_s + content.customerPhone, sheetFont(10),
-                   QRectF(left, y, width, 0), Qt::AlignLeft);
-    y += 10;
-    y += paintText(painter, u"Articles de la commande :"_s, sheetFont(10, true), QRectF(left, y, width, 0),
-                   Qt::AlignLeft);
-    y += 5;
+    paintLine(pages, 10, u"Client : "_s + content.customerName + u" - "_s + content.customerPhone, sheetFont(10),
+              Qt::AlignLeft);
     const QString null = u"null"_s;
     QList<QStringList> itemRows;
     itemRows.reserve(content.items.size());
     for (const OrderItem &item : content.items)
         itemRows.append({item.quantity.value_or(null), item.name.value_or(u"-"_s),
                          item.unitPrice.value_or(null) + u" XOF"_s, item.subtotal.value_or(null) + u" XOF"_s});
-    y += paintTable(painter, left, y, width, {0.12, 0.44, 0.22, 0.22},
-                    {u"Qté"_s, u"Désignation"_s, u"PU"_s, u"Total"_s}, itemRows);
-    y += 15;
+    paintTable(pages, 10, u"Articles de la commande :"_s, {0.12, 0.44, 0.22, 0.22},
+               {u"Qté"_s, u"Désignation"_s, u"PU"_s, u"Total"_s}, itemRows);
 
     if (!content.payments.isEmpty()) {
-        y += paintText(painter, u"Paiements enregistrés :"_s, sheetFont(10, true), QRectF(left, y, width, 0),
-                       Qt::AlignLeft);
-        y += 5;
         QList<QStringList> paymentRows;
         paymentRows.reserve(content.payments.size());
         for (const PaymentInstallment &payment : content.payments)
             paymentRows.append({payment.paymentDate.value_or(u"-"_s),
                                 payment.amountPaid.value_or(null) + u" "_s + content.currency,
                                 payment.paymentMethod.value_or(u"-"_s)});
-        y += paintTable(painter, left, y, width, {0.34, 0.33, 0.33}, {u"Date"_s, u"Montant"_s, u"Méthode"_s},
-                        paymentRows);
+        paintTable(pages, 15, u"Paiements enregistrés :"_s, {0.34, 0.33, 0.33}, {u"Date"_s, u"Montant"_s, u"Méthode"_s},
+                   paymentRows);
     } else {
-        y += paintText(painter, u"Aucun paiement enregistré pour cette commande"_s, sheetFont(12),
-                       QRectF(left, y, width, 0), Qt::AlignHCenter);
+        paintLine(pages, 15, u"Aucun paiement enregistré pour cette commande"_s, sheetFont(12), Qt::AlignHCenter);
     }
-    y += 15;
-    paintText(painter, u"Total Commande : "_s + QString::number(content.total, 'f', 2) + u" XOF"_s, sheetFont(11, true),
-              QRectF(left, y, width, 0), Qt::AlignRight);
+    paintLine(pages, 15, u"Total Commande : "_s + QString::number(content.total, 'f', 2) + u" XOF"_s,
+              sheetFont(11, true), Qt::AlignRight);
     painter.restore();
 }
 
@@ -355,7 +417,7 @@ QByteArray toPdf(const Content &content)
         QPainter painter(&writer);
         const double scale = writer.resolution() / 72.0;
         painter.scale(scale, scale);
-        paint(painter, content);
+        paint(painter, writer, content);
     }
     return bytes;
 }

@@ -13,11 +13,13 @@
 #include <optional>
 
 class QObject;
+class QPagedPaintDevice;
 class QPainter;
 
-// The order sheet: one A5 landscape page that describes an order for its customer (the workshop, the order's
-// number and dates, the customer, the items, the payments recorded and the total). One routine paints it, for the
-// PDF writer and for the printer alike.
+// The order sheet: an A5 landscape page that describes an order for its customer (the workshop, the order's
+// number and dates, the customer, the items, the payments recorded and the total), going on to further pages of
+// the same layout when the order's rows do not fit on one. One routine paints it, for the PDF writer and for the
+// printer alike.
 namespace order_sheet {
 
 // The page in points: A5 landscape (210 × 148 mm) with 2 cm margins on every side.
@@ -61,8 +63,10 @@ QCoro::Task<QImage> fetchLogo(std::optional<QString> path, const QObject *scope 
 // Reads the signed-in user and the transaction list as they stand now, then fetches the logo for `scope`.
 QCoro::Task<Content> collect(Order order, const QObject *scope = nullptr);
 
-// Paints the page on `painter`, whose unit is the point with the origin at the page's top-left corner.
-void paint(QPainter &painter, const Content &content);
+// Paints the sheet on `painter`, whose unit is the point with the origin at the page's top-left corner, starting
+// the further pages it needs on `device`, the one being painted. The header is on the first page only; a table
+// that goes on to a new page starts it with its header row again.
+void paint(QPainter &painter, QPagedPaintDevice &device, const Content &content);
 
 // The document's bytes: the page painted by the PDF writer, its fonts embedded as subsets.
 QByteArray toPdf(const Content &content);

@@ -105,7 +105,7 @@ QCoro::Task<void> printCommande(QWidget *screen, Order order)
         co_return;
     const double scale = printer.resolution() / 72.0;
     painter.scale(scale, scale);
-    order_sheet::paint(painter, *content);
+    order_sheet::paint(painter, printer, *content);
     painter.end();
 }
 

@@ -11,7 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int cycleMilliseconds = 1333 * 4;
-constexpr int strokeWidth = 4;
 } // namespace
 
 ProgressSpinner::ProgressSpinner(const QColor &colour, QWidget *parent)
@@ -32,6 +31,12 @@ ProgressSpinner::ProgressSpinner(const QColor &colour, QWidget *parent)
 void ProgressSpinner::setColour(const QColor &colour)
 {
     m_colour = colour;
+    update();
+}
+
+void ProgressSpinner::setStrokeWidth(qreal width)
+{
+    m_strokeWidth = width;
     update();
 }
 
@@ -63,11 +68,11 @@ void ProgressSpinner::paintEvent(QPaintEvent *)
     const double start = rotation + tail;
     const double span = std::max(10.0, head - tail);
 
-    const int side = std::min(width(), height()) - strokeWidth;
+    const qreal side = std::min(width(), height()) - m_strokeWidth;
     const QRectF circle((width() - side) / 2.0, (height() - side) / 2.0, side, side);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(colour(), strokeWidth);
+    QPen pen(colour(), m_strokeWidth);
     pen.setCapStyle(Qt::FlatCap);
     painter.setPen(pen);
     // Qt counts angles in sixteenths of a degree, anticlockwise from three o'clock; the arc turns clockwise.

@@ -15,6 +15,8 @@ public:
     explicit ProgressSpinner(const QColor &colour = QColor(), QWidget *parent = nullptr);
 
     void setColour(const QColor &colour);
+    // The arc's thickness: 4 by default, 2.5 for a pull indicator.
+    void setStrokeWidth(qreal width);
     // The colour the arc is painted in.
     QColor colour() const;
 
@@ -28,5 +30,6 @@ protected:
 
 private:
     QColor m_colour;
+    qreal m_strokeWidth = 4;
     QVariantAnimation *m_ticker;
 };

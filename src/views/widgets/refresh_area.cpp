@@ -107,6 +107,7 @@ RefreshArea::RefreshArea(QAbstractScrollArea *content, const QColor &colour, QWi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_content);
 
+    m_spinner->setStrokeWidth(2.5);
     m_spinner->setGeometry(8, 7, puckSide - 16, puckSide - 16);
     m_puck->hide();
     m_puck->raise();

@@ -26,9 +26,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -36,6 +38,44 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString selectionTitle = u"Choisir les catégories"_s;
+
+// The picker's tick box: the style's box, filled indigo with a white tick when ticked.
+class TickBox final : public QCheckBox
+{
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (!isChecked()) {
+            QCheckBox::paintEvent(event);
+            return;
+        }
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QRectF box = QRectF(style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this))
+                               .adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if ((option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange)) {
+            painter.setPen(QPen(colours::indigo, 1.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(box.adjusted(-2, -2, 2, 2), 3, 3);
+        }
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colours::indigo);
+        painter.drawRoundedRect(box, 2, 2);
+        QPen tick(colours::white, qMax(1.5, box.height() * 0.14));
+        tick.setCapStyle(Qt::RoundCap);
+        tick.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(tick);
+        const auto at
+            = [&box](qreal x, qreal y) { return QPointF(box.left() + x * box.width(), box.top() + y * box.height()); };
+        const QPointF points[] = {at(0.22, 0.52), at(0.42, 0.72), at(0.78, 0.3)};
+        painter.drawPolyline(points, 3);
+    }
+};
 
 // A row of the picker: a tap anywhere on it toggles its tick box.
 class TickRow final : public QWidget
@@ -196,7 +236,7 @@ QWidget *ModelCategoriesScreen::buildList(const QList<CatalogueModelCategory> &c
             column->addWidget(row);
             continue;
         }
-        auto *box = new QCheckBox();
+        auto *box = new TickBox();
         box->setObjectName(u"categoryCheckBox"_s);
         box->setAccessibleName(name);
         auto *row = new TickRow(box, content);
