@@ -1139,7 +1139,8 @@ private:
         if (place.opener.isEmpty())
             return page;
         auto *opener = page->findChild<QAbstractButton *>(place.opener);
-        if (!opener)
+        // The sheet of the row before is gone, not only closed.
+        if (!opener || !QTest::qWaitFor([] { return !BottomSheet::current(); }))
             return nullptr;
         opener->click();
         if (!QTest::qWaitFor([] { return BottomSheet::current() && BottomSheet::current()->isOpen(); }))
