@@ -1133,18 +1133,28 @@ private:
                 return !view->isVisible() || view->branch() != AsyncValueView::Branch::Loading;
             });
         });
-        if (!loaded)
+        if (!loaded) {
+            qWarning("the page did not load");
             return nullptr;
+        }
         QTest::qWait(50);
         if (place.opener.isEmpty())
             return page;
-        auto *opener = page->findChild<QAbstractButton *>(place.opener);
+        QAbstractButton *opener = nullptr;
+        const bool shown = QTest::qWaitFor([&] {
+            opener = page->findChild<QAbstractButton *>(place.opener);
+            return opener && opener->isVisible();
+        });
         // The sheet of the row before is gone, not only closed.
-        if (!opener || !QTest::qWaitFor([] { return !BottomSheet::current(); }))
+        if (!shown || !QTest::qWaitFor([] { return !BottomSheet::current(); })) {
+            qWarning("no %s", qPrintable(place.opener));
             return nullptr;
+        }
         opener->click();
-        if (!QTest::qWaitFor([] { return BottomSheet::current() && BottomSheet::current()->isOpen(); }))
+        if (!QTest::qWaitFor([] { return BottomSheet::current() && BottomSheet::current()->isOpen(); })) {
+            qWarning("the sheet did not open");
             return nullptr;
+        }
         QTest::qWait(50);
         return BottomSheet::current()->panel();
     }
