@@ -18,6 +18,7 @@
 #include "views/placeholder_screen.h"
 #include "views/theme.h"
 #include "views/widgets/card.h"
+#include "views/widgets/keyboard_focus.h"
 #include "views/widgets/message_area.h"
 #include "views/widgets/pressable.h"
 #include "views/widgets/shades.h"
@@ -82,59 +83,6 @@ protected:
         fade.setColorAt(0.5, shades::withOpacity(colours::lightGrey, 0.45));
         fade.setColorAt(1, shades::withOpacity(colours::lightGrey, 0.0));
         painter.fillRect(rect(), fade);
-    }
-};
-
-// Marks a tab with the focus style only while it holds the keyboard's focus: a tab keeps the focus when another
-// is clicked (buttons take the focus from Tab only), and two tabs would then look chosen.
-class KeyboardFocusMark final : public QObject
-{
-public:
-    explicit KeyboardFocusMark(QWidget *bar) : QObject(bar) { }
-
-    void watch(QToolButton *tab) { tab->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *tab = qobject_cast<QToolButton *>(watched);
-        if (!tab)
-            return false;
-        switch (event->type()) {
-        case QEvent::FocusIn: {
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            mark(tab,
-                 reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason
-                     || tab->window()->testAttribute(Qt::WA_KeyboardFocusChange));
-            break;
-        }
-        case QEvent::FocusOut:
-            mark(tab, false);
-            break;
-        case QEvent::MouseButtonPress:
-            // The mouse works the bar: the focus, wherever it is on it, is no longer shown.
-            for (QToolButton *other : tab->parentWidget()->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
-                mark(other, false);
-            break;
-        case QEvent::KeyPress:
-            // Back to the keyboard: the focused tab shows it again.
-            mark(tab, tab->hasFocus());
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    static void mark(QToolButton *tab, bool shown)
-    {
-        if (tab->property("keyboardFocus").toBool() == shown)
-            return;
-        tab->setProperty("keyboardFocus", shown);
-        tab->style()->unpolish(tab);
-        tab->style()->polish(tab);
-        tab->update();
     }
 };
 

@@ -1,6 +1,7 @@
 #include "views/theme.h"
 
 #include "views/widgets/shades.h"
+#include "views/widgets/wheel_fields.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -358,6 +359,7 @@ public:
     void polish(QWidget *widget) override
     {
         QProxyStyle::polish(widget);
+        wheel_fields::guard(widget);
         if (auto *area = qobject_cast<QScrollArea *>(widget); area && isPage(area)) {
             area->setFrameShape(QFrame::NoFrame);
             area->viewport()->setAutoFillBackground(false);

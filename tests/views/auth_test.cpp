@@ -329,6 +329,21 @@ private Q_SLOTS:
         QCOMPARE(MessageArea::root()->current()->text, u"Welcome akossiwa.m"_s);
     }
 
+    // Return in the password field signs in as the button does, once: a second Return while the request runs sends
+    // nothing more.
+    void returnInThePasswordFieldSignsIn()
+    {
+        LoginScreen *login = openLogin();
+        testsupport::typeText(login->findChild<QLineEdit *>(u"usernameLineEdit"_s), u"amina"_s);
+        auto *password = login->findChild<QLineEdit *>(u"passwordLineEdit"_s);
+        testsupport::typeText(password, u"secret1"_s);
+        password->setFocus();
+        QTest::keyClick(password, Qt::Key_Return);
+        QTest::keyClick(password, Qt::Key_Enter, Qt::KeypadModifier);
+        QTRY_VERIFY(qobject_cast<MasterAppScreen *>(navigator()->currentPage()));
+        QCOMPARE(m_scene->countRequests(u"/api/login"_s), 1);
+    }
+
     void signInReloadsAnExistingUserHolder()
     {
         // A holder made before the sign-in (as after a sign-out in the same run) holds no user.

@@ -1,10 +1,26 @@
 // The shared view kit: page stack, message queue, confirmation dialog, the three-branch view and the colour
 // tokens of style sheets.
 
+#include "order_test_helpers.h"
 #include "screen_fixture.h"
+#include "staff_test_helpers.h"
+#include "typing.h"
 
+#include "models/catalogue.h"
+#include "views/commande/add_commande.h"
+#include "views/commande/commande_details.h"
+#include "views/commande/status_filter_bar.h"
 #include "views/constants.h"
+#include "views/customer/add_customer_screen.h"
+#include "views/customer/customer_infos_screen.h"
+#include "views/employee/employee_infos_screen.h"
+#include "views/employee/employees_screen.h"
+#include "views/finance/add_transaction_screen.h"
+#include "views/finance/transaction_details_screen.h"
+#include "views/home/catalogue/add_model.h"
+#include "views/home/change_password.h"
 #include "views/icons.h"
+#include "views/product/add_product.h"
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/async_value_view.h"
@@ -26,21 +42,31 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QImage>
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSpinBox>
 #include <QStringListModel>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QtMath>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -88,6 +114,65 @@ QString differenceOver(int allowed, const QImage &drawn, const QImage &reference
     }
     return worst <= allowed ? QString() : u"off by %1 at %2, %3"_s.arg(worst).arg(where.x()).arg(where.y());
 }
+
+// A notch of the mouse wheel over the middle of `widget`, as the window system gives it: it goes up to the parents
+// that `widget` leaves it to. Towards the user (`down`) or away.
+void turnWheel(QWidget *widget, bool down)
+{
+    const QPointF at = QRectF(widget->rect()).center();
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    // Straight to the application: sendEvent() would take the event's spontaneity away.
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(widget, &wheel);
+}
+
+// The vertical bar of the page or sheet that scrolls `widget`, if any.
+QScrollBar *scrollingBar(QWidget *widget)
+{
+    for (QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(up)) {
+            area->ensureWidgetVisible(widget);
+            return area->verticalScrollBar();
+        }
+    }
+    return nullptr;
+}
+
+// Tab from the control before `widget` in the focus chain, as the user moves to it from the keyboard.
+void tabInto(QWidget *widget)
+{
+    QWidget *before = widget->previousInFocusChain();
+    while (before != widget && !(before->isVisible() && before->isEnabled() && (before->focusPolicy() & Qt::TabFocus)))
+        before = before->previousInFocusChain();
+    before->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+}
+
+// A value of a field the wheel works, as text.
+QString valueOf(const QWidget *field)
+{
+    if (const auto *combo = qobject_cast<const QComboBox *>(field))
+        return combo->currentText();
+    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(field))
+        return spin->text();
+    if (const auto *slider = qobject_cast<const QAbstractSlider *>(field))
+        return QString::number(slider->value());
+    return {};
+}
+
+// Where a screen shows a form: the page pushed with its data, and the button that opens its sheet, if it is in one.
+struct FormPlace
+{
+    std::function<QWidget *(fakebackend::Store &)> page;
+    QString opener;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(FormPlace)
+
+namespace {
 
 } // namespace
 
@@ -822,7 +907,309 @@ private Q_SLOTS:
         QVERIFY2(std::abs(widest - stroke) < 0.4, qPrintable(QString::number(widest)));
     }
 
+    // A drop-down of a page or a sheet takes the wheel only once the user has focused it: until then the wheel turned
+    // over it scrolls what holds it and leaves its value. Every drop-down of the application, where it is shown.
+    void dropDownsTakeTheWheelOnlyOnceFocused_data()
+    {
+        QTest::addColumn<FormPlace>("place");
+        using fakebackend::Store;
+        using fakebackend::Table;
+        const auto customer = [](Store &store) {
+            return int(store.insert(Table::Customers, fakebackend::Json{{"atelier_id", 1}, {"name", "Awa"}})["id"]
+                           .get<qint64>());
+        };
+        const auto order = [](Store &store, bool sale) {
+            const qint64 id = ordertest::addOrder(store, 0, {{"status", "in_progress"}, {"total_cost", "10000.00"}});
+            if (sale)
+                ordertest::addSale(store, id, {{"paid_amount", "4000.00"}, {"status", "partially_paid"}});
+            return id;
+        };
+        QTest::newRow("employee entry") << FormPlace{[](Store &) { return new EmployeesScreen(u"Employés"_s); },
+                                                     u"addEmployeeToolButton"_s};
+        QTest::newRow("employee edit") << FormPlace{
+            [](Store &store) {
+                return new EmployeeInfosScreen(int(stafftest::addEmployee(store, {{"name", "Kofi"}})));
+            },
+            u"editEmployeePushButton"_s};
+        QTest::newRow("customer profile") << FormPlace{
+            [customer](Store &store) { return new CustomerInfosScreen(customer(store)); }, u"addProfilePushButton"_s};
+        QTest::newRow("order status") << FormPlace{
+            [order](Store &store) { return new CommandeDetailsScreen(int(order(store, false))); },
+            u"changeStatusPushButton"_s};
+        QTest::newRow("order collection")
+            << FormPlace{[order](Store &store) { return new CommandeDetailsScreen(int(order(store, false))); },
+                         u"collectPushButton"_s};
+        QTest::newRow("order payment") << FormPlace{
+            [order](Store &store) { return new CommandeDetailsScreen(int(order(store, true))); },
+            u"paymentPushButton"_s};
+        QTest::newRow("transaction payment") << FormPlace{
+            [](Store &store) {
+                const qint64 id
+                    = ordertest::addOrder(store, 0, {{"status", "in_progress"}, {"total_cost", "10000.00"}});
+                return new TransactionDetailsScreen(
+                    int(ordertest::addSale(store, id, {{"paid_amount", "4000.00"}, {"status", "partially_paid"}})));
+            },
+            u"recordPaymentPushButton"_s};
+        QTest::newRow("salary payment") << FormPlace{
+            [](Store &) { return new AddTransactionScreen(u"Payer un salaire"_s); }, QString()};
+        QTest::newRow("order entry") << FormPlace{[](Store &) { return new AddCommandeScreen(); }, QString()};
+        QTest::newRow("model entry") << FormPlace{[](Store &) {
+                                                      Catalogue catalogue;
+                                                      catalogue.id = 1;
+                                                      catalogue.name = u"Robes"_s;
+                                                      return new AddModelScreen(catalogue, std::nullopt);
+                                                  },
+                                                  QString()};
+        QTest::newRow("product entry") << FormPlace{[](Store &) { return new AddProduitServiceScreen(); }, QString()};
+    }
+
+    void dropDownsTakeTheWheelOnlyOnceFocused()
+    {
+        QFETCH(FormPlace, place);
+        QWidget *form = openForm(place);
+        QVERIFY(form);
+        const QList<QComboBox *> combos = form->findChildren<QComboBox *>();
+        QVERIFY(!combos.isEmpty());
+        for (QComboBox *combo : combos) {
+            const QByteArray name = combo->objectName().toUtf8();
+            QVERIFY2(combo->isVisible(), name);
+            QScrollBar *bar = scrollingBar(combo);
+            const bool scrolls = bar && bar->maximum() > bar->minimum();
+            // A turn that would change the value, in a direction the page can scroll.
+            const bool down = !scrolls || bar->value() < bar->maximum();
+            combo->setCurrentIndex(down ? 0 : combo->count() - 1);
+            const QString before = combo->currentText();
+            const int scrolled = bar ? bar->value() : 0;
+            turnWheel(combo, down);
+            QVERIFY2(combo->currentText() == before, name);
+            QVERIFY2(!combo->hasFocus() || QApplication::focusWidget() == combo, name);
+            if (scrolls)
+                QVERIFY2(bar->value() != scrolled, name);
+
+            // Reached by Tab, it takes the wheel.
+            scrollingBar(combo);
+            tabInto(combo);
+            QTRY_VERIFY2(combo->hasFocus(), name);
+            turnWheel(combo, down);
+            QVERIFY2(combo->currentText() != before, name);
+
+            // Clicked, too.
+            combo->setCurrentIndex(down ? 0 : combo->count() - 1);
+            form->setFocus(Qt::OtherFocusReason);
+            turnWheel(combo, down);
+            QVERIFY2(combo->currentText() == before, name);
+            QTest::mouseClick(combo, Qt::LeftButton);
+            combo->hidePopup();
+            QTRY_VERIFY2(combo->hasFocus(), name);
+            turnWheel(combo, down);
+            QVERIFY2(combo->currentText() != before, name);
+            form->setFocus(Qt::OtherFocusReason);
+        }
+    }
+
+    // The same rule for the other fields the wheel works, in a scrolling page.
+    void otherWheelFieldsTakeTheWheelOnlyOnceFocused_data()
+    {
+        QTest::addColumn<std::function<QWidget *()>>("make");
+        QTest::newRow("spin box") << std::function<QWidget *()>([] {
+            auto *spin = new QSpinBox();
+            spin->setRange(0, 10);
+            return spin;
+        });
+        QTest::newRow("date edit") << std::function<QWidget *()>([] { return new QDateEdit(QDate(2024, 3, 15)); });
+        QTest::newRow("slider") << std::function<QWidget *()>([] { return new QSlider(Qt::Horizontal); });
+    }
+
+    void otherWheelFieldsTakeTheWheelOnlyOnceFocused()
+    {
+        QFETCH(std::function<QWidget *()>, make);
+        auto *area = new QScrollArea();
+        area->setWidgetResizable(true);
+        auto *content = new QWidget();
+        auto *column = new QVBoxLayout(content);
+        auto *first = new QPushButton(u"Avant"_s);
+        column->addWidget(first);
+        QWidget *field = make();
+        column->addWidget(field);
+        column->addSpacing(2000);
+        area->setWidget(content);
+        m_scene->push(area);
+        QTRY_VERIFY(field->isVisible());
+        const QString before = valueOf(field);
+        turnWheel(field, false);
+        QCOMPARE(valueOf(field), before);
+        QCOMPARE(area->verticalScrollBar()->value(), 0);
+        turnWheel(field, true);
+        QCOMPARE(valueOf(field), before);
+        QVERIFY(area->verticalScrollBar()->value() > 0);
+        area->verticalScrollBar()->setValue(0);
+        first->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(first, Qt::Key_Tab);
+        QTRY_VERIFY(field->hasFocus());
+        turnWheel(field, false);
+        QVERIFY(valueOf(field) != before);
+    }
+
+    // Return in a field of a form presses its main button, as the button's click does; a multi-line field keeps it.
+    void returnPressesTheMainButton_data()
+    {
+        QTest::addColumn<FormPlace>("place");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("button");
+        using fakebackend::Store;
+        QTest::newRow("password change") << FormPlace{[](Store &) { return new ChangePasswordScreen(); }, QString()}
+                                         << u"confirmationLineEdit"_s << u"savePushButton"_s;
+        QTest::newRow("customer entry") << FormPlace{[](Store &) { return new AddCustomerScreen(); }, QString()}
+                                        << QString() << u"savePushButton"_s;
+        QTest::newRow("salary payment") << FormPlace{[](Store &) {
+                                                         return new AddTransactionScreen(u"Payer un salaire"_s);
+                                                     },
+                                                     QString()}
+                                        << u"amountLineEdit"_s << u"savePushButton"_s;
+        QTest::newRow("order entry") << FormPlace{[](Store &) { return new AddCommandeScreen(); }, QString()}
+                                     << u"advanceLineEdit"_s << u"saveOrderPushButton"_s;
+        QTest::newRow("product entry") << FormPlace{[](Store &) { return new AddProduitServiceScreen(); }, QString()}
+                                       << QString() << u"savePushButton"_s;
+        QTest::newRow("employee entry") << FormPlace{[](Store &) { return new EmployeesScreen(u"Employés"_s); },
+                                                     u"addEmployeeToolButton"_s}
+                                        << QString() << u"saveEmployeePushButton"_s;
+        QTest::newRow("order status, its drop-down")
+            << FormPlace{[](Store &store) {
+                             return new CommandeDetailsScreen(int(ordertest::addOrder(
+                                 store, 0, {{"status", "in_progress"}, {"total_cost", "10000.00"}})));
+                         },
+                         u"changeStatusPushButton"_s}
+            << u"statusComboBox"_s << u"saveStatusPushButton"_s;
+        QTest::newRow("order collection")
+            << FormPlace{[](Store &store) {
+                             return new CommandeDetailsScreen(int(ordertest::addOrder(
+                                 store, 0, {{"status", "in_progress"}, {"total_cost", "10000.00"}})));
+                         },
+                         u"collectPushButton"_s}
+            << u"amountLineEdit"_s << u"saveCollectionPushButton"_s;
+        QTest::newRow("transaction payment")
+            << FormPlace{[](Store &store) {
+                             const qint64 id = ordertest::addOrder(
+                                 store, 0, {{"status", "in_progress"}, {"total_cost", "10000.00"}});
+                             return new TransactionDetailsScreen(int(ordertest::addSale(
+                                 store, id, {{"paid_amount", "4000.00"}, {"status", "partially_paid"}})));
+                         },
+                         u"recordPaymentPushButton"_s}
+            << u"paymentAmountLineEdit"_s << u"savePaymentPushButton"_s;
+    }
+
+    void returnPressesTheMainButton()
+    {
+        QFETCH(FormPlace, place);
+        QFETCH(QString, field);
+        QFETCH(QString, button);
+        QWidget *form = openForm(place);
+        QVERIFY(form);
+        auto *main = form->findChild<QAbstractButton *>(button);
+        QVERIFY(main);
+        QWidget *typedIn = field.isEmpty() ? form->findChild<QLineEdit *>() : form->findChild<QWidget *>(field);
+        QVERIFY(typedIn);
+        QSignalSpy pressed(main, &QAbstractButton::clicked);
+        // A multi-line field takes Return for its new lines.
+        if (auto *lines = form->findChild<QPlainTextEdit *>()) {
+            lines->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(lines, Qt::Key_Return);
+            QCOMPARE(pressed.count(), 0);
+        }
+        typedIn->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(typedIn->hasFocus());
+        QTest::keyClick(typedIn, Qt::Key_Return);
+        QTRY_COMPARE(pressed.count(), 1);
+    }
+
+    // A filter chip shows the focus ring only while the keyboard's focus is on it: pressed with the mouse, it looks
+    // as chosen and nothing more.
+    void filterChipsRingOnlyTheKeyboardsFocus()
+    {
+        auto *bar = m_scene->push(new StatusFilterBar({u"Tous"_s, u"En cours"_s, u"Livrée"_s},
+                                                      {u"allChip"_s, u"progressChip"_s, u"deliveredChip"_s}));
+        QList<ChoiceChipButton *> chips = bar->chips();
+        QTRY_VERIFY(chips.at(1)->isVisible());
+        const auto look = [](QWidget *chip) { return chip->grab().toImage(); };
+        QTest::mouseClick(chips.at(1), Qt::LeftButton);
+        QTRY_COMPARE(bar->selected(), u"En cours"_s);
+        QVERIFY(chips.at(1)->hasFocus());
+        const QImage pressed = look(chips.at(1));
+        chips.at(0)->setFocus(Qt::OtherFocusReason);
+        QVERIFY(!chips.at(1)->hasFocus());
+        const QImage plain = look(chips.at(1));
+        QCOMPARE(differenceOver(0, pressed, plain), QString());
+
+        // Reached from the keyboard, it shows the ring.
+        chips.at(1)->setFocus(Qt::TabFocusReason);
+        QVERIFY(differenceOver(0, plain, look(chips.at(1))) != QString());
+    }
+
+    // The error line of a watched value is read, not edited: the mouse selects it, but neither a click nor Tab puts
+    // the focus or a text cursor in it, and assistive technologies read it.
+    void errorLineIsReadNotEdited()
+    {
+        auto *host = new QWidget();
+        auto *column = new QVBoxLayout(host);
+        auto *before = new QPushButton(u"Avant"_s);
+        auto *view = new AsyncValueView(AsyncValueView::Style::standard());
+        auto *after = new QPushButton(u"Après"_s);
+        column->addWidget(before);
+        column->addWidget(view, 1);
+        column->addWidget(after);
+        m_scene->push(host);
+        view->showError(u"Erreur de connexion/communication avec server"_s);
+        auto *error = view->findChild<QLabel *>(u"errorLabel"_s);
+        QTRY_VERIFY(error->isVisible());
+        QVERIFY(error->textInteractionFlags() & Qt::TextSelectableByMouse);
+        QTest::mouseClick(error, Qt::LeftButton, {}, error->rect().center());
+        QVERIFY(!error->hasFocus());
+        before->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QTRY_VERIFY(after->hasFocus());
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(error);
+        QVERIFY(read);
+        QCOMPARE(read->text(QAccessible::Name), u"Erreur : Erreur de connexion/communication avec server"_s);
+    }
+
 private:
+    // `place`'s page pushed with its data, on a window short enough for its form to scroll; its sheet opened when it
+    // has one: the sheet's panel, else the page.
+    QWidget *openForm(const FormPlace &place)
+    {
+        m_scene->window()->resize(480, 480);
+        QWidget *page = m_scene->push(place.page(m_scene->store()));
+        const bool loaded = QTest::qWaitFor([page] {
+            return std::ranges::all_of(page->findChildren<AsyncValueView *>(), [](const AsyncValueView *view) {
+                return !view->isVisible() || view->branch() != AsyncValueView::Branch::Loading;
+            });
+        });
+        if (!loaded) {
+            qWarning("the page did not load");
+            return nullptr;
+        }
+        QTest::qWait(50);
+        if (place.opener.isEmpty())
+            return page;
+        QAbstractButton *opener = nullptr;
+        const bool shown = QTest::qWaitFor([&] {
+            opener = page->findChild<QAbstractButton *>(place.opener);
+            return opener && opener->isVisible();
+        });
+        // The sheet of the row before is gone, not only closed.
+        if (!shown || !QTest::qWaitFor([] { return !BottomSheet::current(); })) {
+            qWarning("no %s", qPrintable(place.opener));
+            return nullptr;
+        }
+        opener->click();
+        if (!QTest::qWaitFor([] { return BottomSheet::current() && BottomSheet::current()->isOpen(); })) {
+            qWarning("the sheet did not open");
+            return nullptr;
+        }
+        QTest::qWait(50);
+        return BottomSheet::current()->panel();
+    }
+
     std::unique_ptr<testsupport::ScreenScene> m_scene;
 };
 

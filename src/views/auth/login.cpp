@@ -66,6 +66,7 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     m_login = form_page::SaveButton(form, u"Se connecter"_s, colours::indigo, u"loginProgressSpinner"_s,
                                     u"loginPushButton"_s, icons::icon(icons::login, colours::white));
     m_login.addTo(column);
+    form_page::pressedByReturn(form, m_login.button());
     column->addSpacing(16);
     connect(m_login.button(), &QPushButton::clicked, this, [this] {
         if (!m_login.isBusy() && validateForm())

@@ -171,6 +171,7 @@ void openEntrySheet(QWidget *context, const QString &name, const QString &title,
     add->setMinimumHeight(46);
     add->setCursor(Qt::PointingHandCursor);
     body->addWidget(add);
+    form_page::pressedByReturn(panel, add);
 
     QPointer<BottomSheet> open(sheet);
     QObject::connect(add, &QPushButton::clicked, sheet, [open, required, description, added] {
@@ -272,6 +273,7 @@ AddCommandeScreen::AddCommandeScreen(QWidget *parent) : QWidget(parent)
     m_save = form_page::SaveButton(form, u"Enregistrer la commande"_s, colours::indigo, u"addCommandeProgressSpinner"_s,
                                    u"saveOrderPushButton"_s, icons::icon(icons::save, colours::white));
     m_save.addTo(column);
+    form_page::pressedByReturn(form, m_save.button());
     column->addStretch(1);
     connect(m_save.button(), &QPushButton::clicked, this, &AddCommandeScreen::save);
 

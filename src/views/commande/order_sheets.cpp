@@ -16,6 +16,7 @@
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/day_picker.h"
 #include "views/widgets/field_icons.h"
+#include "views/widgets/form_page.h"
 #include "views/widgets/labels.h"
 #include "views/widgets/outcome.h"
 #include "views/widgets/shades.h"
@@ -173,6 +174,7 @@ void OrderActions::openStatusBottomSheet(const Order &order)
     QPushButton *save = saveButton(u"Enregistrer"_s, u"saveStatusPushButton"_s, panel);
     body->addSpacing(4);
     body->addWidget(save);
+    form_page::pressedByReturn(panel, save);
     connect(save, &QPushButton::clicked, this, [this, order] { saveStatus(order); });
 
     m_status = StatusSheet{sheet, status, statusError, save};
@@ -318,6 +320,7 @@ void OrderActions::openMoneySheet(const QString &saveText, const QString &saveNa
     QPushButton *save = saveButton(saveText, saveName, m_money.sheet->panel());
     m_money.sheet->body()->addSpacing(4);
     m_money.sheet->body()->addWidget(save);
+    form_page::pressedByReturn(m_money.sheet->panel(), save);
     m_money.save = save;
     connect(save, &QPushButton::clicked, this, [this, amountMissing, dateMissing, send] {
         if (m_sending || !m_money.sheet || !checkMoneyForm(amountMissing, dateMissing))

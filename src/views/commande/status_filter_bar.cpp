@@ -3,6 +3,7 @@
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/chip.h"
+#include "views/widgets/keyboard_focus.h"
 #include "views/widgets/shades.h"
 
 #include <QButtonGroup>
@@ -68,7 +69,7 @@ void ChoiceChipButton::paintEvent(QPaintEvent *)
         painter.drawText(QRect(10, (height() - checkSize) / 2, checkSize, checkSize), Qt::AlignCenter,
                          icons::glyph(icons::check));
     }
-    if (hasFocus()) {
+    if (KeyboardFocusMark::isMarked(this)) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(isChecked() ? shades::indigo900 : colours::indigo, 2));
         painter.setBrush(Qt::NoBrush);
@@ -104,9 +105,12 @@ StatusFilterBar::StatusFilterBar(const QStringList &labels, const QStringList &o
     layout->setContentsMargins(12, 8, 12, 10);
     layout->setSpacing(6);
     m_group->setExclusive(true);
+    // The ring shows where the keyboard is, not where the mouse pressed: the chosen chip shows by its colour.
+    auto *focusMark = new KeyboardFocusMark(this);
     for (qsizetype i = 0; i < labels.size(); ++i) {
         auto *chipButton = new ChoiceChipButton(labels.at(i), row);
         chipButton->setObjectName(objectNames.value(i));
+        focusMark->watch(chipButton);
         m_group->addButton(chipButton);
         m_chips.append(chipButton);
         layout->addWidget(chipButton);

@@ -103,6 +103,7 @@ AddCustomerScreen::AddCustomerScreen(QWidget *parent) : QWidget(parent)
 
     m_save = form_page::SaveButton(form, u"Enregistrer"_s, colours::orange, u"addCustomerProgressSpinner"_s);
     m_save.addTo(column);
+    form_page::pressedByReturn(form, m_save.button());
     column->addStretch(1);
     connect(m_save.button(), &QPushButton::clicked, this, [this] {
         if (!m_save.isBusy() && validateForm())

@@ -184,6 +184,7 @@ AddMeasurementScreen::AddMeasurementScreen(std::optional<Measurement> measuremen
     m_save = form_page::SaveButton(form, u"Enregistrer"_s, colours::orange, u"addMeasurementProgressSpinner"_s,
                                    u"savePushButton"_s, icons::icon(icons::save, colours::white));
     m_save.addTo(column);
+    form_page::pressedByReturn(form, m_save.button());
     column->addStretch(1);
     connect(m_save.button(), &QPushButton::clicked, this, [this] { save(); });
 

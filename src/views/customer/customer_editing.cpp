@@ -201,6 +201,7 @@ void CustomerEditing::openEditBottomSheet(const Customer &customer)
     m_sheet->save.setBusy(m_busy);
     column->addSpacing(8);
     m_sheet->save.addTo(column);
+    form_page::pressedByReturn(form, m_sheet->save.button());
     connect(m_sheet->save.button(), &QPushButton::clicked, this, [this, customer] { saveCustomer(customer); });
     sheet->open();
 }
@@ -271,6 +272,7 @@ void CustomerEditing::openAddEditProfileBottomSheet(const Customer &customer,
     m_sheet->save.setBusy(m_busy);
     column->addSpacing(8);
     m_sheet->save.addTo(column);
+    form_page::pressedByReturn(form, m_sheet->save.button());
 
     // Picked by the user only: the sheet's own filling above changes nothing.
     connect(m_sheet->relation, &QComboBox::activated, this,

@@ -94,6 +94,7 @@ EmployeeForm::EmployeeForm(const QString &phoneHint, const QString &saveText, QW
 
     column->addSpacing(8);
     m_save.addTo(column);
+    form_page::pressedByReturn(this, m_save.button());
     connect(m_save.button(), &QPushButton::clicked, this, &EmployeeForm::saveRequested);
 
     clearEntry();

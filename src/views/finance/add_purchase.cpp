@@ -179,6 +179,7 @@ AddPurchaseScreen::AddPurchaseScreen(QWidget *parent)
     connect(m_save.button(), &QPushButton::clicked, this, [this] { savePurchase(); });
     panel->addSpacing(4);
     m_save.addTo(panel);
+    form_page::pressedByReturn(lower, m_save.button());
     column->addWidget(lower);
 
     const QString zero = decimal::toWire(0);

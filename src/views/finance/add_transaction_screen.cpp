@@ -152,6 +152,7 @@ AddTransactionScreen::AddTransactionScreen(const QString &title, QWidget *parent
     m_save = form_page::SaveButton(form, u"Enregistrer"_s, colours::indigo, u"addTransactionProgressSpinner"_s,
                                    u"savePushButton"_s, icons::icon(icons::save, colours::white));
     m_save.addTo(column);
+    form_page::pressedByReturn(form, m_save.button());
     column->addStretch(1);
     connect(m_save.button(), &QPushButton::clicked, this, &AddTransactionScreen::save);
 }

@@ -21,6 +21,7 @@
 #include "views/widgets/confirmation_dialog.h"
 #include "views/widgets/day_picker.h"
 #include "views/widgets/field_icons.h"
+#include "views/widgets/form_page.h"
 #include "views/widgets/linear_progress.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/outcome.h"
@@ -567,6 +568,7 @@ void TransactionDetailsScreen::openPaymentBottomSheet(const Transaction &transac
     const int id = transaction.id.value_or(0);
     connect(save, &QPushButton::clicked, this, [this, id] { addPaymentToTransaction(id); });
     form->addWidget(save);
+    form_page::pressedByReturn(sheet->panel(), save);
     save->setEnabled(!m_paying);
     m_saveButton = save;
 

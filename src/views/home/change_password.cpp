@@ -45,6 +45,7 @@ ChangePasswordScreen::ChangePasswordScreen(QWidget *parent) : QWidget(parent)
     // Over the shared look of primary buttons: a larger, heavier label.
     theme::setOwnStyleSheet(m_save.button(), u"QPushButton { font-size: 18px; font-weight: 600; }"_s);
     m_save.addTo(column);
+    form_page::pressedByReturn(form, m_save.button());
     column->addStretch(1);
     connect(m_save.button(), &QPushButton::clicked, this, [this] {
         if (!m_save.isBusy() && validateForm())

@@ -114,6 +114,7 @@ AddProduitServiceScreen::AddProduitServiceScreen(QWidget *parent)
     m_save = form_page::SaveButton(form, u"Enregistrer"_s, colours::orange, u"addProductProgressSpinner"_s);
     theme::setOwnStyleSheet(m_save.button(), u"QPushButton { border-radius: 10px; font-size: 16px; }"_s);
     m_save.addTo(column);
+    form_page::pressedByReturn(form, m_save.button());
     column->addStretch(1);
 
     connect(m_kind, &QComboBox::currentIndexChanged, this, &AddProduitServiceScreen::setKind);

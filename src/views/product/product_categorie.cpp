@@ -340,6 +340,7 @@ void CategoryProductScreen::openBottomSheet()
                                                      u"categoryProgressSpinner"_s, u"saveCategoryPushButton"_s);
     theme::setOwnStyleSheet(m_save->button(), u"QPushButton { border-radius: 10px; }"_s);
     m_save->addTo(form);
+    form_page::pressedByReturn(sheet->panel(), m_save->button());
     m_save->setBusy(m_busy);
     connect(m_save->button(), &QPushButton::clicked, this, [this] {
         if (!m_busy && validateSheet())

@@ -42,7 +42,9 @@ AsyncValueView::AsyncValueView(const Style &style, QWidget *parent)
     m_error->setAlignment(Qt::AlignCenter);
     m_error->setWordWrap(true);
     m_error->setTextFormat(Qt::PlainText);
-    m_error->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Read, not edited: it can be selected and copied with the mouse, and takes neither the focus nor a text cursor.
+    m_error->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_error->setFocusPolicy(Qt::NoFocus);
     m_error->setMargin(16);
     if (style.errorColour) {
         QPalette palette = m_error->palette();

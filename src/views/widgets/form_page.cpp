@@ -8,10 +8,13 @@
 #include "views/widgets/progress_spinner.h"
 #include "views/widgets/shades.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -20,6 +23,46 @@
 using namespace Qt::StringLiterals;
 
 namespace form_page {
+
+namespace {
+
+// The Return of one form: the key comes here once the focused field has left it unused.
+class ReturnPresses final : public QObject
+{
+public:
+    ReturnPresses(QWidget *form, QAbstractButton *button) : QObject(form), m_button(button)
+    {
+        form->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !m_button)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        const QWidget *focused = QApplication::focusWidget();
+        if (qobject_cast<const QAbstractButton *>(focused) && focused != m_button)
+            return false;
+        // Held down, the key repeats: one press only.
+        if (!key->isAutoRepeat() && m_button->isVisible() && m_button->isEnabled())
+            m_button->click();
+        return true;
+    }
+
+private:
+    QPointer<QAbstractButton> m_button;
+};
+
+} // namespace
+
+void pressedByReturn(QWidget *form, QAbstractButton *button)
+{
+    new ReturnPresses(form, button);
+}
 
 void centreTitle(const Page &page)
 {

@@ -11,6 +11,7 @@
 #include "views/widgets/outlined_field.h"
 
 class AppBar;
+class QAbstractButton;
 class QComboBox;
 class ProgressSpinner;
 class QLabel;
@@ -79,6 +80,12 @@ Field passwordField(QWidget *parent, const QString &hint, const QString &name, c
 // caption being its buddy so that assistive technologies find it by that label; both added to `column`.
 QComboBox *choices(QWidget *parent, const QString &label, const QStringList &items, const QString &name,
                    QVBoxLayout *column);
+
+// Return (or Enter) typed in `form` presses `button`, its main button, as a dialog's default button is pressed: from a
+// line edit, a drop-down or any other field that leaves the key unused, while the button is shown and enabled (not
+// while a spinner stands in its place). A multi-line field keeps the key for its new lines, and a focused button
+// other than `button` is left to its own keys.
+void pressedByReturn(QWidget *form, QAbstractButton *button);
 
 // The page's main button (the primary look, 50 units high, named `buttonName`) and the spinner in `spinnerColour`
 // (named `spinnerName`) that stands in its place while the save runs.

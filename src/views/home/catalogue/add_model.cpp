@@ -102,6 +102,7 @@ AddModelScreen::AddModelScreen(std::optional<Catalogue> catalogue, std::optional
 
     m_save = std::make_unique<form_page::SaveButton>(form, u"Enregistrer"_s, colours::orange, u"saveSpinner"_s);
     m_save->addTo(column);
+    form_page::pressedByReturn(form, m_save->button());
     connect(m_save->button(), &QPushButton::clicked, this, &AddModelScreen::save);
     column->addStretch(1);
 

@@ -114,6 +114,7 @@ CatalogueForm catalogueForm(QWidget *context, const QString &title, const QStrin
     form.save = form_page::SaveButton(panel, buttonLabel, colours::indigo, u"catalogueSpinner"_s,
                                       u"saveCataloguePushButton"_s);
     form.save.addTo(body);
+    form_page::pressedByReturn(panel, form.save.button());
     QObject::connect(form.save.button(), &QPushButton::clicked, sheet, [submit] { submit(); });
     return form;
 }

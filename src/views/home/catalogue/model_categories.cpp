@@ -341,6 +341,7 @@ void ModelCategoriesScreen::openBottomSheet()
     spinner->hide();
     body->addWidget(save);
     body->addWidget(spinner, 0, Qt::AlignHCenter);
+    form_page::pressedByReturn(panel, save);
     m_save = save;
     m_saveSpinner = spinner;
     connect(save, &QPushButton::clicked, this, [this] {
