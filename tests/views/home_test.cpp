@@ -27,7 +27,6 @@
 #include "views/icons.h"
 #include "views/master_app.h"
 #include "views/my_app.h"
-#include "views/placeholder_screen.h"
 #include "views/splash_screen.h"
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"
@@ -604,9 +603,6 @@ private Q_SLOTS:
             QCOMPARE(pushed->findChild<AppBar *>()->title(), pushedTitle);
         } else if (auto *employees = qobject_cast<EmployeesScreen *>(pushed)) {
             QCOMPARE(employees->title(), pushedTitle);
-        } else if (auto *placeholder = qobject_cast<PlaceholderScreen *>(pushed)) {
-            QCOMPARE(placeholder->title(), pushedTitle);
-            QCOMPARE(textOf(placeholder, u"placeholderLabel"_s), u"Cet écran arrive bientôt."_s);
         } else {
             // A built screen, under its own title.
             QCOMPARE(pushed->findChild<AppBar *>()->title(), pushedTitle);

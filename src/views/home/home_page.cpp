@@ -10,7 +10,6 @@
 #include "views/home/compte.h"
 #include "views/home/dashboard_blocks.h"
 #include "views/icons.h"
-#include "views/placeholder_screen.h"
 #include "views/product/product_categorie.h"
 #include "views/product/products.h"
 #include "views/theme.h"
