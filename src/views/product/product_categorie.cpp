@@ -304,7 +304,7 @@ void CategoryProductScreen::pick(int row)
 
 void CategoryProductScreen::openBottomSheet()
 {
-    if (m_sheet)
+    if (BottomSheet::openAgain(m_sheet))
         return;
     auto *sheet = new BottomSheet(this);
     sheet->setAccessibleName(u"Ajouter une catégorie"_s);

@@ -260,7 +260,7 @@ void ModelCategoriesScreen::refreshSelection()
 
 void ModelCategoriesScreen::openBottomSheet()
 {
-    if (m_sheet)
+    if (BottomSheet::openAgain(m_sheet))
         return;
     auto *sheet = new BottomSheet(this, BottomSheet::Sizing{}, BottomSheet::Handle::Grey);
     sheet->setObjectName(u"categoryBottomSheet"_s);
