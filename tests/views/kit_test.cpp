@@ -433,8 +433,8 @@ private Q_SLOTS:
         since->dismiss();
     }
 
-    // The answer lands on a sheet set aside as on an open one: a success closes it, a failure leaves the sheet open
-    // when it was opened again, and ends it when it is still set aside.
+    // The answer lands on a sheet set aside as on an open one: a success closes it; after a failure it is kept with
+    // what it holds, open or set aside, and no longer sending: closed then, it closes for good.
     void setAsideSheetLands_data()
     {
         QTest::addColumn<bool>("succeeds");
@@ -461,13 +461,14 @@ private Q_SLOTS:
         QCOMPARE(testsupport::await(outcome->land(error, u"Enregistré"_s)), succeeds);
         QVERIFY(m_scene->waitForMessage(succeeds ? u"Enregistré"_s : u"Refusé"_s));
         outcome.reset();
-        if (succeeds || !openedAgain) {
+        if (succeeds) {
             QTRY_VERIFY(!sheet);
-        } else {
-            QVERIFY(sheet && sheet->isOpen() && !sheet->isSending());
-            QTest::keyClick(sheet, Qt::Key_Escape);
-            QTRY_VERIFY(!sheet);
+            return;
         }
+        QVERIFY(sheet && sheet->isOpen() == openedAgain && !sheet->isSending());
+        QVERIFY(BottomSheet::openAgain(sheet));
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        QTRY_VERIFY(!sheet);
     }
 
     // The handle drags a sheet down: a short pull gives it back its place, a long one closes it.

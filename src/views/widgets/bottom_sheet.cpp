@@ -95,14 +95,6 @@ void BottomSheet::setVeil(const QColor &colour)
     update();
 }
 
-void BottomSheet::setSending(bool sending)
-{
-    m_sending = sending;
-    // Closed by the user while its request was on its way: nothing is left to show once the request has ended.
-    if (!sending && m_setAside)
-        dismiss();
-}
-
 bool BottomSheet::openAgain(BottomSheet *sheet)
 {
     if (!sheet || sheet->m_closing)
@@ -123,7 +115,6 @@ void BottomSheet::open()
     if (m_closing)
         return;
     m_open = true;
-    m_setAside = false;
     openSheet() = this;
     if (!m_hold)
         m_hold = std::make_unique<WindowHold>(m_window, this);
@@ -146,7 +137,6 @@ void BottomSheet::dismiss()
         return;
     m_closing = true;
     m_open = false;
-    m_setAside = false;
     if (openSheet() == this)
         openSheet() = nullptr;
     hide();
@@ -161,9 +151,9 @@ void BottomSheet::closeByUser()
         dismiss();
         return;
     }
-    // Kept as it is, busy, for its screen to show again until the answer comes; what it covers is free meanwhile.
+    // Kept as it is, busy, for its screen to show again; what it covers is free meanwhile. After a failure it still
+    // holds what was typed, as an open sheet does.
     m_open = false;
-    m_setAside = true;
     if (openSheet() == this)
         openSheet() = nullptr;
     m_dragStartY = -1;

@@ -17,7 +17,7 @@ class WindowHold;
 //
 // The user closes a sheet whose request is on its way as any other, but the sheet is only set aside, as it is: its
 // screen opens it again through openAgain(), still busy, so that the same values are not sent twice, and the answer
-// closes it (or ends it, when it is still set aside) as if it had stayed open.
+// lands on it as if it had stayed open (a success closes it, a failure leaves it with what was typed).
 //
 // A sheet can also lie over one page only (it is then covered by the pages pushed above that page, and shows again
 // when they close), with a panel whose height is a share of the page's that its handle drags between two limits.
@@ -61,9 +61,8 @@ public:
     void setShare(double share);
     // The veil's colour (black at 32 % unless told otherwise).
     void setVeil(const QColor &colour);
-    // While a request sent from the sheet is on its way, closing it by the user sets it aside; once the request has
-    // ended, a sheet still set aside closes.
-    void setSending(bool sending);
+    // While a request sent from the sheet is on its way, closing it by the user sets it aside.
+    void setSending(bool sending) { m_sending = sending; }
     bool isSending() const { return m_sending; }
 
     // The sheet that is open now, if any.
@@ -98,6 +97,5 @@ private:
     bool m_open = false;
     bool m_closing = false;
     bool m_sending = false;
-    bool m_setAside = false;
     std::unique_ptr<WindowHold> m_hold;
 };
