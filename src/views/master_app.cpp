@@ -15,7 +15,6 @@
 #include "views/home/dashboard_blocks.h"
 #include "views/home/home_page.h"
 #include "views/icons.h"
-#include "views/placeholder_screen.h"
 #include "views/theme.h"
 #include "views/widgets/card.h"
 #include "views/widgets/keyboard_focus.h"

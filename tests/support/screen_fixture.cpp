@@ -11,6 +11,8 @@
 #include "views/widgets/navigator.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
@@ -297,6 +299,16 @@ std::optional<QString> shownText(const QWidget *widget)
 }
 
 } // namespace
+
+bool pressAccessibly(QWidget *control)
+{
+    QAccessibleInterface *face = control ? QAccessible::queryAccessibleInterface(control) : nullptr;
+    QAccessibleActionInterface *actions = face ? face->actionInterface() : nullptr;
+    if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+        return false;
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    return true;
+}
 
 QString textOf(const QWidget *root, const QString &objectName)
 {

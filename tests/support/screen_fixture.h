@@ -174,6 +174,9 @@ QImage freshPixels(QWidget *window);
 // Where two pictures differ first ("" when they are the same).
 QString firstDifference(const QImage &shown, const QImage &fresh);
 
+// Presses `control` as assistive technologies do, through its accessible press action; false when it offers none.
+bool pressAccessibly(QWidget *control);
+
 // The text a label, button, chip or line edit named `objectName` below `root` shows; "(none)" when there is none.
 QString textOf(const QWidget *root, const QString &objectName);
 // The texts of every such widget below `root`, in creation order.

@@ -29,6 +29,7 @@
 #include "views/home/catalogue/models_catalogue.h"
 #include "views/home/change_password.h"
 #include "views/home/compte.h"
+#include "views/home/home_page.h"
 #include "views/icons.h"
 #include "views/master_app.h"
 #include "views/product/add_product.h"
@@ -330,32 +331,50 @@ private Q_SLOTS:
         QTRY_COMPARE(frame()->currentIndex(), 1);
     }
 
-    // The transactions tab's entry sheet covers the whole frame: while it is open the tabs' accessible press does
-    // nothing (the sheet would stay over another tab, its options dead); once it is closed they switch again.
+    // The transactions tab's entry sheet and the home screen's drawer hold the whole frame: while one is open the
+    // tabs' accessible press does nothing (the sheet or the drawer would stay over another tab, its entries dead);
+    // once it is closed they switch again.
+    void tabsUnderAnOpenSheetCannotBePressed_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("opener");
+        QTest::newRow("transactions entry sheet") << 4 << u"addToolButton"_s;
+        QTest::newRow("home drawer") << 0 << u"menuToolButton"_s;
+    }
+
     void tabsUnderAnOpenSheetCannotBePressed()
     {
+        QFETCH(int, tab);
+        QFETCH(QString, opener);
         QVERIFY(startFrame());
-        QAccessibleActionInterface *finances = QAccessible::queryAccessibleInterface(tabButton(4))->actionInterface();
-        finances->doAction(QAccessibleActionInterface::pressAction());
-        QTRY_COMPARE(frame()->currentIndex(), 4);
-        auto *add = frame()->findChild<QToolButton *>(u"addToolButton"_s);
-        QVERIFY(add);
-        QAccessible::queryAccessibleInterface(add)->actionInterface()->doAction(
-            QAccessibleActionInterface::pressAction());
-        QTRY_VERIFY(BottomSheet::current());
-        QPointer<BottomSheet> sheet = BottomSheet::current();
+        QVERIFY(testsupport::pressAccessibly(tabButton(tab)));
+        QTRY_COMPARE(frame()->currentIndex(), tab);
+        QVERIFY(testsupport::pressAccessibly(frame()->currentPage()->findChild<QToolButton *>(opener)));
+        QPointer<QWidget> held;
+        if (tab == 0) {
+            auto *home = qobject_cast<HomeScreen *>(frame()->currentPage());
+            QVERIFY(home);
+            QTRY_VERIFY(home->isDrawerOpen());
+            held = home->findChild<QWidget *>(u"homeDrawer"_s);
+        } else {
+            QTRY_VERIFY(BottomSheet::current());
+            held = BottomSheet::current();
+        }
 
-        QAccessibleInterface *home = QAccessible::queryAccessibleInterface(tabButton(0));
-        home->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        const int other = tab == 0 ? 1 : 0;
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(tabButton(other));
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QTest::qWait(50);
-        QCOMPARE(frame()->currentIndex(), 4);
-        QVERIFY(sheet && sheet->isOpen());
-        QVERIFY(home->actionInterface()->actionNames().isEmpty());
+        QCOMPARE(frame()->currentIndex(), tab);
+        QVERIFY(held && held->isVisible());
+        QVERIFY(face->actionInterface()->actionNames().isEmpty());
+        tabButton(other)->setFocus();
+        QVERIFY(!tabButton(other)->hasFocus());
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QTRY_VERIFY(!sheet);
-        home->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QTRY_COMPARE(frame()->currentIndex(), 0);
+        QTRY_VERIFY(!held || !held->isVisible());
+        QVERIFY(testsupport::pressAccessibly(tabButton(other)));
+        QTRY_COMPARE(frame()->currentIndex(), other);
     }
 
     // A message shown over the frame sits above the tab bar, and the tabs take their clicks while it shows.

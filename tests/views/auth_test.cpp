@@ -1,6 +1,7 @@
 // Start-up routing, the sign-in form and what a sign-in stores, driven through the real window against the fake
 // back-end.
 
+#include "held_secret_store.h"
 #include "screen_fixture.h"
 #include "typing.h"
 
@@ -16,7 +17,6 @@
 #include "views/theme.h"
 #include "views/widgets/message_area.h"
 #include "views/widgets/navigator.h"
-#include "views/widgets/pending_result.h"
 #include "views/widgets/progress_spinner.h"
 
 #include <QFile>
@@ -37,40 +37,7 @@ using fakebackend::ScriptedReply;
 
 namespace {
 
-// Keeps secrets in memory; while closed, a write waits until the test opens it.
-class GatedSecretStore final : public SecretStore
-{
-public:
-    QCoro::Task<ReadResult> read(QString key) override
-    {
-        auto it = m_values.constFind(key);
-        co_return it == m_values.cend() ? ReadResult{Outcome::NotFound, {}} : ReadResult{Outcome::Done, *it};
-    }
-    QCoro::Task<Outcome> write(QString key, QString value) override
-    {
-        ++writesStarted;
-        if (!m_gate.isDone())
-            co_await m_gate;
-        m_values.insert(key, value);
-        co_return Outcome::Done;
-    }
-    QCoro::Task<Outcome> remove(QString key) override
-    {
-        m_values.remove(key);
-        co_return Outcome::Done;
-    }
-
-    void close() { m_gate = PendingResult<bool>(); }
-    void open() { m_gate.complete(true); }
-
-    int writesStarted = 0;
-
-private:
-    QHash<QString, QString> m_values;
-    PendingResult<bool> m_gate;
-};
-
-GatedSecretStore *g_secrets = nullptr;
+testsupport::HeldSecretStore *g_secrets = nullptr;
 
 QString formValue(const fakebackend::RecordedRequest &request, const QString &key)
 {
@@ -113,14 +80,14 @@ private Q_SLOTS:
     void initTestCase()
     {
         testsupport::prepareScreenProcess(false);
-        auto secrets = std::make_unique<GatedSecretStore>();
+        auto secrets = std::make_unique<testsupport::HeldSecretStore>();
         g_secrets = secrets.get();
         base_service::setSecretStore(std::move(secrets));
     }
 
     void init()
     {
-        g_secrets->open();
+        g_secrets->releaseWrites();
         testsupport::ScreenScene::Options options
             = testsupport::ScreenScene::withLastingMessages(testsupport::ScreenScene::withoutWindow());
         options.signedIn = false;
@@ -131,7 +98,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        g_secrets->open();
+        g_secrets->releaseWrites();
         m_scene.reset();
     }
 
@@ -279,7 +246,7 @@ private Q_SLOTS:
         LoginScreen *login = openLogin();
         testsupport::typeText(login->findChild<QLineEdit *>(u"usernameLineEdit"_s), u"  akossiwa  "_s);
         testsupport::typeText(login->findChild<QLineEdit *>(u"passwordLineEdit"_s), u"secret1"_s);
-        g_secrets->close();
+        g_secrets->holdWrites();
         QTest::mouseClick(login->findChild<QPushButton *>(u"loginPushButton"_s), Qt::LeftButton);
 
         // The token is written first; until it is, nothing else is stored and the sign-in screen stays, idle,
@@ -299,7 +266,7 @@ private Q_SLOTS:
              {base_service::userIdKey, base_service::atelierIdKey, base_service::atelierSlugKey, base_service::userKey})
             QVERIFY2(!base_service::preferences().contains(key), qPrintable(key));
 
-        g_secrets->open();
+        g_secrets->releaseWrites();
         QTRY_VERIFY(qobject_cast<MasterAppScreen *>(navigator()->currentPage()));
         QCOMPARE(navigator()->depth(), 1);
         QSettings &stored = base_service::preferences();

@@ -374,9 +374,11 @@ private Q_SLOTS:
         QCOMPARE(inSheet<QComboBox>(u"genderComboBox"_s)->currentText(), u"Femme"_s);
     }
 
-    // A profile on its way holds its sheet: Escape and the veil leave it open, nothing under it opens, and the answer
-    // closes that sheet. An answer that comes after the file closed lands all the same: told, the list reloaded.
-    void profileOnItsWayHoldsItsSheetAndLandsLate()
+    // A profile on its way: Escape closes its sheet and frees the file; the customer sheet opened meanwhile shows the
+    // spinner in place of its button (one change at a time); the profile sheet opened again is the one on its way,
+    // still busy, and the answer closes it. An answer that comes after the file closed lands all the same: told, the
+    // list reloaded.
+    void profileOnItsWayLetsTheFileGoAndLandsLate()
     {
         const qint64 id = addCustomer({{"name", "Awa"}, {"phone", "90000000"}});
         CustomerInfosScreen *file = openFile(id);
@@ -389,12 +391,20 @@ private Q_SLOTS:
         QTest::mouseClick(inSheet<QPushButton>(u"saveProfilePushButton"_s), Qt::LeftButton);
         QVERIFY(m_scene->waitForRequests(profilesPath, 1, "POST"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(!openSheet());
         file->findChild<QPushButton *>(u"editCustomerPushButton"_s)->click();
+        QVERIFY(openSheet() && openSheet() != sheet);
+        QVERIFY(inSheet(u"customerSaveProgressSpinner"_s)->isVisible());
+        QVERIFY(!inSheet(u"saveCustomerPushButton"_s)->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!openSheet());
+        QTest::mouseClick(control(file, u"addProfilePushButton"_s), Qt::LeftButton);
         QCOMPARE(openSheet(), sheet.data());
+        QVERIFY(inSheet(u"profileSaveProgressSpinner"_s)->isVisible());
         QVERIFY(m_scene->waitForMessage(u"Profil ajouté"_s));
         QTRY_VERIFY(!sheet);
         QVERIFY(!openSheet());
+        QCOMPARE(m_scene->countRequests(profilesPath, "POST"), 1);
 
         QTRY_VERIFY(control(file, u"addProfilePushButton"_s) && control(file, u"addProfilePushButton"_s)->isEnabled());
         QTest::mouseClick(control(file, u"addProfilePushButton"_s), Qt::LeftButton);

@@ -547,6 +547,63 @@ private Q_SLOTS:
         QTRY_COMPARE(testsupport::textOf(file, u"employeeNameLabel"_s), u"Kofi Mensah"_s);
     }
 
+    // A save on its way, driven through the accessibility tree: Escape closes the sheet, and the screen can be left by
+    // its back arrow; the answer is told and the list reloads all the same. Opened again before the answer, the
+    // sheet is the one on its way, its spinner in place of the button, nothing more is sent, and the answer closes it.
+    void saveOnItsWayLetsTheScreenGo_data()
+    {
+        QTest::addColumn<bool>("openedAgain");
+        QTest::newRow("screen left") << false;
+        QTest::newRow("sheet opened again") << true;
+    }
+
+    void saveOnItsWayLetsTheScreenGo()
+    {
+        QFETCH(bool, openedAgain);
+        EmployeesScreen *screen = m_scene->push(new EmployeesScreen(u"Employés"_s));
+        QVERIFY(waitForList(screen));
+        ScriptedReply slow = ScriptedReply::json(
+            200, Json{{"message", "Employé créé avec succès"}, {"employee", Json{{"id", 7}, {"name", "Sena"}}}});
+        slow.delayMs = 400;
+        m_scene->server().scriptNext("POST", u"/api/employees"_s, slow);
+        auto *add = screen->findChild<QToolButton *>(u"addEmployeeToolButton"_s);
+        QVERIFY(testsupport::pressAccessibly(add));
+        QTRY_VERIFY(BottomSheet::current());
+        QPointer<BottomSheet> sheet = BottomSheet::current();
+        EmployeeForm *form = screen->form();
+        testsupport::typeText(edit(form, u"employeeName"_s), u"Sena"_s);
+        testsupport::typeText(edit(form, u"employeePhone"_s), u"91"_s);
+        auto *save = form->findChild<QPushButton *>(u"saveEmployeePushButton"_s);
+        QVERIFY(testsupport::pressAccessibly(save));
+        QVERIFY(m_scene->waitForRequests(u"/api/employees"_s, 1, "POST"));
+        const int listLoads = m_scene->countRequests(listPath, "GET");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!BottomSheet::current());
+
+        if (openedAgain) {
+            QVERIFY(testsupport::pressAccessibly(add));
+            QCOMPARE(BottomSheet::current(), sheet.data());
+            QCOMPARE(edit(form, u"employeeName"_s)->text(), u"Sena"_s);
+            QVERIFY(!save->isVisible());
+            QVERIFY(form->findChild<QWidget *>(u"employeeSaveProgressSpinner"_s)->isVisible());
+        } else {
+            QVERIFY(testsupport::pressAccessibly(screen->findChild<QToolButton *>(u"backToolButton"_s)));
+            QTRY_COMPARE(m_scene->navigator()->depth(), 1);
+        }
+        QVERIFY(m_scene->waitForMessage(u"Employé créé avec succès"_s));
+        QCOMPARE(m_scene->messages().last().textColour, colours::green);
+        QVERIFY(m_scene->waitForRequests(listPath, listLoads + 1, "GET"));
+        QCOMPARE(m_scene->countRequests(u"/api/employees"_s, "POST"), 1);
+        if (openedAgain) {
+            QTRY_VERIFY(!sheet);
+            QVERIFY(!BottomSheet::current());
+            QVERIFY(testsupport::pressAccessibly(add));
+            QTRY_VERIFY(BottomSheet::current());
+            QCOMPARE(edit(form, u"employeeName"_s)->text(), QString());
+            QVERIFY(save->isVisible());
+        }
+    }
+
     // An answer that comes after the file closed is the server's all the same: it is told and the list reloads.
     void answerAfterTheFileClosed()
     {

@@ -1,6 +1,7 @@
 // The five-tab frame, the home screen's shell (app bar, drawer, loading and error states) and the dashboard,
 // driven through the real window against the fake back-end, with the clock fixed.
 
+#include "held_secret_store.h"
 #include "screen_fixture.h"
 #include "typing.h"
 
@@ -27,7 +28,6 @@
 #include "views/icons.h"
 #include "views/master_app.h"
 #include "views/my_app.h"
-#include "views/placeholder_screen.h"
 #include "views/splash_screen.h"
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"
@@ -521,6 +521,30 @@ private Q_SLOTS:
         QVERIFY(m_scene->server().requests().isEmpty());
     }
 
+    // "Se reconnecter" brings the sign-in screen even when the home screen went while the stored state was being
+    // cleared (another tab pressed meanwhile): the sign-in is over whatever became of the page.
+    void signInAgainWhenThePageWentMeanwhile()
+    {
+        fillWorkshop(m_scene->server().store());
+        m_scene->server().scriptNext("GET", u"/api/orders/1"_s, ScriptedReply::json(401, {{"message", "Non"}}));
+        startFrame();
+        QWidget *error = nullptr;
+        QTRY_VERIFY((error = home()->findChild<QWidget *>(u"ordersErrorView"_s)) && error->isVisible());
+        auto *secrets = new testsupport::HeldSecretStore();
+        base_service::setSecretStore(std::unique_ptr<SecretStore>(secrets));
+        secrets->holdRemovals();
+
+        QPointer<HomeScreen> page = home();
+        QVERIFY(testsupport::pressAccessibly(error->findChild<QPushButton *>(u"reconnectPushButton"_s)));
+        QTRY_COMPARE(secrets->removalsStarted, 1);
+        QVERIFY(testsupport::pressAccessibly(frame()->findChild<QToolButton *>(u"ordersTabToolButton"_s)));
+        QTRY_VERIFY(!page);
+        secrets->releaseRemovals();
+        QTRY_VERIFY(qobject_cast<LoginScreen *>(navigator()->currentPage()));
+        QCOMPARE(navigator()->depth(), 1);
+        QCOMPARE(testsupport::await(base_service::getToken()), QString());
+    }
+
     void failedTransactionListShowsOnlyTheErrorLine()
     {
         m_scene->server().scriptNext("GET", u"/api/transactions/1"_s, ScriptedReply::json(401, {{"message", "Non"}}));
@@ -604,9 +628,6 @@ private Q_SLOTS:
             QCOMPARE(pushed->findChild<AppBar *>()->title(), pushedTitle);
         } else if (auto *employees = qobject_cast<EmployeesScreen *>(pushed)) {
             QCOMPARE(employees->title(), pushedTitle);
-        } else if (auto *placeholder = qobject_cast<PlaceholderScreen *>(pushed)) {
-            QCOMPARE(placeholder->title(), pushedTitle);
-            QCOMPARE(textOf(placeholder, u"placeholderLabel"_s), u"Cet écran arrive bientôt."_s);
         } else {
             // A built screen, under its own title.
             QCOMPARE(pushed->findChild<AppBar *>()->title(), pushedTitle);

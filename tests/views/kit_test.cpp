@@ -47,6 +47,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -68,6 +69,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -468,22 +470,127 @@ private Q_SLOTS:
         QTRY_COMPARE(presses, 1);
     }
 
-    // A sheet whose request is on its way stays open whatever the user does; the answer closes it.
-    void sheetSendingCannotBeClosedByTheUser()
+    // A sheet whose request is on its way closes as any other, by Escape, the veil or its handle dragged down, and
+    // leaves what it covered free; its screen opens it again as it was, still sending. A sheet opened since is
+    // never touched by the answer.
+    void busySheetClosesAsAnyOther_data()
     {
+        QTest::addColumn<QString>("close");
+        QTest::addColumn<bool>("overPage");
+        QTest::newRow("Escape, over the window") << u"escape"_s << false;
+        QTest::newRow("veil, over the window") << u"veil"_s << false;
+        QTest::newRow("handle, over the window") << u"handle"_s << false;
+        QTest::newRow("handle, over a page") << u"handle"_s << true;
+    }
+
+    void busySheetClosesAsAnyOther()
+    {
+        QFETCH(QString, close);
+        QFETCH(bool, overPage);
+        auto *screen = new QWidget();
+        auto *other = new QPushButton(u"Ailleurs"_s, screen);
+        (new QVBoxLayout(screen))->addWidget(other);
+        int presses = 0;
+        connect(other, &QPushButton::clicked, this, [&presses] { ++presses; });
+        m_scene->push(screen);
+        QPointer<BottomSheet> sheet
+            = overPage ? new BottomSheet(screen, BottomSheet::Sizing{0.5, 0.4, 0.7}) : new BottomSheet(screen);
+        sheet->body()->addWidget(new QPushButton(u"Enregistrer"_s, sheet->panel()));
+        sheet->open();
+        auto outcome = std::make_unique<Outcome>(screen, sheet, Outcome::Landing{});
+        QVERIFY(sheet->isSending());
+
+        closeByUser(sheet, close);
+        QVERIFY(sheet && !sheet->isOpen() && !sheet->isVisible());
+        QVERIFY(!BottomSheet::current());
+        QVERIFY(testsupport::pressAccessibly(other));
+        QTRY_COMPARE(presses, 1);
+
+        QVERIFY(BottomSheet::openAgain(sheet));
+        QCOMPARE(BottomSheet::current(), sheet.data());
+        QVERIFY(sheet->isVisible() && sheet->isSending());
+        closeByUser(sheet, close);
+        QVERIFY(sheet && !sheet->isOpen());
+
+        QPointer<BottomSheet> since = new BottomSheet(screen);
+        since->open();
+        QVERIFY(testsupport::await(outcome->land(std::nullopt, u"Enregistré"_s)));
+        QTRY_VERIFY(!sheet);
+        QVERIFY(m_scene->waitForMessage(u"Enregistré"_s));
+        QVERIFY(since && since->isOpen());
+        QVERIFY(!BottomSheet::openAgain(sheet));
+        since->dismiss();
+    }
+
+    // The answer lands on a sheet set aside as on an open one: a success closes it; after a failure it is kept with
+    // what it holds, open or set aside, and no longer sending: closed then, it closes for good.
+    void setAsideSheetLands_data()
+    {
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<bool>("openedAgain");
+        QTest::newRow("success, set aside") << true << false;
+        QTest::newRow("success, opened again") << true << true;
+        QTest::newRow("failure, set aside") << false << false;
+        QTest::newRow("failure, opened again") << false << true;
+    }
+
+    void setAsideSheetLands()
+    {
+        QFETCH(bool, succeeds);
+        QFETCH(bool, openedAgain);
         auto *screen = new QWidget();
         m_scene->push(screen);
         QPointer<BottomSheet> sheet = new BottomSheet(screen);
-        auto *field = new QPushButton(u"Enregistrer"_s, sheet->panel());
-        sheet->body()->addWidget(field);
         sheet->open();
         auto outcome = std::make_unique<Outcome>(screen, sheet, Outcome::Landing{});
-        QTest::keyClick(field, Qt::Key_Escape);
-        QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::qWait(20);
-        QVERIFY(sheet && sheet->isOpen());
+        closeByUser(sheet, u"escape"_s);
+        if (openedAgain)
+            QVERIFY(BottomSheet::openAgain(sheet));
+        const std::optional<QString> error = succeeds ? std::nullopt : std::optional(u"Refusé"_s);
+        QCOMPARE(testsupport::await(outcome->land(error, u"Enregistré"_s)), succeeds);
+        QVERIFY(m_scene->waitForMessage(succeeds ? u"Enregistré"_s : u"Refusé"_s));
         outcome.reset();
-        QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(5, 5));
+        if (succeeds) {
+            QTRY_VERIFY(!sheet);
+            return;
+        }
+        QVERIFY(sheet && sheet->isOpen() == openedAgain && !sheet->isSending());
+        QVERIFY(BottomSheet::openAgain(sheet));
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        QTRY_VERIFY(!sheet);
+    }
+
+    // The handle drags a sheet down: a short pull gives it back its place, a long one closes it.
+    void handleDragsTheSheetDown_data()
+    {
+        QTest::addColumn<bool>("overPage");
+        QTest::newRow("over the window") << false;
+        QTest::newRow("over a page") << true;
+    }
+
+    void handleDragsTheSheetDown()
+    {
+        QFETCH(bool, overPage);
+        auto *screen = new QWidget();
+        m_scene->push(screen);
+        QPointer<BottomSheet> sheet
+            = overPage ? new BottomSheet(screen, BottomSheet::Sizing{0.5, 0.4, 0.7}) : new BottomSheet(screen);
+        sheet->body()->addWidget(new QPushButton(u"Enregistrer"_s, sheet->panel()));
+        sheet->open();
+        QTRY_VERIFY(sheet->panel()->height() > 20);
+        const QRect placed = sheet->panel()->geometry();
+        QWidget *handle = sheet->findChild<QWidget *>(u"bottomSheetHandle"_s);
+        QVERIFY(handle);
+        drag(handle, overPage ? int(0.1 * sheet->height()) + 10 : 10, false);
+        QVERIFY(sheet->isOpen());
+        QCOMPARE(sheet->panel()->geometry().bottom(), placed.bottom());
+        drag(handle, overPage ? int(0.1 * sheet->height()) + 10 : 10, true);
+        QVERIFY(sheet->panel()->geometry().top() > placed.top());
+        QVERIFY(sheet->isOpen());
+        releaseDrag(handle);
+        QVERIFY(sheet->isOpen());
+        QCOMPARE(sheet->panel()->geometry().bottom(), placed.bottom());
+        drag(handle, (overPage ? int(0.1 * sheet->height()) : 0) + sheet->panel()->height() * 3 / 4, false);
         QTRY_VERIFY(!sheet);
     }
 
@@ -1208,6 +1315,40 @@ private:
         }
         QTest::qWait(50);
         return BottomSheet::current()->panel();
+    }
+
+    // Closes `sheet` as the user does: Escape, a click on the veil, or its handle dragged down all the way.
+    static void closeByUser(BottomSheet *sheet, const QString &how)
+    {
+        if (how == u"escape"_s) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet, Qt::Key_Escape);
+        } else if (how == u"veil"_s) {
+            QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(5, 5));
+        } else {
+            drag(sheet->findChild<QWidget *>(u"bottomSheetHandle"_s), sheet->height(), false);
+        }
+    }
+
+    // Presses `handle`, moves it `down` pixels down, and lets it go unless `hold`.
+    static void drag(QWidget *handle, int down, bool hold)
+    {
+        const QPoint from = handle->rect().center();
+        const QPoint to = from + QPoint(0, down);
+        QMouseEvent press(QEvent::MouseButtonPress, from, handle->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                          {});
+        QApplication::sendEvent(handle, &press);
+        QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(handle, &move);
+        if (!hold)
+            releaseDrag(handle, to);
+    }
+
+    static void releaseDrag(QWidget *handle, std::optional<QPoint> at = std::nullopt)
+    {
+        const QPoint where = at.value_or(handle->rect().center());
+        QMouseEvent release(QEvent::MouseButtonRelease, where, handle->mapToGlobal(where), Qt::LeftButton, Qt::NoButton,
+                            {});
+        QApplication::sendEvent(handle, &release);
     }
 
     std::unique_ptr<testsupport::ScreenScene> m_scene;

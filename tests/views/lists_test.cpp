@@ -21,7 +21,6 @@
 #include "views/customer/customers_screen.h"
 #include "views/employee/employees_screen.h"
 #include "views/icons.h"
-#include "views/placeholder_screen.h"
 #include "views/theme.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/empty_view.h"

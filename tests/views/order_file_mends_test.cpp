@@ -14,8 +14,10 @@
 #include "views/widgets/navigator.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -143,6 +145,40 @@ private Q_SLOTS:
                 transactions = i;
         }
         QVERIFY(sent >= 0 && orders > sent && transactions > orders);
+    }
+
+    // A payment on its way shows no busy look: closed by Escape and opened again, its sheet is the one on its way, and
+    // a press there sends nothing more until the answer. Meanwhile the status sheet opens and sends its own change.
+    void paymentOnItsWayOpensAgainAndLeavesTheStatusFree()
+    {
+        CommandeDetailsScreen *screen = openFile(true);
+        ScriptedReply slow
+            = ScriptedReply::json(200, Json{{"message", "Paiement enregistré"}, {"payment", Json::object()}});
+        slow.delayMs = 500;
+        m_scene->server().scriptNext("POST", paymentsPath, slow);
+        QPointer<BottomSheet> sheet = openSheet(screen, u"paymentPushButton"_s);
+        QVERIFY(sheet);
+        QVERIFY(testsupport::pressAccessibly(sheet->findChild<QPushButton *>(u"savePaymentPushButton"_s)));
+        QVERIFY(m_scene->waitForRequests(paymentsPath, 1, "POST"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!BottomSheet::current());
+        QCOMPARE(openSheet(screen, u"paymentPushButton"_s), sheet.data());
+        QVERIFY(testsupport::pressAccessibly(sheet->findChild<QPushButton *>(u"savePaymentPushButton"_s)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!BottomSheet::current());
+
+        BottomSheet *status = openSheet(screen, u"changeStatusPushButton"_s);
+        QVERIFY(status && status != sheet);
+        auto *choice = status->findChild<QComboBox *>(u"statusComboBox"_s);
+        choice->setFocus();
+        QTest::keyClick(choice, Qt::Key_Down);
+        QCOMPARE(choice->currentText(), u"En cours"_s);
+        QVERIFY(testsupport::pressAccessibly(status->findChild<QPushButton *>(u"saveStatusPushButton"_s)));
+        const QString statusPath = u"/api/orders/"_s + QString::number(screen->orderId()) + u"/change-statut"_s;
+        QVERIFY(m_scene->waitForRequests(statusPath, 1, "POST"));
+        QVERIFY(m_scene->waitForMessage(u"Paiement enregistré"_s));
+        QTRY_VERIFY(!sheet);
+        QCOMPARE(m_scene->countRequests(paymentsPath, "POST"), 1);
     }
 
 private:

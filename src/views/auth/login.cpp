@@ -167,3 +167,12 @@ QCoro::Task<void> LoginScreen::saveAndRedirectToHome(User user, QString token)
     if (Navigator *navigator = Navigator::of(self))
         navigator->replaceStack(new MasterAppScreen());
 }
+
+QCoro::Task<void> LoginScreen::signInAgain(QWidget *page)
+{
+    QPointer<Navigator> navigator(Navigator::of(page));
+    co_await userProvider().logoutUser();
+    // The stored state is gone whether or not the page still stands: the sign-in screen follows.
+    if (navigator)
+        navigator->replaceStack(new LoginScreen());
+}

@@ -138,7 +138,7 @@ const QStringList &OrderActions::paymentMethods()
 
 void OrderActions::openStatusBottomSheet(const Order &order)
 {
-    if (!m_screen || BottomSheet::current() || !order.id)
+    if (!m_screen || BottomSheet::current() || BottomSheet::openAgain(m_status.sheet) || !order.id)
         return;
     m_state.comment.clear();
 
@@ -183,7 +183,7 @@ void OrderActions::openStatusBottomSheet(const Order &order)
 
 void OrderActions::saveStatus(const Order &order)
 {
-    if (m_sending || !m_status.sheet)
+    if (!m_status.sheet || m_status.sheet->isSending())
         return;
     const bool chosen = m_status.status->currentIndex() >= 0;
     showError(m_status.statusError, chosen ? QString() : u"Requis"_s);
@@ -205,15 +205,10 @@ void OrderActions::saveStatus(const Order &order)
 
 QCoro::Task<void> OrderActions::changeStatut(Order order, QString code)
 {
-    Outcome outcome(this, m_status.sheet,
-                    {.reloadThenTell = {reloads::orders},
-                     .settle = [this] { m_sending = false; },
-                     .done =
-                         [this] {
-                             m_state.selectedStatut = order_status::statusLabels().front();
-                             m_state.comment.clear();
-                         }});
-    m_sending = true;
+    Outcome outcome(this, m_status.sheet, {.reloadThenTell = {reloads::orders}, .done = [this] {
+                                               m_state.selectedStatut = order_status::statusLabels().front();
+                                               m_state.comment.clear();
+                                           }});
     const ApiResponse<> response
         = co_await order_service::changeOrderStatut(order.id.value_or(0), code, m_state.comment.trimmed());
     co_await outcome.land(response);
@@ -323,7 +318,7 @@ void OrderActions::openMoneySheet(const QString &saveText, const QString &saveNa
     form_page::pressedByReturn(m_money.sheet->panel(), save);
     m_money.save = save;
     connect(save, &QPushButton::clicked, this, [this, amountMissing, dateMissing, send] {
-        if (m_sending || !m_money.sheet || !checkMoneyForm(amountMissing, dateMissing))
+        if (m_moneySending || !m_money.sheet || !checkMoneyForm(amountMissing, dateMissing))
             return;
         send();
     });
@@ -332,7 +327,8 @@ void OrderActions::openMoneySheet(const QString &saveText, const QString &saveNa
 
 void OrderActions::openCreateTransactionSheet(const Order &order)
 {
-    if (!m_screen || BottomSheet::current() || !order.id || order.saleTransaction)
+    if (!m_screen || BottomSheet::current() || openMoneyAgain(u"collectionBottomSheet"_s) || !order.id
+        || order.saleTransaction)
         return;
     const OrderAmounts amounts = OrderAmounts::of(order);
     m_state.amount = money_text::wholeUnits(amounts.total);
@@ -367,7 +363,7 @@ void OrderActions::openCreateTransactionSheet(const Order &order)
 QCoro::Task<void> OrderActions::createTransaction(Order order)
 {
     Outcome outcome(this, m_money.sheet, moneyLanding(u"Encaissement enregistré"_s));
-    m_sending = true;
+    m_moneySending = true;
     const double total = OrderAmounts::of(order).total;
     const ApiResponse<Transaction> response = co_await transaction_service::addTransaction(
         u"Order"_s, order.id.value_or(0), u"income"_s, u"sale"_s, total, 0.0, decimal::readOrZero(m_state.amount),
@@ -377,7 +373,8 @@ QCoro::Task<void> OrderActions::createTransaction(Order order)
 
 void OrderActions::openPaymentBottomSheet(const Order &order)
 {
-    if (!m_screen || BottomSheet::current() || !order.id || !order.saleTransaction || !order.saleTransaction->id)
+    if (!m_screen || BottomSheet::current() || openMoneyAgain(u"paymentBottomSheet"_s) || !order.id
+        || !order.saleTransaction || !order.saleTransaction->id)
         return;
     const OrderAmounts amounts = OrderAmounts::of(order);
     m_state.amount = money_text::wholeUnits(amounts.remaining);
@@ -430,7 +427,7 @@ QCoro::Task<void> OrderActions::addPayment(int transactionId)
     Outcome::Landing landing = moneyLanding(std::nullopt);
     landing.accepted = [this] { m_state.amount.clear(); };
     Outcome outcome(this, m_money.sheet, std::move(landing));
-    m_sending = true;
+    m_moneySending = true;
     const ApiResponse<PaymentInstallment> response = co_await payment_service::addPaymentInstallmment(
         transactionId, decimal::readOrZero(m_state.amount), m_state.paymentMethod, m_state.date);
     co_await outcome.land(response);
@@ -441,6 +438,15 @@ Outcome::Landing OrderActions::moneyLanding(std::optional<QString> told)
 {
     return {.reloadThenTell = {reloads::orders, reloads::transactions},
             .told = std::move(told),
-            .settle = [this] { m_sending = false; },
+            .settle = [this] { m_moneySending = false; },
             .closeSheetFirst = true};
+}
+
+bool OrderActions::openMoneyAgain(const QString &name)
+{
+    if (!m_money.sheet || m_money.sheet->objectName() == name)
+        return BottomSheet::openAgain(m_money.sheet);
+    // The other money sheet, closed while its request runs, is not shown again: the new one takes its place.
+    m_money.sheet->dismiss();
+    return false;
 }

@@ -87,6 +87,8 @@ private:
     // After a money request: on failure the error in red and the sheet stays; on success the sheet closes.
     // Also when the file was closed meanwhile (`self` null): the message is the application's.
     Outcome::Landing moneyLanding(std::optional<QString> told);
+    // Shows again the money sheet named `name` that was closed while its request runs; true when it is open now.
+    bool openMoneyAgain(const QString &name);
     QCoro::Task<void> createTransaction(Order order);
     QCoro::Task<void> addPayment(int transactionId);
     void pickPaymentDate();
@@ -99,7 +101,9 @@ private:
     StatusSheet m_status;
     MoneySheet m_money;
     const QObject *m_dateField = nullptr; // the date field of the open money sheet, for the event filter
-    bool m_sending = false;
+    // A money request is on its way, or its lists reload: no other is sent meanwhile (the order's money would be
+    // taken twice); a status change goes its own way.
+    bool m_moneySending = false;
 };
 
 namespace order_sheets {

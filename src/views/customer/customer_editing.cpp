@@ -53,7 +53,7 @@ const QStringList &relationCodes()
 
 } // namespace
 
-// The controls of the sheet that is open now.
+// The controls of one sheet.
 struct CustomerEditing::Sheet
 {
     QPointer<BottomSheet> sheet;
@@ -91,7 +91,7 @@ const QStringList &CustomerEditing::genderChoices()
 
 CustomerEditing::CustomerEditing(QWidget *file)
     : QObject(file), m_file(file), m_relation(relationChoices().front()), m_gender(genderChoices().front()),
-      m_sheet(std::make_unique<Sheet>())
+      m_customerSheet(std::make_unique<Sheet>()), m_profileSheet(std::make_unique<Sheet>())
 {
 }
 
@@ -100,11 +100,13 @@ CustomerEditing::~CustomerEditing() = default;
 void CustomerEditing::setBusy(bool busy)
 {
     m_busy = busy;
-    if (m_sheet->sheet)
-        m_sheet->save.setBusy(busy);
+    for (Sheet *controls : {m_customerSheet.get(), m_profileSheet.get()}) {
+        if (controls->sheet)
+            controls->save.setBusy(busy);
+    }
 }
 
-BottomSheet *CustomerEditing::newSheet(const QString &title, const QString &name, QVBoxLayout **column)
+BottomSheet *CustomerEditing::newSheet(const QString &title, const QString &name, QVBoxLayout **column, Sheet &controls)
 {
     auto *sheet = new BottomSheet(m_file, sheetSizing, BottomSheet::Handle::Grey);
     sheet->setObjectName(name);
@@ -126,8 +128,8 @@ BottomSheet *CustomerEditing::newSheet(const QString &title, const QString &name
     (*column)->setSpacing(12);
     scroll->setWidget(form);
     sheet->body()->addWidget(scroll, 1);
-    *m_sheet = Sheet{};
-    m_sheet->sheet = sheet;
+    controls = Sheet{};
+    controls.sheet = sheet;
     return sheet;
 }
 
@@ -174,7 +176,7 @@ QComboBox *CustomerEditing::choiceField(QWidget *parent, QVBoxLayout *column, co
 
 void CustomerEditing::openEditBottomSheet(const Customer &customer)
 {
-    if (!m_file || BottomSheet::current())
+    if (!m_file || BottomSheet::current() || BottomSheet::openAgain(m_customerSheet->sheet))
         return;
     // The customer's texts as held: only an absent value gives an empty field ("null" is a text like any other).
     m_name = customer.name.value_or(QString());
@@ -184,43 +186,43 @@ void CustomerEditing::openEditBottomSheet(const Customer &customer)
     m_notes = customer.notes.value_or(QString());
 
     QVBoxLayout *column = nullptr;
-    BottomSheet *sheet = newSheet(u"Modifier le client"_s, u"customerEditBottomSheet"_s, &column);
+    BottomSheet *sheet = newSheet(u"Modifier le client"_s, u"customerEditBottomSheet"_s, &column, *m_customerSheet);
     QWidget *form = column->parentWidget();
-    m_sheet->name = textField(form, u"Nom du client"_s, u"customerName"_s, &m_name);
-    m_sheet->name.addTo(column);
-    m_sheet->phone = textField(form, u"Numéro de téléphone"_s, u"customerPhone"_s, &m_phone);
-    m_sheet->phone.edit->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    m_sheet->phone.addTo(column);
+    m_customerSheet->name = textField(form, u"Nom du client"_s, u"customerName"_s, &m_name);
+    m_customerSheet->name.addTo(column);
+    m_customerSheet->phone = textField(form, u"Numéro de téléphone"_s, u"customerPhone"_s, &m_phone);
+    m_customerSheet->phone.edit->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    m_customerSheet->phone.addTo(column);
     const form_page::Field email = textField(form, u"Email (optionnel)"_s, u"customerEmail"_s, &m_email);
     email.edit->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     email.addTo(column);
     textField(form, u"Adresse"_s, u"customerAddress"_s, &m_address).addTo(column);
     column->addWidget(notesField(form, u"Notes"_s, &m_notes));
-    m_sheet->save = form_page::SaveButton(form, u"Enregistrer les modifications"_s, colours::indigo,
-                                          u"customerSaveProgressSpinner"_s, u"saveCustomerPushButton"_s);
-    m_sheet->save.setBusy(m_busy);
+    m_customerSheet->save = form_page::SaveButton(form, u"Enregistrer les modifications"_s, colours::indigo,
+                                                  u"customerSaveProgressSpinner"_s, u"saveCustomerPushButton"_s);
+    m_customerSheet->save.setBusy(m_busy);
     column->addSpacing(8);
-    m_sheet->save.addTo(column);
-    form_page::pressedByReturn(form, m_sheet->save.button());
-    connect(m_sheet->save.button(), &QPushButton::clicked, this, [this, customer] { saveCustomer(customer); });
+    m_customerSheet->save.addTo(column);
+    form_page::pressedByReturn(form, m_customerSheet->save.button());
+    connect(m_customerSheet->save.button(), &QPushButton::clicked, this, [this, customer] { saveCustomer(customer); });
     sheet->open();
 }
 
 void CustomerEditing::saveCustomer(const Customer &customer)
 {
-    if (m_busy || !m_sheet->sheet)
+    if (m_busy || !m_customerSheet->sheet)
         return;
-    const bool named = !m_sheet->name.edit->text().isEmpty();
-    const bool phoned = !m_sheet->phone.edit->text().isEmpty();
-    m_sheet->name.setError(named ? std::nullopt : std::optional(u"Nom requis"_s));
-    m_sheet->phone.setError(phoned ? std::nullopt : std::optional(u"Téléphone requis"_s));
+    const bool named = !m_customerSheet->name.edit->text().isEmpty();
+    const bool phoned = !m_customerSheet->phone.edit->text().isEmpty();
+    m_customerSheet->name.setError(named ? std::nullopt : std::optional(u"Nom requis"_s));
+    m_customerSheet->phone.setError(phoned ? std::nullopt : std::optional(u"Téléphone requis"_s));
     if (named && phoned)
         updateCustomer(customer);
 }
 
 QCoro::Task<void> CustomerEditing::updateCustomer(Customer customer)
 {
-    Outcome outcome(this, m_sheet->sheet, landing([this] {
+    Outcome outcome(this, m_customerSheet->sheet, landing([this] {
                         m_name.clear();
                         m_phone.clear();
                         m_email.clear();
@@ -239,7 +241,7 @@ QCoro::Task<void> CustomerEditing::updateCustomer(Customer customer)
 void CustomerEditing::openAddEditProfileBottomSheet(const Customer &customer,
                                                     const std::optional<MeasurementProfile> &profile)
 {
-    if (!m_file || BottomSheet::current())
+    if (!m_file || BottomSheet::current() || BottomSheet::openAgain(m_profileSheet->sheet))
         return;
     if (m_relation == relationChoices().front())
         m_profileName = self;
@@ -256,33 +258,33 @@ void CustomerEditing::openAddEditProfileBottomSheet(const Customer &customer,
     }
 
     QVBoxLayout *column = nullptr;
-    BottomSheet *sheet = newSheet(u"Ajouter un profile"_s, u"profileBottomSheet"_s, &column);
+    BottomSheet *sheet = newSheet(u"Ajouter un profile"_s, u"profileBottomSheet"_s, &column, *m_profileSheet);
     QWidget *form = column->parentWidget();
-    m_sheet->relation = choiceField(form, column, u"Relation avec le profile"_s, u"relationComboBox"_s,
-                                    relationChoices(), &m_relation);
-    m_sheet->name = textField(form, u"Nom du profile"_s, u"profileName"_s, &m_profileName);
-    m_sheet->name.addTo(column);
+    m_profileSheet->relation = choiceField(form, column, u"Relation avec le profile"_s, u"relationComboBox"_s,
+                                           relationChoices(), &m_relation);
+    m_profileSheet->name = textField(form, u"Nom du profile"_s, u"profileName"_s, &m_profileName);
+    m_profileSheet->name.addTo(column);
     const form_page::Field age = textField(form, u"Âge (optionnel)"_s, u"profileAge"_s, &m_age);
     age.edit->setInputMethodHints(Qt::ImhDigitsOnly);
     age.addTo(column);
     QComboBox *gender = choiceField(form, column, u"Le genre"_s, u"genderComboBox"_s, genderChoices(), &m_gender);
     column->addWidget(notesField(form, u"Notes (optionnel)"_s, &m_profileNotes));
-    m_sheet->save = form_page::SaveButton(form, u"Enregistrer le profile"_s, colours::indigo,
-                                          u"profileSaveProgressSpinner"_s, u"saveProfilePushButton"_s);
-    m_sheet->save.setBusy(m_busy);
+    m_profileSheet->save = form_page::SaveButton(form, u"Enregistrer le profile"_s, colours::indigo,
+                                                 u"profileSaveProgressSpinner"_s, u"saveProfilePushButton"_s);
+    m_profileSheet->save.setBusy(m_busy);
     column->addSpacing(8);
-    m_sheet->save.addTo(column);
-    form_page::pressedByReturn(form, m_sheet->save.button());
+    m_profileSheet->save.addTo(column);
+    form_page::pressedByReturn(form, m_profileSheet->save.button());
 
     // Picked by the user only: the sheet's own filling above changes nothing.
-    connect(m_sheet->relation, &QComboBox::activated, this,
+    connect(m_profileSheet->relation, &QComboBox::activated, this,
             [this](int index) { pickRelation(relationChoices().value(index)); });
     connect(gender, &QComboBox::activated, this, [this](int index) { m_gender = genderChoices().value(index); });
     const int customerId = customer.id.value_or(0);
     std::optional<int> profileId;
     if (profile)
         profileId = profile->id.value_or(0);
-    connect(m_sheet->save.button(), &QPushButton::clicked, this,
+    connect(m_profileSheet->save.button(), &QPushButton::clicked, this,
             [this, customerId, profileId] { saveProfile(customerId, profileId); });
     sheet->open();
 }
@@ -291,25 +293,25 @@ void CustomerEditing::pickRelation(const QString &choice)
 {
     m_relation = choice;
     // The field's textChanged keeps m_profileName in step.
-    if (m_sheet->sheet)
-        m_sheet->name.edit->setText(choice == relationChoices().front() ? self : QString());
+    if (m_profileSheet->sheet)
+        m_profileSheet->name.edit->setText(choice == relationChoices().front() ? self : QString());
     else
         m_profileName = choice == relationChoices().front() ? self : QString();
 }
 
 void CustomerEditing::saveProfile(int customerId, std::optional<int> profileId)
 {
-    if (m_busy || !m_sheet->sheet)
+    if (m_busy || !m_profileSheet->sheet)
         return;
-    const bool named = !m_sheet->name.edit->text().isEmpty();
-    m_sheet->name.setError(named ? std::nullopt : std::optional(u"Nom requis"_s));
+    const bool named = !m_profileSheet->name.edit->text().isEmpty();
+    m_profileSheet->name.setError(named ? std::nullopt : std::optional(u"Nom requis"_s));
     if (named)
         sendProfile(customerId, profileId);
 }
 
 QCoro::Task<void> CustomerEditing::sendProfile(int customerId, std::optional<int> profileId)
 {
-    Outcome outcome(this, m_sheet->sheet, landing([this] {
+    Outcome outcome(this, m_profileSheet->sheet, landing([this] {
                         m_profileName.clear();
                         m_age.clear();
                         m_profileNotes.clear();

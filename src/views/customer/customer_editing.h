@@ -60,8 +60,9 @@ private:
     struct Sheet;
 
     void setBusy(bool busy);
-    // A sheet over the file titled `title`, its form in a scrolling column; `name` names the sheet.
-    BottomSheet *newSheet(const QString &title, const QString &name, QVBoxLayout **column);
+    // A sheet over the file titled `title`, its form in a scrolling column, its controls kept in `controls`; `name`
+    // names the sheet.
+    BottomSheet *newSheet(const QString &title, const QString &name, QVBoxLayout **column, Sheet &controls);
     form_page::Field textField(QWidget *parent, const QString &hint, const QString &name, QString *value);
     QPlainTextEdit *notesField(QWidget *parent, const QString &hint, QString *value);
     QComboBox *choiceField(QWidget *parent, QVBoxLayout *column, const QString &caption, const QString &name,
@@ -83,5 +84,7 @@ private:
     QString m_profileName, m_age, m_profileNotes;
     QString m_relation;
     QString m_gender;
-    std::unique_ptr<Sheet> m_sheet; // the open sheet's controls
+    // The controls of each sheet, while it is open or, closed while its change runs, set aside.
+    std::unique_ptr<Sheet> m_customerSheet;
+    std::unique_ptr<Sheet> m_profileSheet;
 };

@@ -276,7 +276,7 @@ QWidget *EmployeeInfosScreen::buildTransactionsHistory(const QList<Transaction> 
 
 void EmployeeInfosScreen::openEditBottomSheet()
 {
-    if (m_sheet)
+    if (BottomSheet::openAgain(m_sheet))
         return;
     const AsyncValue<Employee> &state = m_holder->state();
     const Employee shown = state.value() ? *state.value() : Employee();

@@ -22,7 +22,7 @@ namespace employee_sheet {
 BottomSheet *open(QWidget *page, const QString &title, EmployeeForm *form);
 
 // Sends what `form` holds through `send`, once: nothing while a save of the form runs, the spinner in the button's
-// place meanwhile, and `sheet` held open. The answer lands whether or not the form is still there: on success the
+// place meanwhile. The answer lands whether or not the form is still there: on success the
 // employee list reloads, the server's message shows in green on black, `done` runs (while the form is there) and
 // `sheet` closes; on failure the error text shows in red on black. Gives whether the save succeeded.
 using Send = std::function<QCoro::Task<ApiResponse<Employee>>(const EmployeeForm::Values &)>;

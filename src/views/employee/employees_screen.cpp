@@ -121,7 +121,7 @@ void EmployeesScreen::openEmployee(const QModelIndex &index)
 
 void EmployeesScreen::openBottomSheet()
 {
-    if (m_sheet)
+    if (BottomSheet::openAgain(m_sheet))
         return;
     m_sheet = employee_sheet::open(this, u"Ajouter un employé"_s, m_form);
 }

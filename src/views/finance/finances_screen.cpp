@@ -12,7 +12,6 @@
 #include "views/finance/transaction_list_model.h"
 #include "views/finance/transaction_tile_delegate.h"
 #include "views/icons.h"
-#include "views/placeholder_screen.h"
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/async_value_view.h"

@@ -495,7 +495,7 @@ QWidget *TransactionDetailsScreen::buildPaymentsHistory(const Transaction &trans
 
 void TransactionDetailsScreen::openPaymentBottomSheet(const Transaction &transaction)
 {
-    if (m_sheet)
+    if (BottomSheet::openAgain(m_sheet))
         return;
     const double total = amountOf(transaction.amount);
     const double paid = amountOf(transaction.paidAmount);

@@ -348,11 +348,7 @@ QCoro::Task<bool> CompteScreen::signOutOfServer(QPointer<Navigator> navigator)
 
 QCoro::Task<void> CompteScreen::reconnect()
 {
-    QPointer<Navigator> navigator(Navigator::of(this));
-    co_await userProvider().logoutUser();
-    // The stored state is gone whether or not this page still stands: the sign-in screen follows.
-    if (navigator)
-        navigator->replaceStack(new LoginScreen());
+    return LoginScreen::signInAgain(this);
 }
 
 QCoro::Task<void> CompteScreen::deleteAccount()

@@ -10,7 +10,6 @@
 #include "views/home/compte.h"
 #include "views/home/dashboard_blocks.h"
 #include "views/icons.h"
-#include "views/placeholder_screen.h"
 #include "views/product/product_categorie.h"
 #include "views/product/products.h"
 #include "views/theme.h"
@@ -22,6 +21,7 @@
 #include "views/widgets/pressable.h"
 #include "views/widgets/progress_spinner.h"
 #include "views/widgets/shades.h"
+#include "views/widgets/window_hold.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -35,6 +35,8 @@
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -154,7 +156,8 @@ private:
 } // namespace
 
 // The side drawer over the home screen: a dimmed scrim and, at the left, the white panel with its header and
-// entries. A tap on the scrim or Escape closes it.
+// entries. A tap on the scrim or Escape closes it. While it shows, the rest of the window (the tabs included) is out
+// of reach, as under a sheet.
 class HomeDrawer final : public QWidget
 {
 public:
@@ -238,6 +241,19 @@ protected:
         painter.fillRect(rect(), shades::black54); // the scrim
     }
 
+    void showEvent(QShowEvent *event) override
+    {
+        if (!m_hold)
+            m_hold = std::make_unique<WindowHold>(window(), this);
+        QWidget::showEvent(event);
+    }
+
+    void hideEvent(QHideEvent *event) override
+    {
+        m_hold.reset();
+        QWidget::hideEvent(event);
+    }
+
     void mousePressEvent(QMouseEvent *) override
     {
         // Only the scrim gets here: the panel's own widgets take their clicks.
@@ -256,6 +272,7 @@ protected:
 private:
     QWidget *m_panel;
     QList<QAbstractButton *> m_items;
+    std::unique_ptr<WindowHold> m_hold;
 };
 
 HomeScreen::HomeScreen(ChangeTab onChangeTab, QWidget *parent) : QWidget(parent), m_onChangeTab(std::move(onChangeTab))
@@ -579,11 +596,9 @@ QCoro::Task<void> HomeScreen::reconnect()
     m_reconnecting = true;
     m_reconnect->setEnabled(false);
     QPointer<HomeScreen> self(this);
-    co_await userProvider().logoutUser();
+    co_await LoginScreen::signInAgain(this);
     if (!self)
         co_return;
     m_reconnecting = false;
     m_reconnect->setEnabled(true);
-    if (Navigator *navigator = Navigator::of(this))
-        navigator->replaceStack(new LoginScreen());
 }

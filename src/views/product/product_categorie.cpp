@@ -1,7 +1,6 @@
 #include "views/product/product_categorie.h"
 
 #include "providers/product_category_provider.h"
-#include "providers/user_provider.h"
 #include "services/product/product_category_service.h"
 #include "views/auth/login.h"
 #include "views/constants.h"
@@ -284,11 +283,7 @@ QWidget *CategoryProductScreen::buildAuthorisationError(const QString &text)
 
 QCoro::Task<void> CategoryProductScreen::reconnect()
 {
-    QPointer<Navigator> navigator(Navigator::of(this));
-    co_await userProvider().logoutUser();
-    // The stored state is gone whether or not this page still stands: the sign-in screen follows.
-    if (navigator)
-        navigator->replaceStack(new LoginScreen());
+    return LoginScreen::signInAgain(this);
 }
 
 void CategoryProductScreen::pick(int row)
@@ -304,7 +299,7 @@ void CategoryProductScreen::pick(int row)
 
 void CategoryProductScreen::openBottomSheet()
 {
-    if (m_sheet)
+    if (BottomSheet::openAgain(m_sheet))
         return;
     auto *sheet = new BottomSheet(this);
     sheet->setAccessibleName(u"Ajouter une catégorie"_s);

@@ -58,10 +58,8 @@ BottomSheet::BottomSheet(QWidget *host, QWidget *context, Sizing sizing, Handle 
         palette.setColor(QPalette::Window, shades::grey300);
         grip->setPalette(palette);
     }
-    if (m_sizing.initialShare > 0) {
-        grip->setCursor(Qt::SizeVerCursor);
-        grip->installEventFilter(this);
-    }
+    grip->setCursor(Qt::SizeVerCursor);
+    grip->installEventFilter(this);
     column->addWidget(grip, 0, Qt::AlignHCenter);
     column->addSpacing(16);
 
@@ -95,6 +93,15 @@ void BottomSheet::setVeil(const QColor &colour)
 {
     m_veil = colour;
     update();
+}
+
+bool BottomSheet::openAgain(BottomSheet *sheet)
+{
+    if (!sheet || sheet->m_closing)
+        return false;
+    if (!sheet->m_open)
+        sheet->open();
+    return true;
 }
 
 BottomSheet *BottomSheet::current()
@@ -138,6 +145,23 @@ void BottomSheet::dismiss()
     deleteLater();
 }
 
+void BottomSheet::closeByUser()
+{
+    if (!m_sending) {
+        dismiss();
+        return;
+    }
+    // Kept as it is, busy, for its screen to show again; what it covers is free meanwhile. After a failure it still
+    // holds what was typed, as an open sheet does.
+    m_open = false;
+    if (openSheet() == this)
+        openSheet() = nullptr;
+    m_dragStartY = -1;
+    m_pulled = 0;
+    hide();
+    m_hold.reset();
+}
+
 void BottomSheet::fitWindow()
 {
     if (!m_window)
@@ -148,7 +172,7 @@ void BottomSheet::fitWindow()
         : m_panel->heightForWidth(width) > 0    ? m_panel->heightForWidth(width)
                                                 : m_panel->sizeHint().height();
     const int height = std::min(asked, m_window->height());
-    m_panel->setGeometry(0, m_window->height() - height, width, height);
+    m_panel->setGeometry(0, m_window->height() - height + m_pulled, width, height);
 }
 
 bool BottomSheet::eventFilter(QObject *watched, QEvent *event)
@@ -158,18 +182,34 @@ bool BottomSheet::eventFilter(QObject *watched, QEvent *event)
     // The panel's content changed (an error line shown, say): its height follows, once the layout has settled.
     if (watched == m_panel && event->type() == QEvent::LayoutRequest)
         QMetaObject::invokeMethod(this, &BottomSheet::fitWindow, Qt::QueuedConnection);
-    // Dragging the handle resizes a panel sized by a share.
+    // Dragging the handle resizes a panel sized by a share, between its limits; below its lowest height the panel
+    // follows the pointer down, and let go more than half of that height down it closes.
     if (watched == m_handle && m_window && m_window->height() > 0) {
         const QEvent::Type type = event->type();
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
+            const int y = int(mouse->globalPosition().y());
             if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-                m_dragStartY = int(mouse->globalPosition().y());
+                m_dragStartY = y;
                 m_dragStartShare = m_share;
+                m_pulled = 0;
             } else if (type == QEvent::MouseMove && m_dragStartY >= 0) {
-                setShare(m_dragStartShare + (m_dragStartY - mouse->globalPosition().y()) / m_window->height());
-            } else if (type == QEvent::MouseButtonRelease) {
+                int pulled = y - m_dragStartY;
+                if (m_sizing.initialShare > 0) {
+                    const double wanted = m_dragStartShare - double(pulled) / m_window->height();
+                    m_share = std::clamp(wanted, m_sizing.minShare, m_sizing.maxShare);
+                    pulled = int((m_sizing.minShare - wanted) * m_window->height());
+                }
+                m_pulled = std::max(0, pulled);
+                fitWindow();
+            } else if (type == QEvent::MouseButtonRelease && m_dragStartY >= 0) {
                 m_dragStartY = -1;
+                const bool away = m_pulled > m_panel->height() / 2;
+                m_pulled = 0;
+                if (away)
+                    closeByUser();
+                else
+                    fitWindow();
             }
             return true;
         }
@@ -180,16 +220,15 @@ bool BottomSheet::eventFilter(QObject *watched, QEvent *event)
 void BottomSheet::mousePressEvent(QMouseEvent *event)
 {
     // Only the veil gets here: the panel and its fields take their own clicks.
-    if (!m_panel->geometry().contains(event->position().toPoint()) && !m_sending)
-        dismiss();
+    if (!m_panel->geometry().contains(event->position().toPoint()))
+        closeByUser();
     event->accept();
 }
 
 void BottomSheet::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
-        if (!m_sending)
-            dismiss();
+        closeByUser();
         event->accept();
         return;
     }

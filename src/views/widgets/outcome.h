@@ -57,7 +57,8 @@ public:
     };
 
     // `sender` is the screen, or the part of one, that sends the request now; `sheet` the sheet it is sent from, if
-    // any: the user cannot close that sheet until the answer has landed, and a success closes it and no other.
+    // any: closed by the user meanwhile, that sheet is only set aside (its screen can show it again, still busy, or
+    // after a failure with what was typed), and a success closes it and no other.
     Outcome(QObject *sender, Landing landing);
     Outcome(QObject *sender, BottomSheet *sheet, Landing landing);
     ~Outcome();

@@ -287,7 +287,7 @@ void CatalogueModelDetailsScreen::openEdit()
 
 void CatalogueModelDetailsScreen::openBottomSheet()
 {
-    if (m_sheet)
+    if (BottomSheet::openAgain(m_sheet))
         return;
     m_categories.set(m_model.categories.value_or(QList<CatalogueModelCategory>()));
 

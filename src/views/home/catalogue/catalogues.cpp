@@ -296,7 +296,7 @@ void CataloguesScreen::openAddBottomSheet()
 
 void CataloguesScreen::showCatalogueForm(std::function<void()> submit)
 {
-    if (m_form.sheet)
+    if (BottomSheet::openAgain(m_form.sheet))
         return;
     m_form = catalogue_kit::catalogueForm(this, u"Créer un catalogue"_s, u"Description (optionnelle)"_s,
                                           u"Enregistrer"_s, [this, submit] {

@@ -1,7 +1,6 @@
 #include "views/home/catalogue/model_categories.h"
 
 #include "providers/model_category_provider.h"
-#include "providers/user_provider.h"
 #include "services/catalogue/model_category_service.h"
 #include "views/auth/login.h"
 #include "views/constants.h"
@@ -300,7 +299,7 @@ void ModelCategoriesScreen::refreshSelection()
 
 void ModelCategoriesScreen::openBottomSheet()
 {
-    if (m_sheet)
+    if (BottomSheet::openAgain(m_sheet))
         return;
     auto *sheet = new BottomSheet(this, BottomSheet::Sizing{}, BottomSheet::Handle::Grey);
     sheet->setObjectName(u"categoryBottomSheet"_s);
@@ -397,8 +396,5 @@ QCoro::Task<void> ModelCategoriesScreen::reconnect()
     if (m_reconnecting)
         co_return;
     m_reconnecting = true;
-    QPointer<Navigator> navigator(Navigator::of(this));
-    co_await userProvider().logoutUser();
-    if (navigator)
-        navigator->replaceStack(new LoginScreen());
+    co_await LoginScreen::signInAgain(this);
 }

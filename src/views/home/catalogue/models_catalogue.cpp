@@ -662,7 +662,7 @@ void ModelsCatalogueScreen::openModel(const QModelIndex &index)
 
 void ModelsCatalogueScreen::openEditBottomSheet(const Catalogue &catalogue)
 {
-    if (m_form.sheet)
+    if (BottomSheet::openAgain(m_form.sheet))
         return;
     const Catalogue edited = catalogue;
     m_form = catalogue_kit::catalogueForm(this, u"Modifier le catalogue"_s, u"Description"_s,
