@@ -37,12 +37,14 @@ using fakebackend::ScriptedReply;
 
 namespace {
 
-// Keeps secrets in memory; while closed, a write waits until the test opens it.
+// Keeps secrets in memory; while closed, a write waits until the test opens it. Removals can be refused, or held
+// until the store is opened.
 class GatedSecretStore final : public SecretStore
 {
 public:
     QCoro::Task<ReadResult> read(QString key) override
     {
+        ++reads;
         auto it = m_values.constFind(key);
         co_return it == m_values.cend() ? ReadResult{Outcome::NotFound, {}} : ReadResult{Outcome::Done, *it};
     }
@@ -56,18 +58,32 @@ public:
     }
     QCoro::Task<Outcome> remove(QString key) override
     {
+        if (!m_removalGate.isDone())
+            co_await m_removalGate;
+        if (refuseRemovals)
+            co_return Outcome::Unavailable;
         m_values.remove(key);
         co_return Outcome::Done;
     }
 
     void close() { m_gate = PendingResult<bool>(); }
-    void open() { m_gate.complete(true); }
+    void holdRemovals() { m_removalGate = PendingResult<bool>(); }
+    void open()
+    {
+        refuseRemovals = false;
+        m_gate.complete(true);
+        m_removalGate.complete(true);
+    }
+    QString value(const QString &key) const { return m_values.value(key); }
 
     int writesStarted = 0;
+    int reads = 0;
+    bool refuseRemovals = false;
 
 private:
     QHash<QString, QString> m_values;
     PendingResult<bool> m_gate;
+    PendingResult<bool> m_removalGate;
 };
 
 GatedSecretStore *g_secrets = nullptr;
@@ -172,6 +188,38 @@ private Q_SLOTS:
         QCOMPARE(navigator()->depth(), 1);
         // The token is not checked with the server.
         QCOMPARE(requestsBeforeRouting, 0);
+    }
+
+    // A sign-out whose token cannot leave the secret store (a locked keyring whose unlock prompt is dismissed, or
+    // still waiting when the application is quit) leaves the stored state signed out all the same: the next start
+    // opens the sign-in screen without asking the store, and the next sign-in is kept as usual.
+    void signOutWithTheTokenLeftInTheStore_data()
+    {
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("removal refused") << true;
+        QTest::newRow("removal never answered") << false;
+    }
+    void signOutWithTheTokenLeftInTheStore()
+    {
+        QFETCH(bool, answered);
+        const QString token = u"9|jeton-laisse"_s;
+        testsupport::await(base_service::saveToken(token));
+        if (answered) {
+            g_secrets->refuseRemovals = true;
+            QVERIFY(testsupport::await(base_service::logout()));
+        } else {
+            g_secrets->holdRemovals();
+            base_service::logout();
+        }
+        QCOMPARE(g_secrets->value(base_service::tokenKey), token);
+
+        g_secrets->reads = 0;
+        startApp();
+        QTRY_VERIFY(qobject_cast<LoginScreen *>(navigator()->currentPage()));
+        QCOMPARE(g_secrets->reads, 0);
+
+        testsupport::await(base_service::saveToken(u"9|nouveau"_s));
+        QCOMPARE(testsupport::await(base_service::getToken()), u"9|nouveau"_s);
     }
 
     void splashLogoPulses()
