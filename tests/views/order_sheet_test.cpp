@@ -24,7 +24,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkReply>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -438,7 +437,7 @@ private Q_SLOTS:
     }
 
     // Closing the file while its sheet is being built ends that output: no dialog, and however the logo's request
-    // ends then (cancelled here), nothing on the console.
+    // ends then (never answered here), nothing on the console.
     void closingTheFileEndsItsOutputQuietly()
     {
         CommandeDetailsScreen *screen = openFile(u"CMD-10"_s);
@@ -453,8 +452,6 @@ private Q_SLOTS:
         m_scene->navigator()->pop();
         QTRY_VERIFY(!file);
         QTest::failOnWarning(QRegularExpression(u"Erreur logo"_s));
-        for (QNetworkReply *reply : api::network().findChildren<QNetworkReply *>())
-            reply->abort();
         QTest::qWait(100);
         QVERIFY(!asked);
     }
