@@ -1,8 +1,9 @@
 // The models screen of a catalogue of 1,000 models, each with a 12-megapixel JPEG cover as the application's own
 // HEIF conversion uploads them, in a 1200 × 900 window (six columns):
-//  - first screenful: the screen is opened with empty caches; the time from its opening, and from the moment the
-//    last of the covers in view arrived from the server, until every card in view shows its cover
-//    (target: 300 ms after the bytes arrived);
+//  - first screenful: the screen is opened with empty caches; the time from its opening until every card in view
+//    shows its cover. Beside it, in the same run: what curl takes to fetch the same covers from the same server,
+//    as many at once as the application fetches, and what the same screenful takes to show from the disk copies
+//    (the decoding alone). Target: the first screenful within 1.2 times curl's time, plus the decoding;
 //  - scrolling: once every cover has been seen (fetched, stored on disk, decoded once), the grid is scrolled from
 //    top to bottom and back by 60 pixels a frame; each frame is the time from the scroll until the window is
 //    painted again (target: median 8 ms, 99th percentile 16 ms). Beside it, in the same run, the floor: the same
@@ -10,7 +11,7 @@
 // The fake back-end answers over TLS from its own thread, as a server on another machine would. Run it offscreen
 // (QT_QPA_PLATFORM=offscreen, the default here) on cores of its own.
 //
-// Usage: models_grid_benchmark [passes]   (3 by default). Fails when a target is missed.
+// Usage: models_grid_benchmark [passes]   (3 by default). Fails when a target is missed. Needs curl on the PATH.
 
 #include "app_window.h"
 #include "backend_thread.h"
@@ -34,15 +35,16 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QHash>
 #include <QImageWriter>
 #include <QListView>
 #include <QMainWindow>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QThread>
@@ -66,19 +68,23 @@ constexpr int modelCount = 1000;
 constexpr QSize windowSize(1200, 900);
 constexpr QSize pictureSize(4032, 3024); // 12 megapixels, as a phone takes them
 constexpr int scrollStep = 60;
-constexpr double firstScreenTargetMs = 300;
+// The first screenful, against curl fetching the same covers at once, plus their decoding.
+constexpr double firstScreenOverCurl = 1.2;
+constexpr int fetchesAtOnce = PictureCache::fetchesAtOnce;
 constexpr double medianTargetMs = 8;
 constexpr double p99TargetMs = 16;
 
 // Runs the event loop until `done` holds, looking at it between events rather than on a timer, so that the moment
-// it holds is seen at once.
+// it holds is seen at once. The loop waits for events as the application's own does: the connections of the
+// pictures are read on this thread, and a pause between turns would slow them.
 bool runUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout)
 {
     QDeadlineTimer deadline(timeout);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(200);
-    }
+    QTimer wake; // the wait for events ends at the deadline at the latest
+    wake.setSingleShot(true);
+    wake.start(timeout);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return done();
 }
 
@@ -179,8 +185,6 @@ class Bench
 public:
     Bench(QMainWindow &window, Navigator &navigator) : m_window(window), m_navigator(navigator)
     {
-        QObject::connect(&api::network(), &QNetworkAccessManager::finished, &m_window,
-                         [this](QNetworkReply *reply) { m_arrived.insert(reply->url(), m_clock.nsecsElapsed()); });
         QObject::connect(&PictureCache::shared(), &PictureCache::failed, &m_window, [this] { ++m_failures; });
         QObject::connect(&PictureCache::shared(), &PictureCache::ready, &m_window,
                          [this](const QUrl &url) { m_ready.insert(url, m_clock.nsecsElapsed()); });
@@ -227,9 +231,9 @@ public:
         return urls;
     }
 
-    // Waits until every cover in view is decoded and the grid painted after the last of them; returns the times,
-    // in ms, from the opening and from the last cover's arrival.
-    std::pair<double, double> firstScreen()
+    // Waits until every cover in view is decoded and the grid painted after the last of them; returns the time, in
+    // ms, from `since`.
+    double coversShown(qint64 since)
     {
         // The cards in view once the grid has its final layout (it is laid out again after the first turn).
         QList<QUrl> urls;
@@ -238,15 +242,23 @@ public:
             return std::all_of(urls.begin(), urls.end(), [&](const QUrl &url) { return m_ready.contains(url); });
         };
         if (!runUntil(allReady, std::chrono::seconds(60)))
-            qFatal("the covers in view never arrive (%lld in view, %lld arrived, %lld decoded, %d failed)",
-                   qlonglong(urls.size()), qlonglong(m_arrived.size()), qlonglong(m_ready.size()), m_failures);
+            qFatal("the covers in view never arrive (%lld in view, %lld decoded, %d failed)", qlonglong(urls.size()),
+                   qlonglong(m_ready.size()), m_failures);
         paintNow();
-        const qint64 shown = m_clock.nsecsElapsed();
-        qint64 lastArrival = 0;
-        for (const QUrl &url : urls)
-            lastArrival = std::max(lastArrival, m_arrived.value(url, m_opened));
-        std::printf("  %lld covers in view\n", qlonglong(urls.size()));
-        return {double(shown - m_opened) / 1e6, double(shown - lastArrival) / 1e6};
+        return double(m_clock.nsecsElapsed() - since) / 1e6;
+    }
+
+    // The first screenful of the screen just opened, in ms from its opening.
+    double firstScreen() { return coversShown(m_opened); }
+
+    // The screen of `catalogueId` opened again with its covers on disk but not in memory, as after a restart: in ms
+    // from its opening, the screen and the decoding without the network.
+    double fromDiskCopies(qint64 catalogueId)
+    {
+        m_ready.clear();
+        PictureCache::shared().forgetMemory();
+        open(catalogueId);
+        return firstScreen();
     }
 
     // Scrolls down a screenful at a time, waiting for each screenful's covers: every cover is then fetched, on disk
@@ -308,12 +320,30 @@ private:
     Navigator &m_navigator;
     QElapsedTimer m_clock;
     qint64 m_opened = 0;
-    QHash<QUrl, qint64> m_arrived;
     QHash<QUrl, qint64> m_ready;
     int m_failures = 0;
     ModelsCatalogueScreen *m_screen = nullptr;
     PaintCounter m_paints;
 };
+
+// What curl takes, in ms, to fetch `urls` from the server of the CA `caFile`, `fetchesAtOnce` at a time, into files
+// of `folder`.
+double curlFetch(const QList<QUrl> &urls, const QString &caFile, const QString &folder)
+{
+    QStringList arguments{
+        u"--silent"_s,       u"--no-progress-meter"_s,       u"--show-error"_s, u"--fail"_s, u"--parallel"_s,
+        u"--parallel-max"_s, QString::number(fetchesAtOnce), u"--cacert"_s,     caFile};
+    for (qsizetype i = 0; i < urls.size(); ++i)
+        arguments << u"--output"_s << folder + u"/curl-"_s + QString::number(i) << urls[i].toString(QUrl::FullyEncoded);
+    QProcess curl;
+    curl.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    curl.start(u"curl"_s, arguments);
+    if (!curl.waitForFinished(60000) || curl.exitStatus() != QProcess::NormalExit || curl.exitCode() != 0)
+        qFatal("curl failed");
+    return double(clock.nsecsElapsed()) / 1e6;
+}
 
 void printFrames(const char *what, const std::vector<Figures> &passes)
 {
@@ -376,9 +406,23 @@ int main(int argc, char **argv)
     Bench bench(window, *navigator);
     std::printf("first screenful, empty caches:\n");
     bench.open(withCovers);
-    const auto [fromOpening, fromArrival] = bench.firstScreen();
-    std::printf("  shown %.0f ms after the opening, %.1f ms after the last cover in view arrived (target <= %.0f)\n",
-                fromOpening, fromArrival, firstScreenTargetMs);
+    const double fromOpening = bench.firstScreen();
+    const QList<QUrl> covers = bench.inView();
+    const QString caFile = home.path() + u"/ca.pem"_s;
+    {
+        QFile ca(caFile);
+        if (!ca.open(QIODevice::WriteOnly))
+            qFatal("cannot write the CA file");
+        for (const QSslCertificate &certificate : fakebackend::FakeBackend::caCertificates())
+            ca.write(certificate.toPem());
+    }
+    const double byCurl = curlFetch(covers, caFile, home.path());
+    const double decoding = bench.fromDiskCopies(withCovers);
+    const double firstScreenTarget = firstScreenOverCurl * byCurl + decoding;
+    std::printf("  %lld covers in view: shown %.0f ms after the opening; curl fetches them in %.0f ms (%d at once), "
+                "the screenful shows from the disk copies in %.0f ms (target <= %.1f x %.0f + %.0f = %.0f)\n",
+                qlonglong(covers.size()), fromOpening, byCurl, fetchesAtOnce, decoding, firstScreenOverCurl, byCurl,
+                decoding, firstScreenTarget);
 
     QElapsedTimer seeing;
     seeing.start();
@@ -412,5 +456,5 @@ int main(int argc, char **argv)
                 worstOf(floor, &Figures::p99));
     std::printf("RSS %.0f MiB, peak %.0f MiB\n", statusMiB("VmRSS:"), statusMiB("VmHWM:"));
     window.close();
-    return fromArrival <= firstScreenTargetMs && median <= medianTargetMs && p99 <= p99TargetMs ? 0 : 1;
+    return fromOpening <= firstScreenTarget && median <= medianTargetMs && p99 <= p99TargetMs ? 0 : 1;
 }

@@ -5,9 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkCookie>
-#include <QNetworkCookieJar>
-#include <QNetworkRequest>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 
@@ -17,15 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace api {
 namespace {
-
-// Stores no cookie and offers none: the back-end is spoken to with the bearer token only.
-class NoCookieJar final : public QNetworkCookieJar
-{
-public:
-    using QNetworkCookieJar::QNetworkCookieJar;
-    QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
-    bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
-};
 
 QUrl &rootStorage()
 {
@@ -106,23 +94,16 @@ std::optional<QUrl> pictureAddress(const QString &path)
     const QUrl root = serverRoot();
     // The path as held: a blank, an accent or a lone "%" is sent percent-encoded, an escape already there is kept.
     const QUrl joined(serverRootText() + path, QUrl::TolerantMode);
-    const int defaultPort = root.scheme() == u"https"_s ? 443 : 80;
-    if (!joined.isValid() || joined.scheme() != root.scheme() || joined.host() != root.host()
-        || joined.port(defaultPort) != root.port(defaultPort) || !joined.userInfo().isEmpty())
+    if (!sameOrigin(joined, root))
         return std::nullopt;
     return joined;
 }
 
-QNetworkAccessManager &network()
+bool sameOrigin(const QUrl &url, const QUrl &origin)
 {
-    static QNetworkAccessManager *manager = [] {
-        auto *created = new QNetworkAccessManager();
-        created->setCookieJar(new NoCookieJar(created));
-        created->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
-        created->setAutoDeleteReplies(false);
-        return created;
-    }();
-    return *manager;
+    const int defaultPort = origin.scheme() == u"https"_s ? 443 : 80;
+    return url.isValid() && url.scheme() == origin.scheme() && url.host() == origin.host()
+        && url.port(defaultPort) == origin.port(defaultPort) && url.userInfo().isEmpty();
 }
 
 HeaderList plainHeaders()

@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QDeadlineTimer>
-#include <QNetworkAccessManager>
 #include <QUrl>
 
 #include <nlohmann/json.hpp>
@@ -35,11 +34,8 @@ QUrl address(const QString &pathBelowApi);
 // the path holds. Nothing when the path is empty or when the joined address leaves the root's scheme, host or port
 // ("@other.host/x.jpg", ":8080/x.jpg").
 std::optional<QUrl> pictureAddress(const QString &path);
-
-// The application-wide network access manager, for pictures: no cookie store, no cache, redirects only within one
-// origin. Requests to the REST interface and the report go through HttpExchange instead: Qt's HTTP layer sends a
-// request again, unasked, when a connection drops before the answer, and a creation would then be made twice.
-QNetworkAccessManager &network();
+// Whether `url` is a valid address on the scheme, host and port of `origin`, without user information.
+bool sameOrigin(const QUrl &url, const QUrl &origin);
 
 // The header sets.
 HeaderList plainHeaders();

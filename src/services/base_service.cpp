@@ -63,6 +63,9 @@ QCoro::Task<QString> getToken()
     // A copy: QCoro 0.8 moves from an lvalue given to co_return, which would empty the kept token after one read.
     if (state().tokenInMemory)
         co_return QString(*state().tokenInMemory);
+    // After a sign-out whose secret could not be removed, what is left in the secret store signs nobody in.
+    if (preferences().value(signedOutKey).toBool())
+        co_return QString();
     const SecretStore::ReadResult stored = co_await state().secrets->read(tokenKey);
     if (stored.outcome == SecretStore::Outcome::Done)
         co_return stored.value;
@@ -83,9 +86,17 @@ QCoro::Task<QString> getAtelierSlug()
 QCoro::Task<bool> logout()
 {
     preferences().clear();
-    preferences().sync();
     state().tokenInMemory.reset();
-    co_await state().secrets->remove(tokenKey);
+    // Signed out before the secret is asked to go: its removal can be refused (a locked keyring whose unlock prompt
+    // is dismissed) or never end (the application quits while the prompt waits), and the token left behind must not
+    // sign the next start in.
+    preferences().setValue(signedOutKey, true);
+    preferences().sync();
+    const SecretStore::Outcome removed = co_await state().secrets->remove(tokenKey);
+    if (removed == SecretStore::Outcome::Done) {
+        preferences().remove(signedOutKey);
+        preferences().sync();
+    }
     co_return true;
 }
 
@@ -94,6 +105,7 @@ QCoro::Task<void> saveToken(QString token)
     const SecretStore::Outcome outcome = co_await state().secrets->write(tokenKey, token);
     if (outcome == SecretStore::Outcome::Done) {
         state().tokenInMemory.reset();
+        preferences().remove(signedOutKey);
     } else {
         state().tokenInMemory = token;
         co_await state().secrets->remove(tokenKey);

@@ -17,6 +17,8 @@ inline const QString userIdKey = QStringLiteral("userId");
 inline const QString atelierIdKey = QStringLiteral("atelierId");
 inline const QString atelierSlugKey = QStringLiteral("atelierSlug");
 inline const QString userKey = QStringLiteral("user");
+// Set by a sign-out whose secret could not be removed: no token is read until the next sign-in stores one.
+inline const QString signedOutKey = QStringLiteral("signedOut");
 
 // The one preference store of the process (organisation and application "Ourlette").
 QSettings &preferences();
@@ -28,7 +30,8 @@ void setSecretStore(std::unique_ptr<SecretStore> store);
 QCoro::Task<QString> getToken();
 QCoro::Task<int> getAtelierId();
 QCoro::Task<QString> getAtelierSlug();
-// Removes every key of the preference store and the protected token; sends nothing to the server.
+// Removes every key of the preference store and the protected token; sends nothing to the server. When the token
+// cannot be removed, one key is left that says signed out.
 QCoro::Task<bool> logout();
 
 // Writers for the sign-in screen, each completed (written through) before it returns.

@@ -17,4 +17,5 @@ target_sources(ourlette_core PRIVATE
     services/catalogue/catalogue_model_service.cpp
     services/catalogue/model_category_service.cpp
     services/catalogue/model_image_service.cpp
+    services/catalogue/picture_service.cpp
 )

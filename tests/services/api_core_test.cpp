@@ -6,6 +6,7 @@
 #include "services/base_service.h"
 #include "services/catalogue/catalogue_service.h"
 #include "services/catalogue/model_image_service.h"
+#include "services/catalogue/picture_service.h"
 #include "services/customer/customer_service.h"
 #include "services/order/order_service.h"
 #include "services/user/auth_service.h"
@@ -15,8 +16,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -325,8 +324,7 @@ private Q_SLOTS:
             return;
         QCOMPARE(url->toString(QUrl::FullyEncoded), backend->rootUrl().toString() + address);
 
-        std::unique_ptr<QNetworkReply> reply(api::network().get(QNetworkRequest(*url)));
-        QTRY_VERIFY(reply->isFinished());
+        testsupport::await(picture_service::fetchPicture(*url));
         QCOMPARE(backend->requests().size(), 1);
         const fakebackend::RecordedRequest request = backend->requests().constFirst();
         QCOMPARE(request.path + (request.query.isEmpty() ? QString() : u"?"_s + request.query), received);

@@ -9,7 +9,7 @@
 namespace testsupport {
 
 // Keeps secrets in memory, as a process without a system secret store does; a test can hold the writes or the
-// removals until it lets them go, as a slow system store would.
+// removals until it lets them go, as a slow system store would, or have removals refused, as a locked one does.
 class HeldSecretStore final : public SecretStore
 {
 public:
@@ -21,6 +21,7 @@ public:
 
     QCoro::Task<ReadResult> read(QString key) override
     {
+        ++reads;
         auto it = m_values.constFind(key);
         co_return it == m_values.cend() ? ReadResult{Outcome::NotFound, {}} : ReadResult{Outcome::Done, *it};
     }
@@ -34,8 +35,10 @@ public:
     QCoro::Task<Outcome> remove(QString key) override
     {
         ++removalsStarted;
-        m_values.remove(key);
         co_await wait(m_removals);
+        if (refuseRemovals)
+            co_return Outcome::Unavailable;
+        m_values.remove(key);
         co_return Outcome::Done;
     }
 
@@ -44,8 +47,12 @@ public:
     void holdRemovals() { m_removals = PendingResult<bool>(); }
     void releaseRemovals() { m_removals.complete(true); }
 
+    QString value(const QString &key) const { return m_values.value(key); }
+
+    int reads = 0;
     int writesStarted = 0;
     int removalsStarted = 0;
+    bool refuseRemovals = false;
 
 private:
     static QCoro::Task<void> wait(PendingResult<bool> gate)

@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
-#include <QNetworkReply>
 #include <QPaintEvent>
 #include <QPixmap>
 #include <QScreen>
@@ -101,13 +100,8 @@ ScreenScene::~ScreenScene()
     // Requests still on their way (a reload after a late answer) end while the back-end still answers, so that no
     // connection is left being made when the test process ends, and no answer lands in the next test's lists. A
     // request is under way from its reading of the token to its answer's handling, not only while connected.
-    waitUntil(
-        [] {
-            const QList<QNetworkReply *> replies = api::network().findChildren<QNetworkReply *>();
-            return api::RequestUnderWay::count() == 0 && api::HttpExchange::openCount() == 0
-                && std::none_of(replies.begin(), replies.end(), [](const QNetworkReply *r) { return r->isRunning(); });
-        },
-        std::chrono::seconds(5));
+    waitUntil([] { return api::RequestUnderWay::count() == 0 && api::HttpExchange::openCount() == 0; },
+              std::chrono::seconds(5));
     QTest::qWait(0);
     m_backend.reset();
 }

@@ -141,6 +141,38 @@ private Q_SLOTS:
         QCOMPARE(requestsBeforeRouting, 0);
     }
 
+    // A sign-out whose token cannot leave the secret store (a locked keyring whose unlock prompt is dismissed, or
+    // still waiting when the application is quit) leaves the stored state signed out all the same: the next start
+    // opens the sign-in screen without asking the store, and the next sign-in is kept as usual.
+    void signOutWithTheTokenLeftInTheStore_data()
+    {
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("removal refused") << true;
+        QTest::newRow("removal never answered") << false;
+    }
+    void signOutWithTheTokenLeftInTheStore()
+    {
+        QFETCH(bool, answered);
+        const QString token = u"9|jeton-laisse"_s;
+        testsupport::await(base_service::saveToken(token));
+        if (answered) {
+            g_secrets->refuseRemovals = true;
+            QVERIFY(testsupport::await(base_service::logout()));
+        } else {
+            g_secrets->holdRemovals();
+            base_service::logout();
+        }
+        QCOMPARE(g_secrets->value(base_service::tokenKey), token);
+
+        g_secrets->reads = 0;
+        startApp();
+        QTRY_VERIFY(qobject_cast<LoginScreen *>(navigator()->currentPage()));
+        QCOMPARE(g_secrets->reads, 0);
+
+        testsupport::await(base_service::saveToken(u"9|nouveau"_s));
+        QCOMPARE(testsupport::await(base_service::getToken()), u"9|nouveau"_s);
+    }
+
     void splashLogoPulses()
     {
         SplashScreen::setDelay(10s);

@@ -1,6 +1,7 @@
 // The model file, the model entry, the picture screen and the model categories, driven through their widgets
 // against the fake back-end.
 
+#include "binary_assets.h"
 #include "catalogue_fixture.h"
 #include "request_input.h"
 #include "screen_fixture.h"
@@ -277,6 +278,52 @@ private Q_SLOTS:
         QCOMPARE(picture->address().has_value(), !offOrigin);
         if (offOrigin)
             QCOMPARE(server().requests().size(), 0);
+    }
+
+    // A picture is asked for once: a connection dropped once the request is read shows the error box and is not
+    // sent again. A redirect is followed on the server, never to another one.
+    void pictureAskedForOnce_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("a drop after the request") << u"drop"_s << false;
+        QTest::newRow("a redirect on the server") << u"here"_s << true;
+        QTest::newRow("a redirect to another server") << u"elsewhere"_s << false;
+    }
+    void pictureAskedForOnce()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, shown);
+        fakebackend::FakeBackend elsewhere;
+        QVERIFY(elsewhere.listen());
+        const QString moved = u"/storage/ailleurs/robe.png"_s;
+        const fakebackend::StoredFile png{"image/png", fakebackend::pngPicture(8, 8, 0x3F51B5)};
+        store().putFile(moved, png);
+        elsewhere.store().putFile(moved, png);
+        const qint64 catalogue = catalogue_fixture::addCatalogue(store(), u"Wax"_s);
+        const qint64 id = catalogue_fixture::addModel(
+            store(), catalogue, catalogue_fixture::modelFields([&](ModelFields &s) { s.pictures = 1; }));
+        const CatalogueModel model = loadedModel(id);
+        const QString path = *model.images->constFirst().mediaUrl;
+        ScriptedReply reply;
+        if (answer == u"drop"_s) {
+            reply.dropConnection = true;
+        } else {
+            reply.status = 302;
+            const QString location = answer == u"here"_s ? moved : elsewhere.rootUrl().toString() + moved;
+            reply.headers = {{"Location", location.toUtf8()}};
+        }
+        server().scriptNext("GET", path, reply);
+        server().clearRequests();
+
+        auto *screen = m_scene->push(new CatalogueModelDetailsScreen(model, int(id)));
+        auto *picture = screen->carousel()->pageAt(0)->findChild<NetworkPictureView *>();
+        QTRY_VERIFY(picture->status() != NetworkPictureView::Status::Loading);
+        QCOMPARE(picture->status(), shown ? NetworkPictureView::Status::Shown : NetworkPictureView::Status::Failed);
+        QTest::qWait(100); // a request sent again would have come by now
+        QCOMPARE(m_scene->countRequests(path), 1);
+        QCOMPARE(m_scene->countRequests(moved), shown ? 1 : 0);
+        QVERIFY(elsewhere.requests().isEmpty());
     }
 
     // Figure: a model file opened again, in the same run or after a restart, fetches no picture.

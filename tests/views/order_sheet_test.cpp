@@ -26,7 +26,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QNetworkReply>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -588,7 +587,7 @@ private Q_SLOTS:
     }
 
     // Closing the file while its sheet is being built ends that output: no dialog, and however the logo's request
-    // ends then (cancelled here), nothing on the console.
+    // ends then (never answered here), nothing on the console.
     void closingTheFileEndsItsOutputQuietly()
     {
         CommandeDetailsScreen *screen = openFile(u"CMD-10"_s);
@@ -603,8 +602,6 @@ private Q_SLOTS:
         m_scene->navigator()->pop();
         QTRY_VERIFY(!file);
         QTest::failOnWarning(QRegularExpression(u"Erreur logo"_s));
-        for (QNetworkReply *reply : api::network().findChildren<QNetworkReply *>())
-            reply->abort();
         QTest::qWait(100);
         QVERIFY(!asked);
     }

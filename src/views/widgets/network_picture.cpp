@@ -1,6 +1,7 @@
 #include "views/widgets/network_picture.h"
 
 #include "services/api_core.h"
+#include "services/catalogue/picture_service.h"
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/progress_spinner.h"
@@ -11,10 +12,9 @@
 #include <QFile>
 #include <QFutureWatcher>
 #include <QImageReader>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
@@ -236,24 +236,34 @@ void PictureCache::request(const QUrl &url, const PictureShape &shape)
 
 void PictureCache::fetch(const QUrl &url)
 {
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    QNetworkReply *reply = api::network().get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
-        reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray bytes
-            = reply->error() == QNetworkReply::NoError && status == 200 ? reply->readAll() : QByteArray();
-        if (bytes.isEmpty()) {
-            m_fetching.remove(keyOf(url));
-            m_failed.insert(keyOf(url));
-            Q_EMIT failed(url);
-            return;
-        }
-        // The address stays "on its way" until its copy is on disk; shapes asked for meanwhile wait for it.
-        decode(url, m_fetching.value(keyOf(url)), bytes);
-    });
+    m_queued.append(url);
+    fetchQueued();
+}
+
+void PictureCache::fetchQueued()
+{
+    while (m_fetchesUnderWay < fetchesAtOnce && !m_queued.isEmpty()) {
+        ++m_fetchesUnderWay;
+        fetchNow(m_queued.takeFirst());
+    }
+}
+
+QCoro::Task<void> PictureCache::fetchNow(QUrl url)
+{
+    const QPointer<PictureCache> self(this);
+    const std::optional<QByteArray> bytes = co_await picture_service::fetchPicture(url);
+    if (!self)
+        co_return;
+    --m_fetchesUnderWay;
+    fetchQueued();
+    if (!bytes) {
+        m_fetching.remove(keyOf(url));
+        m_failed.insert(keyOf(url));
+        Q_EMIT failed(url);
+        co_return;
+    }
+    // The address stays "on its way" until its copy is on disk; shapes asked for meanwhile wait for it.
+    decode(url, m_fetching.value(keyOf(url)), *bytes);
 }
 
 void PictureCache::decode(const QUrl &url, const QList<PictureShape> &shapes, const QByteArray &fetched)

@@ -2,6 +2,7 @@
 
 #include <QCache>
 #include <QColor>
+#include <QCoroTask>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -57,6 +58,9 @@ class PictureCache final : public QObject
     Q_OBJECT
 public:
     enum class State { Absent, Loading, Ready, Failed };
+    // Pictures fetched at once, each on a connection of its own, as many as a browser opens to one server; the
+    // others wait their turn in the order asked, so that a grid scrolled fast does not open a connection per card.
+    static constexpr int fetchesAtOnce = 6;
 
     // The application's cache, in "<cache folder>/pictures".
     static PictureCache &shared();
@@ -86,6 +90,8 @@ Q_SIGNALS:
 private:
     struct Decoded;
     void fetch(const QUrl &url);
+    void fetchQueued();
+    QCoro::Task<void> fetchNow(QUrl url);
     void decode(const QUrl &url, const QList<PictureShape> &shapes, const QByteArray &fetched);
     void store(const QUrl &url, const QByteArray &bytes);
     void settle(const QUrl &url, const Decoded &decoded);
@@ -94,6 +100,8 @@ private:
     QCache<QString, QImage> m_memory;
     // Addresses on their way from the server, with the shapes asked for meanwhile.
     QHash<QString, QList<PictureShape>> m_fetching;
+    QList<QUrl> m_queued; // to be fetched, in the order asked
+    int m_fetchesUnderWay = 0;
     QSet<QString> m_decoding; // address and shape
     QSet<QString> m_failed; // addresses
     int m_generation = 0; // counts forgetMemory(): decodings started before it are dropped
