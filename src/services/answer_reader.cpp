@@ -249,7 +249,8 @@ std::optional<AnswerReader::Event> AnswerReader::readChunkSize()
     qsizetype digits = 0;
     qint64 size = 0;
     while (digits < line.size() && hexValue(line.at(digits)) >= 0) {
-        size = size * 16 + hexValue(line.at(digits));
+        if (digits < maxChunkSizeDigits)
+            size = size * 16 + hexValue(line.at(digits));
         ++digits;
     }
     qsizetype rest = digits;
