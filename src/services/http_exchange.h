@@ -87,7 +87,7 @@ public:
 
     // How long setting up a connection may take (the name, TCP and TLS), and how long a connection set up may stay
     // silent (no byte of the answer received and none of the request taken by the network) before the exchange
-    // fails. They hold for exchanges started afterwards; tests shorten them, and {} gives the usual ones back.
+    // fails. They hold for exchanges made afterwards; tests shorten them, and {} gives the usual ones back.
     struct TimeBounds
     {
         std::chrono::milliseconds setUp = std::chrono::seconds(30);
