@@ -21,9 +21,6 @@ QUrl &rootStorage()
     return root;
 }
 
-// Room set aside at once for an answer whose length is announced; a longer one grows as it arrives.
-constexpr qint64 maxReservedBody = qint64(256) << 20;
-
 class ExchangeError : public std::runtime_error
 {
 public:
@@ -250,15 +247,15 @@ QCoro::Task<Answer> exchange(Needs needs, std::function<Request(const Session &)
     }
 
     std::unique_ptr<HttpExchange, void (*)(HttpExchange *)> http(
-        new HttpExchange(request.verb, request.url, std::move(headers), std::move(pieces)),
+        new HttpExchange(request.verb, request.url, std::move(headers), request.answerLimit, std::move(pieces)),
         [](HttpExchange *done) { done->deleteLater(); });
     // The body is taken as it arrives, so that a long answer is copied (and its memory first touched) a little at a
-    // time between other events rather than all at once at the end.
+    // time between other events rather than all at once at the end. An announced length is within the limit.
     QByteArray body;
     QObject::connect(http.get(), &HttpExchange::bodyReceived, http.get(),
                      [&body, exchange = http.get()](const QByteArray &piece) {
                          const qint64 announced = exchange->announcedLength();
-                         if (body.isEmpty() && announced > 0 && announced <= maxReservedBody)
+                         if (body.isEmpty() && announced > 0)
                              body.reserve(qsizetype(announced));
                          body += piece;
                      });

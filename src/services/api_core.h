@@ -79,6 +79,15 @@ MultipartBody multipartBody(const QList<std::pair<QString, QString>> &fields,
 // as %22, %0D and %0A.
 QByteArray quotedFileName(const QString &fileName);
 
+// The most an answer's body may hold, by kind of answer, far above what a workshop's real answers hold; past it the
+// answer fails and nothing of it is kept. JSON answers are held whole in memory and then parsed: 10,000 orders make
+// 21 MB, so 256 MiB is more than ten times the records of the busiest workshop. A picture is read whole and decoded:
+// a 48 MP phone photograph is under 25 MB, a 12 MP PNG under 40 MB. The report streams to disk: a workbook filled
+// to the spreadsheet's last row on each of its thirteen sheets weighs some hundreds of MB.
+inline constexpr qint64 jsonAnswerLimit = qint64(256) << 20;
+inline constexpr qint64 pictureAnswerLimit = qint64(64) << 20;
+inline constexpr qint64 reportAnswerLimit = qint64(4) << 30;
+
 struct Request
 {
     QByteArray verb; // "GET", "POST", "PUT", "DELETE"
@@ -86,6 +95,7 @@ struct Request
     HeaderList headers;
     Body body;
     bool answerInUtf8 = false; // decode the answer as UTF-8 whatever its content type says
+    qint64 answerLimit = jsonAnswerLimit;
 };
 
 struct Answer

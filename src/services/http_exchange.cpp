@@ -5,7 +5,11 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-#include <algorithm>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -14,27 +18,28 @@ namespace {
 
 // How much of the request waits in the connection at a time while a body is streamed.
 constexpr qint64 writeWindow = qint64(256) << 10;
-// Bounds on what a server may send before the body: longer heads or lines are not answers this client reads.
-constexpr qsizetype maxHeadBytes = qsizetype(64) << 10;
-constexpr qsizetype maxHeaderCount = 200;
-constexpr qsizetype maxChunkLine = 1024;
 
-bool isTokenChar(char c)
+// TCP keep-alive: a peer that has vanished (a cable pulled, a router that forgot the connection) is found after a
+// minute of quiet and six unanswered probes ten seconds apart, two minutes in all.
+constexpr int keepAliveIdleSeconds = 60;
+constexpr int keepAliveIntervalSeconds = 10;
+constexpr int keepAliveProbes = 6;
+
+HttpExchange::TimeBounds &timeBounds()
 {
-    static constexpr std::string_view separators = "()<>@,;:\\\"/[]?={} \t";
-    const auto u = static_cast<unsigned char>(c);
-    return u > 32 && u < 127 && separators.find(c) == std::string_view::npos;
+    static HttpExchange::TimeBounds bounds;
+    return bounds;
 }
 
-bool isToken(QByteArrayView text)
+// Whether the peer ended the connection with a close rather than a reset, read on a descriptor of the socket.
+bool closedByPeer(int descriptor)
 {
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), isTokenChar);
-}
-
-// A header value may hold neither a line break nor a NUL: it could not start a header or a request of its own.
-bool isSafeValue(QByteArrayView text)
-{
-    return std::none_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    if (descriptor < 0 || getsockopt(descriptor, IPPROTO_TCP, TCP_INFO, &info, &size) != 0)
+        return false;
+    // A close leaves the connection waiting for our own; a reset ends it at once.
+    return info.tcpi_state == TCP_CLOSE_WAIT;
 }
 
 HttpExchange::Failure failureOf(QAbstractSocket::SocketError error)
@@ -101,9 +106,15 @@ int HttpExchange::openCount()
     return openExchanges();
 }
 
-HttpExchange::HttpExchange(QByteArray verb, QUrl url, HeaderList headers, BodyPieces body, QObject *parent)
+void HttpExchange::setTimeBounds(TimeBounds bounds)
+{
+    timeBounds() = bounds;
+}
+
+HttpExchange::HttpExchange(QByteArray verb, QUrl url, HeaderList headers, qint64 answerLimit, BodyPieces body,
+                           QObject *parent)
     : QObject(parent), m_verb(std::move(verb)), m_url(std::move(url)), m_headers(std::move(headers)),
-      m_body(std::move(body))
+      m_answerLimit(answerLimit), m_body(std::move(body)), m_bounds(timeBounds())
 {
 }
 
@@ -114,11 +125,7 @@ HttpExchange::~HttpExchange()
 
 QByteArray HttpExchange::header(QByteArrayView name) const
 {
-    for (const auto &[key, value] : m_answerHeaders) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return {};
+    return m_reader ? m_reader->header(name) : QByteArray();
 }
 
 void HttpExchange::start()
@@ -134,10 +141,16 @@ void HttpExchange::start()
             return fail(Failure::Refused, u"En-tête invalide"_s);
     }
 
+    m_reader.emplace(m_verb == "HEAD", m_answerLimit);
+    m_watch = new QTimer(this);
+    m_watch->setSingleShot(true);
+    connect(m_watch, &QTimer::timeout, this, &HttpExchange::timedOut);
+    m_watch->start(m_bounds.setUp);
+
     QAbstractSocket *socket = nullptr;
     if (secure) {
         auto *ssl = new QSslSocket(this);
-        connect(ssl, &QSslSocket::encrypted, this, &HttpExchange::connected);
+        connect(ssl, &QSslSocket::encrypted, this, &HttpExchange::sendRequest);
         // Certificate faults are never ignored: the handshake fails, and this keeps why.
         connect(ssl, &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
             QStringList texts;
@@ -145,17 +158,26 @@ void HttpExchange::start()
                 texts.append(error.errorString());
             m_tlsError = texts.join(u"; "_s);
         });
+        // Over TLS only the closing message ends the connection cleanly: a bare TCP close can come from anyone on
+        // the path. The toolkit reports both alike but for this alert.
+        connect(ssl, &QSslSocket::alertReceived, this, [this](QSsl::AlertLevel, QSsl::AlertType type, const QString &) {
+            if (type == QSsl::AlertType::CloseNotify)
+                m_closeNotified = true;
+        });
         socket = ssl;
     } else {
         socket = new QTcpSocket(this);
-        connect(socket, &QAbstractSocket::connected, this, &HttpExchange::connected);
     }
     m_socket = socket;
     m_counted = true;
     ++openExchanges();
     socket->setReadBufferSize(readChunk);
+    connect(socket, &QAbstractSocket::connected, this, &HttpExchange::tcpConnected);
     connect(socket, &QIODevice::readyRead, this, &HttpExchange::readArrived);
-    connect(socket, &QIODevice::bytesWritten, this, &HttpExchange::writeMore);
+    connect(socket, &QIODevice::bytesWritten, this, [this] {
+        heard();
+        writeMore();
+    });
     connect(socket, &QAbstractSocket::errorOccurred, this, &HttpExchange::socketFailed);
     connect(socket, &QAbstractSocket::disconnected, this, &HttpExchange::socketClosed);
 
@@ -176,11 +198,28 @@ void HttpExchange::abort()
     closeSocket();
 }
 
-void HttpExchange::connected()
+void HttpExchange::tcpConnected()
+{
+    if (m_finished || !m_socket)
+        return;
+    m_descriptor = fcntl(int(m_socket->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+    m_socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    if (m_descriptor >= 0) {
+        setsockopt(m_descriptor, IPPROTO_TCP, TCP_KEEPIDLE, &keepAliveIdleSeconds, sizeof keepAliveIdleSeconds);
+        setsockopt(m_descriptor, IPPROTO_TCP, TCP_KEEPINTVL, &keepAliveIntervalSeconds,
+                   sizeof keepAliveIntervalSeconds);
+        setsockopt(m_descriptor, IPPROTO_TCP, TCP_KEEPCNT, &keepAliveProbes, sizeof keepAliveProbes);
+    }
+    if (!qobject_cast<QSslSocket *>(m_socket.data()))
+        sendRequest();
+}
+
+void HttpExchange::sendRequest()
 {
     if (m_finished || m_requestWritten || !m_socket)
         return;
     m_requestWritten = true;
+    m_watch->start(m_bounds.silence);
     qint64 size = 0;
     for (const BodyPiece &piece : std::as_const(m_body))
         size += piece.size();
@@ -220,17 +259,43 @@ void HttpExchange::writeMore()
     }
 }
 
+void HttpExchange::heard()
+{
+    if (m_requestWritten && !m_finished)
+        m_watch->start(m_bounds.silence);
+}
+
 void HttpExchange::readArrived()
 {
     if (m_finished || !m_socket)
         return;
-    // What was handled is dropped before more is taken, so that the buffer never grows with a long body.
-    if (m_pos > 0) {
-        m_in.remove(0, m_pos);
-        m_pos = 0;
+    heard();
+    m_reader->add(m_socket->readAll());
+    readAnswer();
+}
+
+void HttpExchange::readAnswer()
+{
+    while (!m_finished) {
+        switch (m_reader->next()) {
+        case AnswerReader::Event::NeedMore:
+            return;
+        case AnswerReader::Event::Head:
+            Q_EMIT headReceived();
+            break;
+        case AnswerReader::Event::Body: {
+            const QByteArray piece = m_reader->takePiece();
+            Q_EMIT bodyReceived(piece);
+            if (!m_finished)
+                Q_EMIT progressed(m_reader->bodyReceived(), m_reader->announcedLength());
+            break;
+        }
+        case AnswerReader::Event::Done:
+            return complete();
+        case AnswerReader::Event::Failed:
+            return fail(Failure::BadAnswer, m_reader->error());
+        }
     }
-    m_in += m_socket->readAll();
-    parse();
 }
 
 void HttpExchange::socketFailed()
@@ -255,196 +320,31 @@ void HttpExchange::socketClosed()
         readArrived();
     if (m_finished)
         return;
-    if (m_stage == Stage::UntilClose)
+    if (m_reader->closed(endedCleanly()) == AnswerReader::Event::Done)
         return complete();
-    if (m_stage == Stage::StatusLine && m_in.size() == m_pos && m_status == 0)
-        return fail(Failure::Closed, u"La connexion a été fermée par le serveur sans réponse"_s);
-    fail(Failure::Closed, u"La connexion a été coupée avant la fin de la réponse"_s);
+    fail(Failure::Closed, m_reader->error());
 }
 
-bool HttpExchange::parse()
+bool HttpExchange::endedCleanly() const
 {
-    for (;;) {
-        if (m_finished)
-            return false;
-        const qsizetype available = m_in.size() - m_pos;
-        switch (m_stage) {
-        case Stage::StatusLine:
-        case Stage::Headers:
-            if (!parseHead())
-                return false;
-            break;
-        case Stage::LengthBody:
-        case Stage::ChunkData: {
-            const qsizetype length = qsizetype(std::min<qint64>(m_remaining, available));
-            if (length == 0)
-                return false;
-            deliver(length);
-            m_remaining -= length;
-            if (m_remaining == 0) {
-                if (m_stage == Stage::LengthBody)
-                    complete();
-                else
-                    m_stage = Stage::ChunkEnd;
-            }
-            break;
-        }
-        case Stage::ChunkEnd:
-            if (available < 2)
-                return false;
-            if (m_in.at(m_pos) != '\r' || m_in.at(m_pos + 1) != '\n')
-                return fail(Failure::BadAnswer, u"Réponse illisible (découpage en morceaux)"_s), false;
-            m_pos += 2;
-            m_stage = Stage::ChunkSize;
-            break;
-        case Stage::ChunkSize: {
-            const qsizetype end = m_in.indexOf("\r\n", m_pos);
-            if (end < 0) {
-                if (available > maxChunkLine)
-                    return fail(Failure::BadAnswer, u"Réponse illisible (découpage en morceaux)"_s), false;
-                return false;
-            }
-            QByteArray line = m_in.mid(m_pos, end - m_pos);
-            m_pos = end + 2;
-            if (const qsizetype extension = line.indexOf(';'); extension >= 0)
-                line.truncate(extension);
-            line = line.trimmed();
-            bool ok = false;
-            const qint64 size = line.toLongLong(&ok, 16);
-            if (!ok || size < 0 || line.isEmpty() || line.startsWith('+') || line.startsWith('-'))
-                return fail(Failure::BadAnswer, u"Réponse illisible (découpage en morceaux)"_s), false;
-            m_remaining = size;
-            m_stage = size == 0 ? Stage::Trailers : Stage::ChunkData;
-            break;
-        }
-        case Stage::Trailers: {
-            const qsizetype end = m_in.indexOf("\r\n", m_pos);
-            if (end < 0) {
-                if (available > maxHeadBytes)
-                    return fail(Failure::BadAnswer, u"Réponse illisible (découpage en morceaux)"_s), false;
-                return false;
-            }
-            const bool last = end == m_pos;
-            m_pos = end + 2;
-            if (last)
-                complete();
-            break;
-        }
-        case Stage::UntilClose:
-            if (available == 0)
-                return false;
-            deliver(available);
-            break;
-        case Stage::Done:
-            return false;
-        }
-    }
+    if (qobject_cast<QSslSocket *>(m_socket.data()))
+        return m_closeNotified;
+    return closedByPeer(m_descriptor);
 }
 
-bool HttpExchange::parseHead()
+void HttpExchange::timedOut()
 {
-    for (;;) {
-        const qsizetype end = m_in.indexOf("\r\n", m_pos);
-        if (end < 0) {
-            if (m_headBytes + (m_in.size() - m_pos) > maxHeadBytes)
-                return fail(Failure::BadAnswer, u"Réponse illisible (en-tête trop long)"_s), false;
-            return false;
-        }
-        const QByteArray line = m_in.mid(m_pos, end - m_pos);
-        m_headBytes += end + 2 - m_pos;
-        m_pos = end + 2;
-        if (m_headBytes > maxHeadBytes)
-            return fail(Failure::BadAnswer, u"Réponse illisible (en-tête trop long)"_s), false;
-
-        if (m_stage == Stage::StatusLine) {
-            // "HTTP/1.1 200 OK": the version, three digits, and a reason that is not read.
-            const bool shaped = line.startsWith("HTTP/1.") && line.size() >= 12 && line.at(8) == ' '
-                && std::all_of(line.begin() + 9, line.begin() + 12, [](char c) { return c >= '0' && c <= '9'; })
-                && (line.size() == 12 || line.at(12) == ' ');
-            if (!shaped)
-                return fail(Failure::BadAnswer, u"Réponse illisible (ligne d'état)"_s), false;
-            m_status = line.mid(9, 3).toInt();
-            m_answerHeaders.clear();
-            m_stage = Stage::Headers;
-            continue;
-        }
-
-        if (!line.isEmpty()) {
-            const qsizetype colon = line.indexOf(':');
-            if (colon <= 0 || !isToken(QByteArrayView(line).first(colon)) || m_answerHeaders.size() >= maxHeaderCount)
-                return fail(Failure::BadAnswer, u"Réponse illisible (en-tête)"_s), false;
-            m_answerHeaders.append({line.left(colon), line.mid(colon + 1).trimmed()});
-            continue;
-        }
-
-        // The end of the head. An interim answer ("100 Continue") is followed by the real one.
-        if (m_status >= 100 && m_status < 200) {
-            if (m_status == 101)
-                return fail(Failure::BadAnswer, u"Réponse illisible (changement de protocole)"_s), false;
-            m_stage = Stage::StatusLine;
-            m_status = 0;
-            m_headBytes = 0;
-            continue;
-        }
-        m_noBody = m_verb == "HEAD" || m_status == 204 || m_status == 304;
-
-        QList<QByteArray> lengths;
-        QByteArray codings;
-        for (const auto &[name, value] : std::as_const(m_answerHeaders)) {
-            if (name.compare("Content-Length", Qt::CaseInsensitive) == 0)
-                lengths.append(value);
-            else if (name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0)
-                codings += (codings.isEmpty() ? "" : ",") + value;
-        }
-        if (m_noBody) {
-            m_stage = Stage::Done;
-        } else if (!codings.isEmpty()) {
-            const QByteArray last = codings.split(',').constLast().trimmed().toLower();
-            m_stage = last == "chunked" ? Stage::ChunkSize : Stage::UntilClose;
-        } else if (!lengths.isEmpty()) {
-            for (const QByteArray &value : std::as_const(lengths)) {
-                const bool digits = !value.isEmpty() && value.size() <= 18
-                    && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
-                if (!digits || value != lengths.constFirst())
-                    return fail(Failure::BadAnswer, u"Réponse illisible (longueur)"_s), false;
-            }
-            m_announced = lengths.constFirst().toLongLong();
-            m_remaining = m_announced;
-            m_stage = Stage::LengthBody;
-        } else {
-            m_stage = Stage::UntilClose;
-        }
-
-        Q_EMIT headReceived();
-        if (m_finished)
-            return false;
-        if (m_stage == Stage::Done || (m_stage == Stage::LengthBody && m_remaining == 0))
-            complete();
-        return !m_finished;
-    }
-}
-
-void HttpExchange::deliver(qsizetype length)
-{
-    QByteArray piece;
-    if (m_pos == 0 && length == m_in.size()) {
-        piece = std::move(m_in);
-        m_in.clear();
-    } else {
-        piece = m_in.mid(m_pos, length);
-        m_pos += length;
-    }
-    m_received += piece.size();
-    Q_EMIT bodyReceived(piece);
-    if (!m_finished)
-        Q_EMIT progressed(m_received, m_announced);
+    if (m_finished)
+        return;
+    fail(Failure::TimedOut,
+         m_requestWritten ? u"Le serveur ne répond plus"_s
+                          : u"La connexion au serveur n'a pas pu être établie à temps"_s);
 }
 
 void HttpExchange::complete()
 {
     if (m_finished)
         return;
-    m_stage = Stage::Done;
     end();
 }
 
@@ -471,6 +371,10 @@ void HttpExchange::closeSocket()
 {
     if (std::exchange(m_counted, false))
         --openExchanges();
+    if (m_watch)
+        m_watch->stop();
+    if (m_descriptor >= 0)
+        ::close(std::exchange(m_descriptor, -1));
     QAbstractSocket *socket = m_socket.data();
     if (!socket)
         return;

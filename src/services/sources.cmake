@@ -1,4 +1,5 @@
 target_sources(ourlette_core PRIVATE
+    services/answer_reader.cpp
     services/api_core.cpp
     services/http_exchange.cpp
     services/base_service.cpp

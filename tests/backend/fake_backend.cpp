@@ -58,10 +58,18 @@ FakeBackend::FakeBackend(Transport transport, QObject *parent)
     m_endpoint = std::make_unique<HttpEndpoint>(
         [this](RecordedRequest request, const ReplyChannel &channel) { onRequest(std::move(request), channel); });
     if (m_transport == Transport::Tls) {
-        const QSslCertificate certificate(QByteArray(certs::serverPem), QSsl::Pem);
-        const QSslKey key(QByteArray(certs::serverKeyPem), QSsl::Rsa, QSsl::Pem, QSsl::PrivateKey);
-        m_endpoint->useTls(certificate, key);
+        const QSslConfiguration tls = tlsConfiguration();
+        m_endpoint->useTls(tls.localCertificate(), tls.privateKey());
     }
+}
+
+QSslConfiguration FakeBackend::tlsConfiguration()
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(QSslCertificate(QByteArray(certs::serverPem), QSsl::Pem));
+    configuration.setPrivateKey(QSslKey(QByteArray(certs::serverKeyPem), QSsl::Rsa, QSsl::Pem, QSsl::PrivateKey));
+    configuration.setProtocol(QSsl::TlsV1_2OrLater);
+    return configuration;
 }
 
 FakeBackend::~FakeBackend() = default;

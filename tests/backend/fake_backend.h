@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QString>
 #include <QUrl>
 
@@ -36,6 +37,8 @@ public:
     Transport transport() const { return m_transport; }
 
     static QList<QSslCertificate> caCertificates(); // the CA the server's certificate is signed by
+    // The server's side of TLS (its certificate and key), for other listeners that stand in for the server.
+    static QSslConfiguration tlsConfiguration();
 
     // The next request with this method and path gets this reply instead of the real behaviour (one-shot; several
     // scripts for one route are used in order). The path is compared decoded and without the query.

@@ -1,6 +1,7 @@
 // The road every request takes: header sets, body bytes, the charset of answers, failure texts.
 
 #include "fake_backend.h"
+#include "raw_server.h"
 #include "service_test_case.h"
 #include "services/api_core.h"
 #include "services/base_service.h"
@@ -21,12 +22,18 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QScopeGuard>
+
 #include <charconv>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 using namespace Qt::StringLiterals;
 using fakebackend::ScriptedReply;
@@ -72,6 +79,17 @@ const QList<Operation> &operations()
          [](const QString &picture) { return errorOf(model_image_service::creatModelImages(5, {picture})); }},
     };
     return list;
+}
+
+// The body of the answer to the request, or nothing when the exchange failed.
+QCoro::Task<std::optional<QByteArray>> bodyOf(std::function<api::Request(const api::Session &)> build)
+{
+    try {
+        const api::Answer answer = co_await api::exchange(api::Needs::Nothing, std::move(build));
+        co_return answer.body;
+    } catch (...) {
+        co_return std::nullopt;
+    }
 }
 
 } // namespace
@@ -241,51 +259,240 @@ private Q_SLOTS:
         QCOMPARE(backend->pendingScripts(), 1);
     }
 
-    // The framing of an answer decides where its body ends; a body shorter than announced is no answer.
+    // The framing of an answer decides where its body ends; a body shorter than announced is no answer, and what is
+    // not plainly an HTTP/1.x answer is refused.
     void answerFraming_data()
     {
         QTest::addColumn<QByteArray>("wire");
         QTest::addColumn<QString>("expectedError");
         const QByteArray head = "HTTP/1.1 401 Unauthorized\r\nContent-Type: application/json\r\n";
+        const QByteArray chunked = "Transfer-Encoding: chunked\r\n\r\n";
+        const QByteArray error = "{\"error\":\"a\"}";
         QTest::newRow("length") << head + "Content-Length: 13\r\n\r\n{\"error\":\"a\"}" << u"a"_s;
-        QTest::newRow("chunked") << head
-                + "Transfer-Encoding: chunked\r\n\r\n5;x=y\r\n{\"err\r\n7\r\nor\":\"b\"\r\n1\r\n}\r\n0\r\n\r\n"
+        QTest::newRow("chunked") << head + chunked + "5;x=y\r\n{\"err\r\n7\r\nor\":\"b\"\r\n1\r\n}\r\n0\r\n\r\n"
                                  << u"b"_s;
         QTest::newRow("until the connection closes") << head + "\r\n{\"error\":\"c\"}" << u"c"_s;
         QTest::newRow("after an interim answer")
             << "HTTP/1.1 100 Continue\r\n\r\n" + head + "Content-Length: 13\r\n\r\n{\"error\":\"d\"}" << u"d"_s;
         QTest::newRow("shorter than announced")
             << head + "Content-Length: 40\r\n\r\n{\"error\":\"e\"}" << failure::connection;
-        QTest::newRow("last chunk missing") << head + "Transfer-Encoding: chunked\r\n\r\nd\r\n{\"error\":\"f\"}\r\n"
-                                            << failure::connection;
+        QTest::newRow("last chunk missing") << head + chunked + "d\r\n{\"error\":\"f\"}\r\n" << failure::connection;
         QTest::newRow("two different lengths")
             << head + "Content-Length: 12\r\nContent-Length: 13\r\n\r\n{\"error\":\"g\"} " << failure::connection;
         QTest::newRow("not HTTP") << "SSH-2.0-OpenSSH\r\n\r\n"_ba << failure::connection;
         QTest::newRow("closed without a word") << QByteArray() << failure::connection;
+
+        // The head's bound holds over every interim answer and every trailer together.
+        QByteArray interims;
+        while (interims.size() <= (64 << 10))
+            interims += "HTTP/1.1 100 Continue\r\n\r\n";
+        QTest::newRow("interim answers past the head's bound")
+            << interims + head + "Content-Length: 13\r\n\r\n" + error << failure::connection;
+        QByteArray trailers;
+        while (trailers.size() <= (64 << 10))
+            trailers += "X-Bourrage: 0123456789abcdef\r\n";
+        QTest::newRow("trailers past the head's bound") << head + chunked + "d\r\n" + error + "\r\n0\r\n" + trailers
+                + "\r\n" << failure::connection;
+        QTest::newRow("trailers within the head's bound") << head + chunked + "d\r\n" + error
+                + "\r\n0\r\nX-Fin: oui\r\n\r\n" << u"a"_s;
+
+        const QByteArray rest = "Content-Type: application/json\r\nContent-Length: 13\r\n\r\n" + error;
+        QTest::newRow("HTTP/1.0") << "HTTP/1.0 401 Unauthorized\r\n" + rest << u"a"_s;
+        QTest::newRow("another minor version") << "HTTP/1.2 401 Unauthorized\r\n" + rest << failure::connection;
+        QTest::newRow("a letter for the minor version")
+            << "HTTP/1.x 401 Unauthorized\r\n" + rest << failure::connection;
+        QTest::newRow("a status below 100") << "HTTP/1.1 099 Bizarre\r\n" + rest << failure::connection;
+        QTest::newRow("a status above 599") << "HTTP/1.1 600 Bizarre\r\n" + rest << failure::connection;
+        QTest::newRow("chunk size with 0x") << head + chunked + "0xd\r\n" + error + "\r\n0\r\n\r\n"
+                                            << failure::connection;
+        QTest::newRow("chunk size after a blank") << head + chunked + " d\r\n" + error + "\r\n0\r\n\r\n"
+                                                  << failure::connection;
+        QTest::newRow("chunk size with a blank after it") << head + chunked + "d \r\n" + error + "\r\n0\r\n\r\n"
+                                                          << failure::connection;
+        QTest::newRow("chunk extension after blanks") << head + chunked + "d ;x=y\r\n" + error + "\r\n0\r\n\r\n"
+                                                      << u"a"_s;
+        QTest::newRow("a bare line feed in a header value")
+            << head + "X-Note: a\nb\r\nContent-Length: 13\r\n\r\n" + error << failure::connection;
+        QTest::newRow("transfer coding in an HTTP/1.0 answer")
+            << "HTTP/1.0 401 Unauthorized\r\nContent-Type: application/json\r\n" + chunked + "d\r\n" + error
+                + "\r\n0\r\n\r\n"
+            << failure::connection;
     }
     void answerFraming()
     {
         QFETCH(QByteArray, wire);
         QFETCH(QString, expectedError);
-        QTcpServer listener;
-        QVERIFY(listener.listen(QHostAddress::LocalHost));
-        int connections = 0;
-        connect(&listener, &QTcpServer::newConnection, this, [&] {
-            QTcpSocket *socket = listener.nextPendingConnection();
-            ++connections;
-            auto received = std::make_shared<QByteArray>();
-            connect(socket, &QTcpSocket::readyRead, socket, [received, socket, wire] {
-                *received += socket->readAll();
-                if (!received->contains("\r\n\r\n"))
-                    return;
-                socket->write(wire);
-                socket->disconnectFromHost();
-            });
-        });
-        api::setServerRoot(QUrl(u"http://127.0.0.1:%1"_s.arg(listener.serverPort())));
+        testsupport::RawServer server(testsupport::RawServer::Transport::Plain, wire,
+                                      testsupport::RawServer::End::Close);
+        api::setServerRoot(server.rootUrl());
         QCOMPARE(testsupport::await(auth_service::login(u"u"_s, u"p"_s)).error, expectedError);
         QTest::qWait(50);
-        QCOMPARE(connections, 1);
+        QCOMPARE(server.connections(), 1);
+    }
+
+    // An answer that runs until the close is whole only when the connection ends cleanly: a reset, or over TLS a
+    // close without the TLS closing message (which anyone on the path can forge), cuts it.
+    void answerEnd_data()
+    {
+        QTest::addColumn<bool>("tls");
+        QTest::addColumn<testsupport::RawServer::End>("end");
+        QTest::addColumn<bool>("withLength");
+        QTest::addColumn<QString>("expectedError");
+        using End = testsupport::RawServer::End;
+        QTest::newRow("plain, closed") << false << End::Close << false << u"c"_s;
+        QTest::newRow("plain, reset mid-body") << false << End::Reset << false << failure::connection;
+        QTest::newRow("TLS, closing message") << true << End::Close << false << u"c"_s;
+        QTest::newRow("TLS, bare TCP close") << true << End::BareClose << false << failure::connection;
+        QTest::newRow("TLS, reset mid-body") << true << End::Reset << false << failure::connection;
+        QTest::newRow("TLS, bare TCP close after a whole length") << true << End::BareClose << true << u"c"_s;
+    }
+    void answerEnd()
+    {
+        QFETCH(bool, tls);
+        QFETCH(testsupport::RawServer::End, end);
+        QFETCH(bool, withLength);
+        QFETCH(QString, expectedError);
+        const QByteArray wire = "HTTP/1.1 401 Unauthorized\r\nContent-Type: application/json\r\n"_ba
+            + (withLength ? "Content-Length: 13\r\n" : "") + "\r\n{\"error\":\"c\"}";
+        testsupport::RawServer server(
+            tls ? testsupport::RawServer::Transport::Tls : testsupport::RawServer::Transport::Plain, wire, end);
+        api::setServerRoot(server.rootUrl());
+        QCOMPARE(testsupport::await(auth_service::login(u"u"_s, u"p"_s)).error, expectedError);
+        QTest::qWait(50);
+        QCOMPARE(server.connections(), 1);
+        QCOMPARE(server.requests(), 1);
+    }
+
+    // A connection that is not set up in time, or that goes silent, ends the request with the connection text, and
+    // the request is not sent again.
+    void silentServerEndsTheRequest_data()
+    {
+        QTest::addColumn<bool>("tls"); // the server's side; the client always asks for what the server speaks
+        QTest::addColumn<bool>("clientTls");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("TLS never set up") << false << true << QByteArray() << 0;
+        QTest::newRow("accepted, never answered") << true << true << QByteArray() << 1;
+        QTest::newRow("accepted, never answered, plain") << false << false << QByteArray() << 1;
+        QTest::newRow("the head, then nothing")
+            << true << true << "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"message\""_ba << 1;
+    }
+    void silentServerEndsTheRequest()
+    {
+        QFETCH(bool, tls);
+        QFETCH(bool, clientTls);
+        QFETCH(QByteArray, answer);
+        QFETCH(int, requests);
+        using namespace std::chrono_literals;
+        // Each bound alone ends the exchange: the other one is far off.
+        const bool settingUp = tls != clientTls;
+        api::HttpExchange::setTimeBounds({.setUp = settingUp ? 300ms : 60s, .silence = settingUp ? 60s : 300ms});
+        const auto restore = qScopeGuard([] { api::HttpExchange::setTimeBounds({}); });
+        testsupport::RawServer server(tls ? testsupport::RawServer::Transport::Tls
+                                          : testsupport::RawServer::Transport::Plain,
+                                      answer, testsupport::RawServer::End::Silent);
+        QUrl root = server.rootUrl();
+        root.setScheme(clientTls ? u"https"_s : u"http"_s);
+        api::setServerRoot(root);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(testsupport::await(user_service::getUserDetails()).error, failure::connection);
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        QTest::qWait(100);
+        QCOMPARE(server.connections(), 1);
+        QCOMPARE(server.requests(), requests);
+        QCOMPARE(api::HttpExchange::openCount(), 0);
+    }
+
+    // Every connection asks the system to probe a quiet peer, so that a vanished one is found within two minutes.
+    void keepAliveOnEveryConnection_data()
+    {
+        QTest::addColumn<bool>("tls");
+        QTest::newRow("plain") << false;
+        QTest::newRow("TLS") << true;
+    }
+    void keepAliveOnEveryConnection()
+    {
+        QFETCH(bool, tls);
+        testsupport::RawServer server(tls ? testsupport::RawServer::Transport::Tls
+                                          : testsupport::RawServer::Transport::Plain,
+                                      {}, testsupport::RawServer::End::Silent);
+        api::HttpExchange exchange("GET", QUrl(server.rootUrl().toString() + u"/api/user"_s), {}, 1000);
+        exchange.start();
+        QTRY_COMPARE(server.requests(), 1);
+        // The client's socket is found among the process's descriptors by its port.
+        const quint16 port = server.clientPorts().constLast();
+        int found = 0;
+        for (int descriptor = 0; descriptor < 4096; ++descriptor) {
+            sockaddr_in address{};
+            socklen_t size = sizeof address;
+            if (getsockname(descriptor, reinterpret_cast<sockaddr *>(&address), &size) != 0
+                || address.sin_family != AF_INET || ntohs(address.sin_port) != port)
+                continue;
+            ++found;
+            auto option = [descriptor](int level, int name) {
+                int value = -1;
+                socklen_t length = sizeof value;
+                getsockopt(descriptor, level, name, &value, &length);
+                return value;
+            };
+            QCOMPARE(option(SOL_SOCKET, SO_KEEPALIVE), 1);
+            const int idle = option(IPPROTO_TCP, TCP_KEEPIDLE);
+            const int found120 = idle + option(IPPROTO_TCP, TCP_KEEPINTVL) * option(IPPROTO_TCP, TCP_KEEPCNT);
+            QVERIFY2(idle > 0 && found120 <= 120, qPrintable(u"%1 s"_s.arg(found120)));
+        }
+        QVERIFY(found > 0);
+        exchange.abort();
+    }
+
+    // An answer past its limit fails, whatever its framing; an announced length past it fails at once, before the
+    // body comes.
+    void answerLimit_data()
+    {
+        QTest::addColumn<QByteArray>("wire");
+        QTest::addColumn<bool>("kept");
+        const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+        const QByteArray sixteen = "{\"a\":\"01234567\"}";
+        QTest::newRow("length at the limit") << head + "Content-Length: 16\r\n\r\n" + sixteen << true;
+        QTest::newRow("length past the limit") << head + "Content-Length: 17\r\n\r\n" + sixteen + ' ' << false;
+        QTest::newRow("a huge length, then nothing") << head + "Content-Length: 100000000000\r\n\r\n" << false;
+        QTest::newRow("chunks at the limit") << head + "Transfer-Encoding: chunked\r\n\r\n8\r\n" + sixteen.left(8)
+                + "\r\n8\r\n" + sixteen.mid(8)
+                + "\r\n0\r\n\r\n" << true;
+        QTest::newRow("chunks past the limit") << head + "Transfer-Encoding: chunked\r\n\r\n8\r\n" + sixteen.left(8)
+                + "\r\n9\r\n" + sixteen.mid(8)
+                + " \r\n0\r\n\r\n" << false;
+        QTest::newRow("until the close, at the limit") << head + "\r\n" + sixteen << true;
+        QTest::newRow("until the close, past the limit") << head + "\r\n" + sixteen + ' ' << false;
+    }
+    void answerLimit()
+    {
+        QFETCH(QByteArray, wire);
+        QFETCH(bool, kept);
+        using namespace std::chrono_literals;
+        // A failure that waited for the body would be ended by this bound instead, and the test would see it take it.
+        api::HttpExchange::setTimeBounds({.silence = 20s});
+        const auto restore = qScopeGuard([] { api::HttpExchange::setTimeBounds({}); });
+        testsupport::RawServer server(testsupport::RawServer::Transport::Plain, wire,
+                                      wire.contains("100000000000") ? testsupport::RawServer::End::Silent
+                                                                    : testsupport::RawServer::End::Close);
+        const QUrl url(server.rootUrl().toString() + u"/api/user"_s);
+        std::function<api::Request(const api::Session &)> build = [url](const api::Session &) {
+            api::Request request;
+            request.verb = "GET";
+            request.url = url;
+            request.answerLimit = 16;
+            return request;
+        };
+        QElapsedTimer clock;
+        clock.start();
+        const std::optional<QByteArray> body = testsupport::await(bodyOf(std::move(build)));
+        QVERIFY(clock.elapsed() < 10000);
+        QCOMPARE(body.has_value(), kept);
+        if (kept)
+            QCOMPARE(*body, "{\"a\":\"01234567\"}"_ba);
+        QCOMPARE(server.requests(), 1);
+        QCOMPARE(api::HttpExchange::openCount(), 0);
     }
 
     // A picture's address is the root followed by the path as held; any path that stays on the server is fetched

@@ -6,6 +6,7 @@
 
 #include "platform/file_launcher.h"
 #include "platform/share.h"
+#include "raw_server.h"
 #include "services/api_core.h"
 #include "support/clock.h"
 #include "views/finance/activity_report.h"
@@ -113,7 +114,8 @@ private Q_SLOTS:
         file_launcher::setForTests({});
         share::setForTests({});
         clock_source::setForTests({});
-        report_download::Download::setStallTimeout(2min);
+        api::HttpExchange::setTimeBounds({});
+        report_download::Download::setAnswerLimit(api::reportAnswerLimit);
     }
 
     // The request line and headers as the back-end saw them, and the file's bytes where the user finds them.
@@ -256,6 +258,60 @@ private Q_SLOTS:
         api::setServerRoot(m_scene->server().rootUrl());
     }
 
+    // A report is saved only when it is whole and within its limit: one cut by a reset, or over TLS by a close
+    // without the TLS closing message, or past the limit, gives its reason and leaves the earlier file as it was.
+    void cutOrOversizedReport_data()
+    {
+        using End = testsupport::RawServer::End;
+        QTest::addColumn<bool>("tls");
+        QTest::addColumn<End>("end");
+        QTest::addColumn<bool>("withLength");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<QString>("text"); // empty: the report is saved
+        const QString cut = u"Erreur : La connexion a été coupée avant la fin de la réponse"_s;
+        const QString tooLarge = u"Erreur : Réponse trop volumineuse"_s;
+        QTest::newRow("reset mid-body") << false << End::Reset << false << api::reportAnswerLimit << cut;
+        QTest::newRow("TLS, bare TCP close") << true << End::BareClose << false << api::reportAnswerLimit << cut;
+        QTest::newRow("TLS, closing message") << true << End::Close << false << api::reportAnswerLimit << QString();
+        QTest::newRow("announced past the limit") << true << End::Close << true << qint64(4999) << tooLarge;
+        QTest::newRow("past the limit, until the close") << true << End::Close << false << qint64(4999) << tooLarge;
+        QTest::newRow("at the limit") << true << End::Close << true << qint64(5000) << QString();
+    }
+    void cutOrOversizedReport()
+    {
+        QFETCH(bool, tls);
+        QFETCH(testsupport::RawServer::End, end);
+        QFETCH(bool, withLength);
+        QFETCH(qint64, limit);
+        QFETCH(QString, text);
+        report_download::Download::setAnswerLimit(limit);
+        const QString folder = m_home.path() + u"/Documents/BilanActivite"_s;
+        const QString path = placeEarlierReport(folder);
+        const QByteArray report = generated(5000);
+        testsupport::RawServer server(
+            tls ? testsupport::RawServer::Transport::Tls : testsupport::RawServer::Transport::Plain,
+            "HTTP/1.1 200 OK\r\nContent-Type: application/vnd.openxmlformats-officedocument.spreadsheetml.sheet\r\n"_ba
+                + (withLength ? "Content-Length: 5000\r\n" : "") + "\r\n" + report,
+            end);
+        api::setServerRoot(server.rootUrl());
+        ActivityReportView *view = open();
+        generate(view);
+        QTRY_VERIFY(view->state() != State::loading);
+        api::setServerRoot(m_scene->server().rootUrl());
+        QTest::qWait(50);
+        QCOMPARE(server.requests(), 1);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{path.section(u'/', -1)});
+        if (text.isEmpty()) {
+            QCOMPARE(view->state(), State::done);
+            QCOMPARE(contentsOf(path), report);
+            return;
+        }
+        QCOMPARE(view->state(), State::error);
+        QCOMPARE(textOf(u"errorTextLabel"_s), text);
+        QCOMPARE(contentsOf(path), QByteArray("an earlier report"));
+        QVERIFY(view->filePath().isEmpty());
+    }
+
     // A documents folder that cannot hold the report folder.
     void unexpectedFailure()
     {
@@ -333,7 +389,7 @@ private Q_SLOTS:
     // Nothing for too long gives the time-out text.
     void stalledDownload()
     {
-        report_download::Download::setStallTimeout(300ms);
+        api::HttpExchange::setTimeBounds({.silence = 300ms});
         m_scene->server().scriptNext("GET", exportPath, [] {
             fakebackend::ScriptedReply reply;
             reply.neverAnswer = true;

@@ -1,5 +1,7 @@
 #include "views/finance/report_download.h"
 
+#include "services/api_core.h"
+
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -7,18 +9,18 @@ using namespace Qt::StringLiterals;
 namespace report_download {
 namespace {
 
-std::chrono::milliseconds &stallTimeout()
+qint64 &answerLimit()
 {
-    static std::chrono::milliseconds timeout = std::chrono::minutes(2);
-    return timeout;
+    static qint64 limit = api::reportAnswerLimit;
+    return limit;
 }
 
 } // namespace
 
-QString mapDownloadError(bool timedOut, int status, api::HttpExchange::Failure failure, const QString &message)
+QString mapDownloadError(int status, api::HttpExchange::Failure failure, const QString &message)
 {
     using Failure = api::HttpExchange::Failure;
-    if (timedOut || failure == Failure::TimedOut)
+    if (failure == Failure::TimedOut)
         return u"Délai d'attente dépassé. Vérifiez votre connexion."_s;
     if (status != 0 && (status < 200 || status > 299)) {
         if (status == 401 || status == 403)
@@ -41,14 +43,8 @@ QString mapDownloadError(bool timedOut, int status, api::HttpExchange::Failure f
 }
 
 Download::Download(const QUrl &url, const QString &token, const QString &target, QObject *parent)
-    : QObject(parent), m_url(url), m_token(token), m_target(target), m_watchdog(new QTimer(this))
+    : QObject(parent), m_url(url), m_token(token), m_target(target)
 {
-    m_watchdog->setSingleShot(true);
-    connect(m_watchdog, &QTimer::timeout, this, [this] {
-        const int status = m_exchange ? m_exchange->status() : 0;
-        stopExchange();
-        fail(mapDownloadError(true, status, api::HttpExchange::Failure::TimedOut, {}));
-    });
 }
 
 Download::~Download()
@@ -56,9 +52,9 @@ Download::~Download()
     abort();
 }
 
-void Download::setStallTimeout(std::chrono::milliseconds timeout)
+void Download::setAnswerLimit(qint64 bytes)
 {
-    stallTimeout() = timeout;
+    answerLimit() = bytes;
 }
 
 void Download::start()
@@ -72,23 +68,21 @@ void Download::start()
         QTimer::singleShot(0, this, [this, reason] { Q_EMIT finished(u"Erreur inattendue : "_s + reason); });
         return;
     }
-    // No redirect is followed: the token never goes anywhere but the server's own address.
+    // No redirect is followed: the token never goes anywhere but the server's own address. The exchange bounds the
+    // time of setting up and of silence ("Délai d'attente dépassé") and the size.
     auto *exchange = new api::HttpExchange("GET", m_url,
                                            {{"Authorization", "Bearer " + m_token.toUtf8()},
                                             {"Accept", "application/json"},
                                             {"Content-Type", "multipart/form-data"}},
-                                           {}, this);
+                                           answerLimit(), {}, this);
     m_exchange = exchange;
-    connect(exchange, &api::HttpExchange::headReceived, this, [this] { m_watchdog->start(stallTimeout()); });
     connect(exchange, &api::HttpExchange::bodyReceived, this, &Download::onBody);
     connect(exchange, &api::HttpExchange::progressed, this, [this](qint64 received, qint64 total) {
-        m_watchdog->start(stallTimeout());
         if (statusOk())
             Q_EMIT progressed(received, total);
     });
     connect(exchange, &api::HttpExchange::finished, this, &Download::onFinished);
     exchange->start();
-    m_watchdog->start(stallTimeout());
 }
 
 void Download::abort()
@@ -100,7 +94,6 @@ void Download::abort()
 
 void Download::stopExchange()
 {
-    m_watchdog->stop();
     if (api::HttpExchange *exchange = m_exchange) {
         m_exchange = nullptr;
         disconnect(exchange, nullptr, this, nullptr);
@@ -129,7 +122,6 @@ void Download::onBody(const QByteArray &piece)
 
 void Download::onFinished()
 {
-    m_watchdog->stop();
     api::HttpExchange *exchange = m_exchange;
     if (!exchange)
         return;
@@ -141,9 +133,9 @@ void Download::onFinished()
 
     // A failure of the connection is reported as such, even after a status: a report cut short is no report.
     if (failure != api::HttpExchange::Failure::None)
-        return fail(mapDownloadError(false, code >= 200 && code <= 299 ? 0 : code, failure, message));
+        return fail(mapDownloadError(code >= 200 && code <= 299 ? 0 : code, failure, message));
     if (code < 200 || code > 299)
-        return fail(mapDownloadError(false, code, failure, message));
+        return fail(mapDownloadError(code, failure, message));
     if (!m_file->commit()) {
         const QString reason = m_file->errorString();
         m_file.reset();

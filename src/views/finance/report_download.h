@@ -8,17 +8,14 @@
 #include <QString>
 #include <QUrl>
 
-#include <chrono>
 #include <memory>
 #include <optional>
 
-class QTimer;
-
 namespace report_download {
 
-// The texts of a failed download, by kind: `timedOut` when nothing came for too long, else the HTTP status when
+// The texts of a failed download, by kind: a connection not set up in time or gone silent, else the HTTP status when
 // the answer had one outside 200-299 (0: none), else the kind of the connection's failure with its own message.
-QString mapDownloadError(bool timedOut, int status, api::HttpExchange::Failure failure, const QString &message);
+QString mapDownloadError(int status, api::HttpExchange::Failure failure, const QString &message);
 
 // The one GET of the activity report (sent once, never again, whatever becomes of the connection), its body streamed
 // into a temporary file beside `target` that replaces `target` only once the whole of a 2xx answer has arrived. A
@@ -37,8 +34,8 @@ public:
 
     QString target() const { return m_target; }
 
-    // How long the download waits without receiving anything before giving up (two minutes; tests shorten it).
-    static void setStallTimeout(std::chrono::milliseconds timeout);
+    // The most the report may hold (api::reportAnswerLimit; tests lower it).
+    static void setAnswerLimit(qint64 bytes);
 
 Q_SIGNALS:
     // Bytes of the body received so far and the total the server announced (-1 when it sent no length).
@@ -58,7 +55,6 @@ private:
     QString m_target;
     std::unique_ptr<QSaveFile> m_file;
     QPointer<api::HttpExchange> m_exchange;
-    QTimer *m_watchdog;
 };
 
 } // namespace report_download
