@@ -211,6 +211,15 @@ int RequestUnderWay::count()
     return requestsUnderWay;
 }
 
+Request pictureRequest(const QUrl &url)
+{
+    Request request;
+    request.verb = "GET";
+    request.url = url;
+    request.answerLimit = pictureAnswerLimit;
+    return request;
+}
+
 QCoro::Task<Answer> exchange(Needs needs, std::function<Request(const Session &)> build)
 {
     const RequestUnderWay underWay;
@@ -267,6 +276,7 @@ QCoro::Task<Answer> exchange(Needs needs, std::function<Request(const Session &)
     Answer answer;
     answer.status = http->status();
     answer.contentType = http->header("Content-Type");
+    answer.location = http->header("Location");
     answer.body = std::move(body);
     answer.answerInUtf8 = request.answerInUtf8;
     co_return answer;

@@ -102,6 +102,7 @@ struct Answer
 {
     int status = 0;
     QByteArray contentType;
+    QByteArray location; // where a redirect points
     QByteArray body;
     bool answerInUtf8 = false;
 };
@@ -128,6 +129,9 @@ public:
     // How many requests are under way now.
     static int count();
 };
+
+// A GET of a picture or logo address: no authorisation, no other header, the answer capped as a picture's.
+Request pictureRequest(const QUrl &url);
 
 // Reads the session, builds the request and performs the one exchange. Throws on any failure before an answer
 // with a status arrives.

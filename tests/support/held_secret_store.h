@@ -46,6 +46,13 @@ public:
     void releaseWrites() { m_writes.complete(true); }
     void holdRemovals() { m_removals = PendingResult<bool>(); }
     void releaseRemovals() { m_removals.complete(true); }
+    // Everything held let go, and removals taken again.
+    void releaseAll()
+    {
+        refuseRemovals = false;
+        releaseWrites();
+        releaseRemovals();
+    }
 
     QString value(const QString &key) const { return m_values.value(key); }
 

@@ -87,7 +87,7 @@ private Q_SLOTS:
 
     void init()
     {
-        g_secrets->releaseWrites();
+        g_secrets->releaseAll();
         testsupport::ScreenScene::Options options
             = testsupport::ScreenScene::withLastingMessages(testsupport::ScreenScene::withoutWindow());
         options.signedIn = false;
@@ -98,7 +98,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        g_secrets->releaseWrites();
+        g_secrets->releaseAll();
         m_scene.reset();
     }
 

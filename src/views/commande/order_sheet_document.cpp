@@ -300,12 +300,8 @@ QCoro::Task<QImage> fetchLogo(std::optional<QString> path, const QObject *scope)
         co_return QImage();
     }
     // A named builder: a lambda made inside the awaited expression would be destroyed twice by this compiler.
-    std::function<api::Request(const api::Session &)> build = [url = *address](const api::Session &) {
-        api::Request request;
-        request.verb = "GET";
-        request.url = url;
-        return request;
-    };
+    std::function<api::Request(const api::Session &)> build
+        = [url = *address](const api::Session &) { return api::pictureRequest(url); };
     try {
         const api::Answer answer = co_await api::exchange(api::Needs::Nothing, build);
         if (answer.status != 200 || (scoped && !watched))
