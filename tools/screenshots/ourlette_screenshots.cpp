@@ -347,8 +347,10 @@ private:
                     && child<QAbstractButton>(u"addToolButton"_s)->isVisible();
             }))
             return false;
-        if (!waitFor(u"les transactions"_s, [this] { return listShown(u"transactionsListView"_s); })
-            || !shoot(u"finances.png"_s))
+        // Every period's transactions, then back to the day's.
+        if (!click(u"showAllPushButton"_s)
+            || !waitFor(u"toutes les transactions"_s, [this] { return listShown(u"transactionsListView"_s); })
+            || !shoot(u"finances.png"_s) || !click(u"showAllPushButton"_s))
             return false;
         if (!click(u"addToolButton"_s)
             || !waitFor(u"les choix de saisie"_s,
