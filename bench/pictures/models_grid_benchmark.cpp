@@ -8,13 +8,14 @@
 //    top to bottom and back by 60 pixels a frame; each frame is the time from the scroll until the window is
 //    painted again (target: median 8 ms, 99th percentile 16 ms). Beside it, in the same run, the floor: the same
 //    grid whose models have no picture, painting the placeholder.
-// The fake back-end answers over TLS from its own thread, as a server on another machine would. Run it offscreen
+// The fake back-end answers over TLS from a process of its own, as a server on another machine would: it shares
+// neither the application's allocator nor its address space. It is warmed up by one fetch of other covers before
+// the clock starts, as a server that has been answering for a while is. Run it offscreen
 // (QT_QPA_PLATFORM=offscreen, the default here) on cores of its own.
 //
 // Usage: models_grid_benchmark [passes]   (3 by default). Fails when a target is missed. Needs curl on the PATH.
 
 #include "app_window.h"
-#include "backend_thread.h"
 #include "fake_backend.h"
 #include "platform/allocator.h"
 #include "providers/catalogue_provider.h"
@@ -31,6 +32,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QByteArrayList>
 #include <QCoroTask>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -52,11 +54,15 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <numeric>
 #include <vector>
+
+#include <sys/prctl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using fakebackend::Json;
@@ -114,8 +120,10 @@ QByteArray photo(int variant)
     return bytes;
 }
 
-// A catalogue of `modelCount` models, each with its own cover address (the bytes shared among a few photographs).
-qint64 addCatalogue(fakebackend::Store &store, const QString &name, const QList<QByteArray> &photos)
+// A catalogue of `modelCount` models, each with its own cover address (the bytes shared among a few photographs),
+// whose addresses go to `coverPaths` when given.
+qint64 addCatalogue(fakebackend::Store &store, const QString &name, const QList<QByteArray> &photos,
+                    QByteArrayList *coverPaths = nullptr)
 {
     Json catalogue = Json::object();
     catalogue["atelier_id"] = 1;
@@ -146,6 +154,8 @@ qint64 addCatalogue(fakebackend::Store &store, const QString &name, const QList<
         image["is_primary"] = 1;
         store.insert(Table::ModelImages, std::move(image));
         store.putFile(path, {"image/jpeg", photos[i % photos.size()]});
+        if (coverPaths)
+            coverPaths->append(path.toUtf8());
     }
     return catalogueId;
 }
@@ -354,13 +364,82 @@ void printFrames(const char *what, const std::vector<Figures> &passes)
 
 } // namespace
 
+// What the back-end's process tells the benchmark once it listens: its address, the token of the signed-in user, the
+// two catalogues and the covers' addresses.
+struct Served
+{
+    QUrl root;
+    QString token;
+    qint64 withCovers = 0;
+    qint64 withoutCovers = 0;
+    QByteArrayList coverPaths;
+};
+
+// The back-end's process: makes the catalogues, listens, writes one line "root token withCovers withoutCovers
+// path..." to `out` and answers until the benchmark ends (the process ends with its parent).
+[[noreturn]] void serve(int argc, char **argv, int out)
+{
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    QCoreApplication application(argc, argv);
+    std::printf("making the photographs...\n");
+    QList<QByteArray> photos;
+    for (int variant = 0; variant < 4; ++variant)
+        photos.append(photo(variant));
+    std::printf("covers: %d × %d JPEG, %.1f MB each on average\n", pictureSize.width(), pictureSize.height(),
+                double(std::accumulate(photos.begin(), photos.end(), qsizetype(0),
+                                       [](qsizetype sum, const QByteArray &b) { return sum + b.size(); }))
+                    / photos.size() / 1e6);
+    fakebackend::FakeBackend server;
+    if (!server.listen())
+        qFatal("the fake back-end cannot listen");
+    server.addAccount(u"amina"_s, u"secret1"_s);
+    QByteArrayList coverPaths;
+    const qint64 withCovers = addCatalogue(server.store(), u"Grand catalogue"_s, photos, &coverPaths);
+    const qint64 withoutCovers = addCatalogue(server.store(), u"Catalogue sans photo"_s, {});
+    photos.clear();
+    const QByteArray line = (QByteArrayList{server.rootUrl().toEncoded(), server.issueToken(u"amina"_s).toUtf8(),
+                                            QByteArray::number(withCovers), QByteArray::number(withoutCovers)}
+                             + coverPaths)
+                                .join(' ')
+        + '\n';
+    if (write(out, line.constData(), std::size_t(line.size())) != line.size())
+        qFatal("cannot tell the benchmark where the back-end listens");
+    close(out);
+    std::exit(application.exec());
+}
+
+// Starts the back-end's process, before anything of Qt exists in this one, and waits until it listens.
+Served startBackend(int argc, char **argv)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        qFatal("cannot make a pipe");
+    std::fflush(stdout);
+    if (fork() == 0) {
+        close(pipeEnds[0]);
+        serve(argc, argv, pipeEnds[1]);
+    }
+    close(pipeEnds[1]);
+    QByteArray line;
+    char byte = 0;
+    while (read(pipeEnds[0], &byte, 1) == 1 && byte != '\n')
+        line.append(byte);
+    close(pipeEnds[0]);
+    const QList<QByteArray> fields = line.split(' ');
+    if (fields.size() != 4 + modelCount)
+        qFatal("the fake back-end never listened");
+    return {QUrl::fromEncoded(fields[0]), QString::fromUtf8(fields[1]), fields[2].toLongLong(), fields[3].toLongLong(),
+            fields.mid(4)};
+}
+
 int main(int argc, char **argv)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const Served server = startBackend(argc, argv);
     allocator::keepHeapTrimmed(); // as the application's main() does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int passes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
 
     QTemporaryDir home;
@@ -372,24 +451,10 @@ int main(int argc, char **argv)
     icons::loadFont();
     theme::apply(application);
 
-    std::printf("making the photographs...\n");
-    QList<QByteArray> photos;
-    for (int variant = 0; variant < 4; ++variant)
-        photos.append(photo(variant));
-    std::printf("covers: %d × %d JPEG, %.1f MB each on average\n", pictureSize.width(), pictureSize.height(),
-                double(std::accumulate(photos.begin(), photos.end(), qsizetype(0),
-                                       [](qsizetype sum, const QByteArray &b) { return sum + b.size(); }))
-                    / photos.size() / 1e6);
-
-    benchsupport::BackendThread server;
-    qint64 withCovers = 0;
-    qint64 withoutCovers = 0;
-    server.onServer([&] {
-        withCovers = addCatalogue(server.server().store(), u"Grand catalogue"_s, photos);
-        withoutCovers = addCatalogue(server.server().store(), u"Catalogue sans photo"_s, {});
-    });
-    api::setServerRoot(server.root());
-    QCoro::waitFor(base_service::saveToken(server.token()));
+    const qint64 withCovers = server.withCovers;
+    const qint64 withoutCovers = server.withoutCovers;
+    api::setServerRoot(server.root);
+    QCoro::waitFor(base_service::saveToken(server.token));
     base_service::saveValue(base_service::atelierIdKey, 1);
 
     QMainWindow window;
@@ -403,11 +468,6 @@ int main(int argc, char **argv)
     catalogueProvider();
     if (!runUntil([] { return catalogueProvider().state().hasData(); }, std::chrono::seconds(60)))
         qFatal("the catalogue list never arrives");
-    Bench bench(window, *navigator);
-    std::printf("first screenful, empty caches:\n");
-    bench.open(withCovers);
-    const double fromOpening = bench.firstScreen();
-    const QList<QUrl> covers = bench.inView();
     const QString caFile = home.path() + u"/ca.pem"_s;
     {
         QFile ca(caFile);
@@ -416,6 +476,17 @@ int main(int argc, char **argv)
         for (const QSslCertificate &certificate : fakebackend::FakeBackend::caCertificates())
             ca.write(certificate.toPem());
     }
+    // The server warmed up on covers far down the grid, so that neither the screen nor curl meets it cold.
+    QList<QUrl> warmUp;
+    for (const QByteArray &path : server.coverPaths.mid(modelCount - 3 * fetchesAtOnce))
+        warmUp.append(*api::pictureAddress(QString::fromUtf8(path)));
+    curlFetch(warmUp, caFile, home.path());
+
+    Bench bench(window, *navigator);
+    std::printf("first screenful, empty caches:\n");
+    bench.open(withCovers);
+    const double fromOpening = bench.firstScreen();
+    const QList<QUrl> covers = bench.inView();
     const double byCurl = curlFetch(covers, caFile, home.path());
     const double decoding = bench.fromDiskCopies(withCovers);
     const double firstScreenTarget = firstScreenOverCurl * byCurl + decoding;

@@ -79,8 +79,10 @@ public:
     QString errorString() const { return m_errorString; }
 
     // At most this much of the answer is taken from the connection at a time, so that one turn of the event loop
-    // never has a long stretch of it to handle.
-    static constexpr qint64 readChunk = qint64(1) << 20;
+    // never has a long stretch of it to handle. Kept small: the toolkit's TLS socket passes all it holds through
+    // its decryption buffers at once, and larger amounts make them grow (a fresh allocation, a copy and a wipe
+    // each time) where a small one reuses them.
+    static constexpr qint64 readChunk = qint64(64) << 10;
 
     // How many exchanges of the process have a connection open or being opened.
     static int openCount();
