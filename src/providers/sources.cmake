@@ -20,4 +20,6 @@ target_sources(ourlette_core PRIVATE
     providers/catalogue_provider.cpp
     providers/model_category_provider.h
     providers/model_category_provider.cpp
+    providers/reloads.h
+    providers/reloads.cpp
 )

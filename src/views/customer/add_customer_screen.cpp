@@ -1,5 +1,6 @@
 #include "views/customer/add_customer_screen.h"
 
+#include "providers/reloads.h"
 #include "services/base_service.h"
 #include "services/customer/customer_service.h"
 #include "services/customer/measurement_service.h"

@@ -1,6 +1,7 @@
 #include "views/customer/add_measurement_screen.h"
 
 #include "providers/customer_provider.h"
+#include "providers/reloads.h"
 #include "services/base_service.h"
 #include "services/customer/measurement_service.h"
 #include "support/measure_vocabulary.h"

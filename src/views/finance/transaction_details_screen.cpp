@@ -3,6 +3,7 @@
 #include "models/customer.h"
 #include "models/employee.h"
 #include "models/order.h"
+#include "providers/reloads.h"
 #include "providers/transaction_provider.h"
 #include "services/others/payment_service.h"
 #include "services/others/transaction_service.h"
