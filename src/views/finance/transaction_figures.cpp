@@ -6,7 +6,7 @@
 #include "support/dates.h"
 #include "support/decimal.h"
 #include "views/theme.h"
-#include "views/widgets/made_per_list.h"
+#include "providers/made_per_list.h"
 
 using namespace Qt::StringLiterals;
 
