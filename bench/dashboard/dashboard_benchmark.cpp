@@ -2,9 +2,9 @@
 // replace, kept here as the floor to compare with.
 
 #include "answer_generator.h"
+#include "domain/dashboard_figures.h"
 #include "models/json_reading.h"
 #include "models/order.h"
-#include "support/dashboard_figures.h"
 #include "support/dates.h"
 #include "support/decimal.h"
 

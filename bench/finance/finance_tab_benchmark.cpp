@@ -2,7 +2,7 @@
 // with 2 instalments each, for a one-day period and for all periods (target: 4 ms each), and the reading of the
 // list when it arrives.
 
-#include "views/finance/transaction_figures.h"
+#include "domain/transaction_figures.h"
 #include "views/finance/transaction_list_model.h"
 
 #include <QGuiApplication>

@@ -4,6 +4,7 @@ target_sources(ourlette_core PRIVATE
     providers/user_provider.cpp
     providers/list_notifier.h
     providers/list_notifier.cpp
+    providers/made_per_list.h
     providers/customer_provider.h
     providers/customer_provider.cpp
     providers/order_provider.h
@@ -20,4 +21,6 @@ target_sources(ourlette_core PRIVATE
     providers/catalogue_provider.cpp
     providers/model_category_provider.h
     providers/model_category_provider.cpp
+    providers/reloads.h
+    providers/reloads.cpp
 )

@@ -1,5 +1,6 @@
 #include "views/master_app.h"
 
+#include "domain/transaction_figures.h"
 #include "providers/customer_provider.h"
 #include "providers/order_provider.h"
 #include "providers/provider_scope.h"
@@ -11,7 +12,6 @@
 #include "views/customer/customer_list_model.h"
 #include "views/customer/customers_screen.h"
 #include "views/finance/finances_screen.h"
-#include "views/finance/transaction_figures.h"
 #include "views/home/dashboard_blocks.h"
 #include "views/home/home_page.h"
 #include "views/icons.h"

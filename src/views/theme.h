@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/tone.h"
+
 #include <QColor>
 #include <QPalette>
 #include <QString>
@@ -36,6 +38,22 @@ inline constexpr QColor onSurfaceVariant = argb(0xFF49454F);
 inline constexpr QColor pageBackground = argb(0xFFF5F6FA); // the pages of the lists and of the files
 inline constexpr QColor black = argb(0xFF000000);
 inline constexpr QColor white = argb(0xFFFFFFFF);
+
+// The colour a status of that tone is shown in.
+constexpr QColor of(Tone tone)
+{
+    switch (tone) {
+    case Tone::positive:
+        return green;
+    case Tone::caution:
+        return orange;
+    case Tone::negative:
+        return red;
+    case Tone::neutral:
+        break;
+    }
+    return grey;
+}
 } // namespace colours
 
 namespace theme {

@@ -4,9 +4,9 @@
 #include "screen_fixture.h"
 #include "typing.h"
 
+#include "domain/measure_vocabulary.h"
 #include "fake_backend.h"
 #include "providers/customer_provider.h"
-#include "support/measure_vocabulary.h"
 #include "views/customer/add_customer_screen.h"
 #include "views/customer/add_measurement_screen.h"
 #include "views/customer/customer_infos_screen.h"

@@ -2,6 +2,7 @@
 
 #include "models/customer.h"
 #include "providers/order_provider.h"
+#include "providers/reloads.h"
 #include "providers/transaction_provider.h"
 #include "services/order/order_service.h"
 #include "services/others/transaction_service.h"

@@ -8,7 +8,7 @@
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/avatar.h"
-#include "views/widgets/made_per_list.h"
+#include "providers/made_per_list.h"
 
 #include <QStringList>
 

@@ -1,6 +1,7 @@
 #include "views/commande/order_sheets.h"
 
 #include "providers/order_provider.h"
+#include "providers/reloads.h"
 #include "providers/transaction_provider.h"
 #include "services/order/order_service.h"
 #include "services/others/payment_service.h"

@@ -1,9 +1,10 @@
 #include "views/customer/add_customer_screen.h"
 
+#include "domain/measure_vocabulary.h"
+#include "providers/reloads.h"
 #include "services/base_service.h"
 #include "services/customer/customer_service.h"
 #include "services/customer/measurement_service.h"
-#include "support/measure_vocabulary.h"
 #include "views/constants.h"
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"

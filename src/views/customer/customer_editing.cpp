@@ -1,5 +1,6 @@
 #include "views/customer/customer_editing.h"
 
+#include "providers/reloads.h"
 #include "services/customer/customer_service.h"
 #include "services/customer/measurement_profile_service.h"
 #include "views/constants.h"

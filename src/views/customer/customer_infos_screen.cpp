@@ -1,8 +1,8 @@
 #include "views/customer/customer_infos_screen.h"
 
+#include "domain/measure_vocabulary.h"
 #include "providers/customer_provider.h"
 #include "support/decimal.h"
-#include "support/measure_vocabulary.h"
 #include "support/money_text.h"
 #include "views/customer/add_measurement_screen.h"
 #include "views/customer/customer_editing.h"

@@ -1,8 +1,8 @@
 #include "views/employee/employee_form.h"
 
+#include "domain/employee_figures.h"
 #include "models/employee.h"
 #include "support/decimal.h"
-#include "views/employee/employee_figures.h"
 #include "views/theme.h"
 #include "views/widgets/labels.h"
 #include "views/widgets/shades.h"
@@ -148,7 +148,7 @@ void EmployeeForm::fill(const Employee &employee)
     m_rate->setText(employee.salaryRate.value_or(QString()));
     m_name.setError(std::nullopt);
     m_phone.setError(std::nullopt);
-    setType(employee_figures::typeLook(employee.type).label, employee.type.value_or(QString()));
+    setType(employee_figures::typeLabel(employee.type), employee.type.value_or(QString()));
     setCycle(employee_figures::cycleLabel(employee.paymentCycle), employee.paymentCycle.value_or(QString()));
     m_external->setChecked(employee.isExternal == 1);
 }

@@ -1,12 +1,13 @@
 #include "views/employee/employee_infos_screen.h"
 
+#include "domain/employee_figures.h"
 #include "providers/employee_provider.h"
 #include "services/others/employee_service.h"
 #include "support/money_text.h"
 #include "views/constants.h"
-#include "views/employee/employee_figures.h"
 #include "views/employee/employee_form.h"
 #include "views/employee/employee_sheet.h"
+#include "views/employee/employee_type_look.h"
 #include "views/employee/pay_history.h"
 #include "views/icons.h"
 #include "views/theme.h"
@@ -166,7 +167,7 @@ QWidget *EmployeeInfosScreen::buildFile(const Employee &employee)
 
 QWidget *EmployeeInfosScreen::buildProfileCard(const Employee &employee)
 {
-    const employee_figures::TypeLook type = employee_figures::typeLook(employee.type);
+    const TypeLook type = typeLook(employee.type);
     auto *card = new SectionCard();
     card->setObjectName(u"profileSectionCard"_s);
 

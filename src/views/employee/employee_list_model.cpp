@@ -1,7 +1,8 @@
 #include "views/employee/employee_list_model.h"
 
+#include "domain/employee_figures.h"
 #include "support/money_text.h"
-#include "views/employee/employee_figures.h"
+#include "views/employee/employee_type_look.h"
 #include "views/widgets/avatar.h"
 
 #include <QStringList>
@@ -35,7 +36,7 @@ EmployeeListModel::EmployeeListModel(QObject *parent)
 
 EmployeeCard EmployeeListModel::cardOf(const Employee &employee)
 {
-    const employee_figures::TypeLook type = employee_figures::typeLook(employee.type);
+    const TypeLook type = typeLook(employee.type);
     const employee_figures::Figures figures = employee_figures::figuresOf(employee_figures::transactionsOf(employee));
     EmployeeCard card;
     card.letter = avatar::letterOf(employee.name);

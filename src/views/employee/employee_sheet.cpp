@@ -1,5 +1,6 @@
 #include "views/employee/employee_sheet.h"
 
+#include "providers/reloads.h"
 #include "views/constants.h"
 #include "views/employee/employee_form.h"
 #include "views/theme.h"

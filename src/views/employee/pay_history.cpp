@@ -1,8 +1,8 @@
 #include "views/employee/pay_history.h"
 
+#include "domain/employee_figures.h"
+#include "domain/transaction_figures.h"
 #include "support/money_text.h"
-#include "views/employee/employee_figures.h"
-#include "views/finance/transaction_figures.h"
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/card.h"
@@ -66,7 +66,7 @@ PayRow PayRow::of(const Transaction &transaction)
         row.amount = u"/ "_s + money_text::wholeUnits(amounts.amount);
     const transaction_figures::StatusLook status = transaction_figures::tileStatus(transaction.status);
     row.statusLabel = transaction.status ? status.label : u"-"_s;
-    row.statusColour = status.colour;
+    row.statusColour = colours::of(status.tone);
     if (amounts.showsBar())
         row.fraction = amounts.paid / amounts.amount;
     if (listsInstalments(transaction)) {

@@ -1,6 +1,7 @@
 #include "views/finance/add_purchase.h"
 
 #include "providers/product_provider.h"
+#include "providers/reloads.h"
 #include "providers/transaction_provider.h"
 #include "services/others/transaction_service.h"
 #include "support/clock.h"

@@ -2,6 +2,7 @@
 
 #include "models/employee.h"
 #include "models/order.h"
+#include "providers/reloads.h"
 #include "providers/transaction_provider.h"
 #include "services/others/transaction_service.h"
 #include "support/clock.h"

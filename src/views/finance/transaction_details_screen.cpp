@@ -1,8 +1,10 @@
 #include "views/finance/transaction_details_screen.h"
 
+#include "domain/transaction_figures.h"
 #include "models/customer.h"
 #include "models/employee.h"
 #include "models/order.h"
+#include "providers/reloads.h"
 #include "providers/transaction_provider.h"
 #include "services/others/payment_service.h"
 #include "services/others/transaction_service.h"
@@ -11,7 +13,6 @@
 #include "support/money_text.h"
 #include "views/constants.h"
 #include "views/finance/finance_page.h"
-#include "views/finance/transaction_figures.h"
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"
@@ -94,7 +95,13 @@ QWidget *amountColumn(const QString &caption, const QString &amount, const QColo
     return column;
 }
 
-figures::StatusLook orderStatus(const std::optional<QString> &status)
+struct OrderStatusLook
+{
+    QString label;
+    QColor colour;
+};
+
+OrderStatusLook orderStatus(const std::optional<QString> &status)
 {
     const QString code = status.value_or(QString());
     if (code == u"pending"_s)
@@ -282,7 +289,7 @@ QWidget *TransactionDetailsScreen::buildFinancialSummaryCard(const Transaction &
     titles->addWidget(styled(mapCategoryToFr(transaction.category.value_or(QString())),
                              u"font-weight: 700; font-size: 17px; color: @grey900;"_s, u"summaryCategoryLabel"_s));
     const figures::StatusLook status = figures::fileStatus(transaction.status);
-    auto *statusChip = new Chip(status.label, ChipStyle::tinted(status.colour, 0.12));
+    auto *statusChip = new Chip(status.label, ChipStyle::tinted(colours::of(status.tone), 0.12));
     statusChip->setObjectName(u"summaryStatusChip"_s);
     titles->addWidget(statusChip, 0, Qt::AlignLeft);
     header->addLayout(titles, 1);
@@ -336,7 +343,7 @@ QWidget *TransactionDetailsScreen::buildInformationCard(const Transaction &trans
     rows->addWidget(
         infoRow(u"Type"_s, figures::isIncome(transaction) ? u"Entrée 📥"_s : u"Sortie 📤"_s, u"typeValueLabel"_s));
     const figures::StatusLook status = figures::fileStatus(transaction.status);
-    rows->addWidget(infoRow(u"Statut"_s, status.label, u"statusValueLabel"_s, true, status.colour));
+    rows->addWidget(infoRow(u"Statut"_s, status.label, u"statusValueLabel"_s, true, colours::of(status.tone)));
     rows->addWidget(infoRow(u"Date"_s, transaction.transactionDate.value_or(u"-"_s), u"dateValueLabel"_s));
     if (transaction.paymentMethod)
         rows->addWidget(infoRow(u"Méthode"_s, paymentMethodLabel(*transaction.paymentMethod), u"methodValueLabel"_s));
@@ -369,7 +376,7 @@ QWidget *TransactionDetailsScreen::buildOrderSection(const Transaction &transact
         if (order.customer->phone)
             rows->addWidget(infoRow(u"Téléphone"_s, *order.customer->phone, u"customerPhoneValueLabel"_s));
     }
-    const figures::StatusLook status = orderStatus(order.status);
+    const OrderStatusLook status = orderStatus(order.status);
     rows->addWidget(infoRow(u"Statut commande"_s, status.label, u"orderStatusValueLabel"_s, true, status.colour));
     if (order.deliveryDate)
         rows->addWidget(infoRow(u"Livraison prévue"_s, *order.deliveryDate, u"deliveryValueLabel"_s));

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "domain/transaction_figures.h"
 #include "models/transaction.h"
-#include "views/finance/transaction_figures.h"
 
 #include <QAbstractListModel>
 #include <QColor>

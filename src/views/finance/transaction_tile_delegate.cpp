@@ -132,7 +132,7 @@ TransactionTileDelegate::Layout TransactionTileDelegate::layout(const Transactio
     if (tile.status.label.isEmpty()) {
         parts.date = QRect(textLeft, y + 25, qMin(textWidth, dateNeeds), 16);
     } else {
-        const QSize size = chip::sizeFor(tile.status.label, statusStyle(tile.status.colour));
+        const QSize size = chip::sizeFor(tile.status.label, statusStyle(colours::of(tile.status.tone)));
         const auto [dateWidth, chipWidth] = shareLine(textWidth, dateNeeds, 8, size.width());
         parts.date = QRect(textLeft, y + 25, dateWidth, 16);
         if (chipWidth > 0)
@@ -213,7 +213,7 @@ void TransactionTileDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     row_painting::text(*painter, parts.title, tile.title, titleFont(base), shades::black87);
     row_painting::text(*painter, parts.date, tile.date, dateFont(base), shades::grey600);
     if (!parts.status.isEmpty())
-        chip::paint(*painter, parts.status, tile.status.label, statusStyle(tile.status.colour));
+        chip::paint(*painter, parts.status, tile.status.label, statusStyle(colours::of(tile.status.tone)));
 
     if (!parts.box.isEmpty()) {
         painter->setPen(Qt::NoPen);

@@ -1,6 +1,6 @@
 #include "views/home/dashboard_blocks.h"
 
-#include "support/dashboard_figures.h"
+#include "domain/dashboard_figures.h"
 #include "support/money_text.h"
 #include "support/same_list.h"
 #include "views/icons.h"

@@ -1,6 +1,7 @@
 #include "views/product/add_product.h"
 
 #include "providers/product_provider.h"
+#include "providers/reloads.h"
 #include "services/product/product_service.h"
 #include "support/decimal.h"
 #include "views/constants.h"

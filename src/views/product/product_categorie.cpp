@@ -1,6 +1,7 @@
 #include "views/product/product_categorie.h"
 
 #include "providers/product_category_provider.h"
+#include "providers/reloads.h"
 #include "services/product/product_category_service.h"
 #include "views/auth/login.h"
 #include "views/constants.h"

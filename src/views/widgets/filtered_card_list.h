@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/widgets/made_per_list.h"
+#include "providers/made_per_list.h"
 
 #include <QAbstractListModel>
 #include <QList>

@@ -85,15 +85,3 @@ private:
     QPointer<BottomSheet> m_sheet;
     Landing m_landing;
 };
-
-// The list holders' reloads, for Outcome::Landing.
-namespace reloads {
-QCoro::Task<void> customers();
-QCoro::Task<void> orders();
-QCoro::Task<void> transactions();
-QCoro::Task<void> employees();
-QCoro::Task<void> products();
-QCoro::Task<void> productCategories();
-QCoro::Task<void> catalogues();
-QCoro::Task<void> modelCategories();
-} // namespace reloads

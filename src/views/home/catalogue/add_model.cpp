@@ -2,6 +2,7 @@
 
 #include "platform/file_dialogs.h"
 #include "providers/catalogue_provider.h"
+#include "providers/reloads.h"
 #include "services/catalogue/catalogue_model_service.h"
 #include "views/constants.h"
 #include "views/home/catalogue/catalogue_kit.h"

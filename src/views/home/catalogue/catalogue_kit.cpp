@@ -1,5 +1,6 @@
 #include "views/home/catalogue/catalogue_kit.h"
 
+#include "providers/reloads.h"
 #include "support/decimal.h"
 #include "views/home/catalogue/model_categories.h"
 #include "views/icons.h"

@@ -1,6 +1,7 @@
 #include "views/home/catalogue/catalogue_model_details.h"
 
 #include "providers/catalogue_provider.h"
+#include "providers/reloads.h"
 #include "services/catalogue/catalogue_model_service.h"
 #include "services/catalogue/model_image_service.h"
 #include "views/constants.h"

@@ -1,6 +1,7 @@
 #include "views/home/catalogue/model_categories.h"
 
 #include "providers/model_category_provider.h"
+#include "providers/reloads.h"
 #include "services/catalogue/model_category_service.h"
 #include "views/auth/login.h"
 #include "views/constants.h"

@@ -1,6 +1,7 @@
 #include "views/home/catalogue/models_catalogue.h"
 
 #include "providers/catalogue_provider.h"
+#include "providers/reloads.h"
 #include "services/api_core.h"
 #include "services/catalogue/catalogue_service.h"
 #include "views/constants.h"

@@ -3,10 +3,13 @@
 #include "support/same_list.h"
 
 #include <QFuture>
+#include <QFutureInterface>
 #include <QList>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QRunnable>
+#include <QThreadPool>
 
 #include <memory>
+#include <utility>
 
 // What is made once from a list that a holder keeps (the finances ledger, the folded search keys), for every screen
 // of that very list to share: made on a worker thread as the list arrives, or by the first screen that asks for it.
@@ -48,7 +51,7 @@ public:
         if (!list)
             return;
         m_reading = *list;
-        m_making = QtConcurrent::run([records = *list, make] { return make(records); });
+        m_making = (new Making<Make>(*list, make))->start();
     }
 
     // Lets the last made go once nothing but it holds its list: the holder has another.
@@ -59,6 +62,37 @@ public:
     }
 
 private:
+    // The making on the application's thread pool. A screen that waits for it before a worker has taken it up
+    // makes it itself, on its own thread, instead of waiting for a worker.
+    template<typename Make>
+    class Making final : public QRunnable
+    {
+    public:
+        Making(QList<Record> records, Make make) : m_records(std::move(records)), m_make(std::move(make)) { }
+
+        QFuture<std::shared_ptr<const Made>> start()
+        {
+            QThreadPool *pool = QThreadPool::globalInstance();
+            m_promise.setThreadPool(pool);
+            m_promise.setRunnable(this);
+            m_promise.reportStarted();
+            QFuture<std::shared_ptr<const Made>> made = m_promise.future();
+            pool->start(this);
+            return made;
+        }
+
+        void run() override
+        {
+            m_promise.reportResult(m_make(std::as_const(m_records)));
+            m_promise.reportFinished();
+        }
+
+    private:
+        QList<Record> m_records;
+        Make m_make;
+        QFutureInterface<std::shared_ptr<const Made>> m_promise;
+    };
+
     std::shared_ptr<const Made> m_made;
     QList<Record> m_reading; // the list the worker is reading, while it is
     QFuture<std::shared_ptr<const Made>> m_making;

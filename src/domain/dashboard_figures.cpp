@@ -1,4 +1,4 @@
-#include "support/dashboard_figures.h"
+#include "domain/dashboard_figures.h"
 
 #include "support/dates.h"
 #include "support/decimal.h"
@@ -103,18 +103,6 @@ bool isPending(const Transaction &transaction)
 
 namespace {
 
-// Asks the memory for the `fields` of the record a few places after `at` in `records`: the fields that the figures
-// read lie on several lines of a large record, and come while the records before it are worked on.
-template<typename Record, typename... Fields>
-[[gnu::always_inline]] inline void askAhead(const QList<Record> &records, qsizetype at, Fields Record::*...fields)
-{
-    constexpr qsizetype distance = 8;
-    if (at + distance >= records.size())
-        return;
-    const Record &ahead = records[at + distance];
-    (__builtin_prefetch(&(ahead.*fields)), ...);
-}
-
 enum class OrderCode : std::uint8_t { other, registered, inProgress, completed, delivered };
 enum class MoneyKind : std::uint8_t { other, income, expense };
 
@@ -164,10 +152,7 @@ DashboardFigures compute(const QList<Order> &orders, const QList<Transaction> &t
     std::size_t urgentCount = 0;
     ByBuffer<OrderCode> orderCodes;
     ByBuffer<std::optional<QDate>> days;
-    const qsizetype orderCount = orders.size();
-    for (qsizetype at = 0; at < orderCount; ++at) {
-        const Order &order = orders[at];
-        askAhead(orders, at, &Order::deliveryDate, &Order::status);
+    for (const Order &order : orders) {
         const std::optional<QDate> day = order.deliveryDate
             ? days.of(*order.deliveryDate, [](const QString &text) { return dates::readLenient(text); })
             : std::nullopt;
@@ -211,11 +196,7 @@ DashboardFigures compute(const QList<Order> &orders, const QList<Transaction> &t
     ByBuffer<MoneyKind> kinds;
     ByBuffer<bool> pending;
     Amounts amounts;
-    const qsizetype transactionCount = transactions.size();
-    for (qsizetype at = 0; at < transactionCount; ++at) {
-        const Transaction &transaction = transactions[at];
-        askAhead(transactions, at, &Transaction::type, &Transaction::amount, &Transaction::status,
-                 &Transaction::paidAmount);
+    for (const Transaction &transaction : transactions) {
         const MoneyKind kind = transaction.type ? kinds.of(*transaction.type, &moneyKindOf) : MoneyKind::other;
         if (kind == MoneyKind::income) {
             const double paid = amounts.of(transaction.paidAmount);

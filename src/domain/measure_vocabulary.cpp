@@ -1,4 +1,4 @@
-#include "support/measure_vocabulary.h"
+#include "domain/measure_vocabulary.h"
 
 #include "support/decimal.h"
 

@@ -1,6 +1,6 @@
 // The dashboard's figures over the held lists, with a fixed clock.
 
-#include "support/dashboard_figures.h"
+#include "domain/dashboard_figures.h"
 #include "support/dates.h"
 
 #include <QtTest>

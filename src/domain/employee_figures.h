@@ -3,7 +3,6 @@
 #include "models/employee.h"
 #include "support/decimal.h"
 
-#include <QColor>
 #include <QList>
 #include <QString>
 
@@ -14,12 +13,9 @@
 // from the transactions of its pay. Amounts are read from the records' text, an absent or unreadable one counting 0.
 namespace employee_figures {
 
-struct TypeLook
-{
-    QString label; // "Salarié", "Entrepreneur", "Honoraire", or the code itself ("" when absent)
-    QColor colour;
-};
-TypeLook typeLook(const std::optional<QString> &type);
+// "salary" → "Salarié", "contractor" → "Entrepreneur", "hourly" → "Honoraire", any other code itself ("" when
+// absent).
+QString typeLabel(const std::optional<QString> &type);
 // "monthly" → "Par mois", "weekly" → "Par semaine", any other code itself ("" when absent).
 QString cycleLabel(const std::optional<QString> &cycle);
 

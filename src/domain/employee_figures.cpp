@@ -1,10 +1,8 @@
-#include "views/employee/employee_figures.h"
+#include "domain/employee_figures.h"
 
 #include "support/dates.h"
 #include "support/decimal.h"
 #include "support/money_text.h"
-#include "views/theme.h"
-#include "views/widgets/shades.h"
 
 #include <algorithm>
 #include <limits>
@@ -16,8 +14,6 @@ namespace employee_figures {
 
 namespace {
 
-const QColor purple = shades::purple;
-
 QString plural(int count)
 {
     return count >= 2 ? u"s"_s : QString();
@@ -25,15 +21,15 @@ QString plural(int count)
 
 } // namespace
 
-TypeLook typeLook(const std::optional<QString> &type)
+QString typeLabel(const std::optional<QString> &type)
 {
     if (type == u"salary"_s)
-        return {u"Salarié"_s, colours::blue};
+        return u"Salarié"_s;
     if (type == u"contractor"_s)
-        return {u"Entrepreneur"_s, purple};
+        return u"Entrepreneur"_s;
     if (type == u"hourly"_s)
-        return {u"Honoraire"_s, colours::teal};
-    return {type.value_or(QString()), colours::grey};
+        return u"Honoraire"_s;
+    return type.value_or(QString());
 }
 
 QString cycleLabel(const std::optional<QString> &cycle)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "domain/tone.h"
 #include "models/transaction.h"
 
-#include <QColor>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -122,10 +122,11 @@ Listing listed(const Ledger &ledger, const QString &filter, const Period &period
 // The tile's title: the category label, with the employee for a salary and the order and customer for a sale.
 QString tileTitle(const Transaction &transaction);
 
+// A status as a badge shows it: its label, in the colour of its tone.
 struct StatusLook
 {
     QString label;
-    QColor colour;
+    Tone tone = Tone::neutral;
 };
 // The status badge of a tile ("partially_paid" reads "Partielle").
 StatusLook tileStatus(const std::optional<QString> &status);

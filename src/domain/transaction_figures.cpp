@@ -1,12 +1,11 @@
-#include "views/finance/transaction_figures.h"
+#include "domain/transaction_figures.h"
 
 #include "models/customer.h"
 #include "models/employee.h"
 #include "models/order.h"
+#include "providers/made_per_list.h"
 #include "support/dates.h"
 #include "support/decimal.h"
-#include "views/theme.h"
-#include "views/widgets/made_per_list.h"
 
 using namespace Qt::StringLiterals;
 
@@ -203,16 +202,16 @@ namespace {
 StatusLook statusLook(const std::optional<QString> &status, const QString &partialLabel)
 {
     if (!status)
-        return {QString(), colours::grey};
+        return {QString(), Tone::neutral};
     if (*status == u"paid"_s)
-        return {u"Payée"_s, colours::green};
+        return {u"Payée"_s, Tone::positive};
     if (*status == u"partially_paid"_s)
-        return {partialLabel, colours::orange};
+        return {partialLabel, Tone::caution};
     if (*status == u"unpaid"_s)
-        return {u"Impayée"_s, colours::red};
+        return {u"Impayée"_s, Tone::negative};
     if (*status == u"pending"_s)
-        return {u"En attente"_s, colours::grey};
-    return {*status, colours::grey};
+        return {u"En attente"_s, Tone::neutral};
+    return {*status, Tone::neutral};
 }
 
 } // namespace
