@@ -2,7 +2,6 @@
 
 #include "services/base_service.h"
 #include "views/auth/login.h"
-#include "views/baking/baked_picture.h"
 #include "views/master_app.h"
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"
@@ -78,9 +77,9 @@ void PulsingPicture::paintEvent(QPaintEvent *)
 }
 
 SplashScreen::SplashScreen(QWidget *parent)
-    : QWidget(parent), m_logo(new PulsingPicture(baked_picture::load(u":/baked/ourlette-logo-or.argb"_s,
-                                                                     u":/assets/logos/ourlette-logo-or.png"_s),
-                                                 400, largestScale, this)),
+    : QWidget(parent),
+      // Decoded at its own size, the size it is shown at the top of its pulse.
+      m_logo(new PulsingPicture(QPixmap(u":/assets/logos/ourlette-logo-or.png"_s), 400, largestScale, this)),
       m_animationController(new QSequentialAnimationGroup(this))
 {
     setObjectName(u"splashScreen"_s);

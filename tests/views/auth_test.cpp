@@ -9,7 +9,6 @@
 #include "providers/user_provider.h"
 #include "services/base_service.h"
 #include "views/auth/login.h"
-#include "views/baking/baked_picture.h"
 #include "views/icons.h"
 #include "views/master_app.h"
 #include "views/my_app.h"
@@ -20,11 +19,9 @@
 #include "views/widgets/progress_spinner.h"
 
 #include <QFile>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QResource>
 #include <QTest>
 #include <QToolButton>
 #include <QUrlQuery>
@@ -190,18 +187,6 @@ private Q_SLOTS:
         auto *bar = splash->findChild<QWidget *>(u"appBar"_s);
         QVERIFY(bar);
         QCOMPARE(bar->findChildren<QLabel *>().constFirst()->text(), QString());
-    }
-
-    // The logo the splash paints is the asset itself, pixel for pixel, read from its form baked at build time
-    // (stored uncompressed; a missing baked form falls back to the picture file).
-    void splashLogoIsTheAssetBaked()
-    {
-        const QString asset = u":/assets/logos/ourlette-logo-or.png"_s;
-        const QImage decoded = QImage(asset).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        QVERIFY(!decoded.isNull());
-        QCOMPARE(QResource(u":/baked/ourlette-logo-or.argb"_s).compressionAlgorithm(), QResource::NoCompression);
-        QCOMPARE(baked_picture::load(u":/baked/ourlette-logo-or.argb"_s, asset).toImage(), decoded);
-        QCOMPARE(baked_picture::load(u":/baked/missing.argb"_s, asset).toImage(), QPixmap(asset).toImage());
     }
 
     void formValidatesAndTrimsWhenSent_data()

@@ -178,7 +178,7 @@ QWidget *FinancesScreen::buildContent(const QList<Transaction> &transactions)
     strip->body()->addLayout(stripRow);
     QLabel *clock = icons::iconLabel(icons::schedule, colours::orange, 18, strip);
     stripRow->addWidget(clock);
-    auto *pending = new PlainLabel(strip);
+    auto *pending = new QLabel(strip);
     pending->setObjectName(u"pendingLabel"_s);
     labels::setLook(pending, 0, QFont::DemiBold, shades::orange800);
     stripRow->addWidget(pending, 1);
@@ -267,12 +267,12 @@ QWidget *FinancesScreen::buildStatCard(QWidget *parent, const QString &objectNam
     card->setPadding(10);
     QVBoxLayout *column = card->body();
     column->setSpacing(2);
-    *value = new WrappingLabel(card);
+    *value = new QLabel(card);
     (*value)->setObjectName(objectName + u"ValueLabel"_s);
     labels::setLook(*value, 14, QFont::Bold, colour);
     (*value)->setWordWrap(true);
     column->addWidget(*value);
-    *caption = new PlainLabel(card);
+    *caption = new QLabel(card);
     (*caption)->setObjectName(objectName + u"CaptionLabel"_s);
     labels::setLook(*caption, 11, QFont::Normal, shades::grey600);
     column->addWidget(*caption);
@@ -286,12 +286,12 @@ QWidget *FinancesScreen::buildEmptyState(QWidget *parent)
     auto *column = new QVBoxLayout(empty);
     column->addStretch(1);
     column->addWidget(icons::iconLabel(icons::receiptLong, shades::grey300, 72, empty), 0, Qt::AlignHCenter);
-    auto *title = new PlainLabel(u"Aucune transaction trouvée"_s, empty);
+    auto *title = new QLabel(u"Aucune transaction trouvée"_s, empty);
     title->setObjectName(u"emptyTitleLabel"_s);
     title->setAlignment(Qt::AlignCenter);
     labels::setLook(title, 16, QFont::DemiBold, shades::grey700);
     column->addWidget(title);
-    auto *subtitle = new WrappingLabel(empty);
+    auto *subtitle = new QLabel(empty);
     subtitle->setObjectName(u"emptySubtitleLabel"_s);
     subtitle->setAlignment(Qt::AlignCenter);
     subtitle->setWordWrap(true);

@@ -204,10 +204,9 @@ constexpr int shadowRoom = 4; // the horizontal room of a faint card shadow (car
 using labels::fontOf;
 using labels::setTextColour;
 
-template<typename Label = PlainLabel>
 QLabel *label(const QString &objectName, const QFont &font, const QColor &colour, QWidget *parent)
 {
-    auto *text = new Label(parent);
+    auto *text = new QLabel(parent);
     text->setObjectName(objectName);
     text->setTextFormat(Qt::PlainText);
     text->setFont(font);
@@ -681,7 +680,7 @@ QWidget *DashboardView::welcomeBanner(QWidget *parent)
     auto *left = new QVBoxLayout();
     left->setSpacing(0);
     m_greeting = label(u"greetingLabel"_s, fontOf(14, 400), shades::withOpacity(Qt::white, 0.80), banner);
-    m_name = label<WrappingLabel>(u"displayNameLabel"_s, fontOf(22, 800, -0.5), Qt::white, banner);
+    m_name = label(u"displayNameLabel"_s, fontOf(22, 800, -0.5), Qt::white, banner);
     m_name->setWordWrap(true);
     m_today = label(u"todayLabel"_s, fontOf(11, 400), shades::withOpacity(Qt::white, 0.55), banner);
     left->addWidget(m_greeting);
@@ -860,7 +859,7 @@ QWidget *DashboardView::financeBlock(QWidget *parent)
     auto *stripRow = new QHBoxLayout();
     stripRow->setSpacing(8);
     stripRow->addWidget(glyph(icons::schedule, 14, shades::orange700, strip));
-    m_toCollect = label<WrappingLabel>(u"toCollectLabel"_s, fontOf(12, 500), shades::orange800, strip);
+    m_toCollect = label(u"toCollectLabel"_s, fontOf(12, 500), shades::orange800, strip);
     m_toCollect->setWordWrap(true);
     stripRow->addWidget(m_toCollect, 1);
     strip->body()->addLayout(stripRow);

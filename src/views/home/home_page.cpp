@@ -179,13 +179,13 @@ public:
                                               shades::withOpacity(colours::white, 0.15), 46, -1, header),
                                 0, Qt::AlignLeft);
         headerColumn->addSpacing(14);
-        auto *title = new PlainLabel(u"Ourlette"_s, header);
+        auto *title = new QLabel(u"Ourlette"_s, header);
         title->setObjectName(u"drawerTitleLabel"_s);
         title->setFont(fontOf(20, 800, -0.5));
         setTextColour(title, colours::white);
         headerColumn->addWidget(title);
         headerColumn->addSpacing(2);
-        auto *subtitle = new PlainLabel(u"Gestion d'atelier de couture"_s, header);
+        auto *subtitle = new QLabel(u"Gestion d'atelier de couture"_s, header);
         subtitle->setObjectName(u"drawerSubtitleLabel"_s);
         subtitle->setFont(fontOf(12, 400));
         setTextColour(subtitle, shades::withOpacity(colours::white, 0.65));
@@ -347,7 +347,7 @@ QWidget *HomeScreen::buildAppBar()
     row->addWidget(menu);
     row->addSpacing(4);
 
-    auto *title = new PlainLabel(u"Ourlette"_s, bar);
+    auto *title = new QLabel(u"Ourlette"_s, bar);
     title->setObjectName(u"homeTitleLabel"_s);
     title->setFont(fontOf(20, 800, -0.5));
     setTextColour(title, colours::indigo);

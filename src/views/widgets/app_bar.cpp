@@ -2,7 +2,6 @@
 
 #include "views/icons.h"
 #include "views/theme.h"
-#include "views/widgets/labels.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/shades.h"
 
@@ -29,8 +28,8 @@ BackButton::BackButton(const QColor &colour, QWidget *parent) : QToolButton(pare
 }
 
 AppBar::AppBar(const QString &title, QWidget *parent)
-    : QWidget(parent), m_layout(new QHBoxLayout(this)), m_titles(new QVBoxLayout()),
-      m_title(new PlainLabel(title, this)), m_background(colours::white), m_foreground(colours::onSurface)
+    : QWidget(parent), m_layout(new QHBoxLayout(this)), m_titles(new QVBoxLayout()), m_title(new QLabel(title, this)),
+      m_background(colours::white), m_foreground(colours::onSurface)
 {
     setObjectName(u"appBar"_s);
     setFixedHeight(56);
@@ -63,7 +62,7 @@ void AppBar::setTitle(const QString &title)
 QLabel *AppBar::setSubtitle(const QString &subtitle)
 {
     if (!m_subtitle) {
-        m_subtitle = new PlainLabel(this);
+        m_subtitle = new QLabel(this);
         m_subtitle->setObjectName(u"appBarSubtitleLabel"_s);
         m_subtitle->setTextFormat(Qt::PlainText);
         m_subtitle->setContentsMargins(m_title->contentsMargins());

@@ -1,7 +1,6 @@
 #include "views/widgets/async_value_view.h"
 
 #include "views/theme.h"
-#include "views/widgets/labels.h"
 #include "views/widgets/progress_spinner.h"
 
 #include <QLabel>
@@ -32,7 +31,7 @@ AsyncValueView::Style AsyncValueView::Style::redError()
 
 AsyncValueView::AsyncValueView(const Style &style, QWidget *parent)
     : QWidget(parent), m_style(style), m_layout(new QStackedLayout(this)), m_loadingPage(new QWidget(this)),
-      m_spinner(new ProgressSpinner(style.spinnerColour, m_loadingPage)), m_error(new WrappingLabel(this))
+      m_spinner(new ProgressSpinner(style.spinnerColour, m_loadingPage)), m_error(new QLabel(this))
 {
     setObjectName(u"asyncValueView"_s);
     auto *centred = new QVBoxLayout(m_loadingPage);

@@ -1,7 +1,6 @@
 #include "views/widgets/empty_view.h"
 
 #include "views/icons.h"
-#include "views/widgets/labels.h"
 #include "views/widgets/shades.h"
 
 #include <QLabel>
@@ -9,8 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-EmptyView::EmptyView(char16_t icon, const QString &text, QWidget *parent)
-    : QWidget(parent), m_text(new WrappingLabel(this))
+EmptyView::EmptyView(char16_t icon, const QString &text, QWidget *parent) : QWidget(parent), m_text(new QLabel(this))
 {
     setObjectName(u"emptyView"_s);
     // A picture rather than a glyph of text: a screen reader reads the text below, not a private-use character.

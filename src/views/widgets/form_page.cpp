@@ -132,7 +132,8 @@ Field field(QWidget *parent, const QString &hint, const QString &name)
     field.edit->setPlaceholderText(hint);
     field.edit->setAccessibleName(hint);
 
-    field.error = new WrappingLabel(parent);
+    field.error = new QLabel(parent);
+    field.error->setWordWrap(true);
     field.error->setObjectName(name + u"ErrorLabel"_s);
     field.error->setTextFormat(Qt::PlainText);
     field.error->setContentsMargins(12, 4, 12, 0);

@@ -8,89 +8,12 @@
 #include <QLabel>
 #include <QPainter>
 #include <QStaticText>
-#include <QStyle>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <utility>
 
 namespace {
-
-// Everything the toolkit's label measures plain text from, and the width it is measured for (-1: none).
-struct LabelLook
-{
-    QString text;
-    QFont font;
-    int alignment;
-    int indent;
-    int margin;
-    int frameWidth;
-    QMargins contents;
-    QSize minimum;
-    QSize maximum;
-    bool wrapped;
-    int interaction;
-    int width;
-
-    LabelLook(const QLabel &label, int forWidth)
-        : text(label.text()), font(label.font()), alignment(int(label.alignment())), indent(label.indent()),
-          margin(label.margin()), frameWidth(label.frameWidth()), contents(label.contentsMargins()),
-          minimum(label.minimumSize()), maximum(label.maximumSize()), wrapped(label.wordWrap()),
-          interaction(int(label.textInteractionFlags())), width(forWidth)
-    {
-    }
-
-    bool operator==(const LabelLook &other) const
-    {
-        return width == other.width && alignment == other.alignment && indent == other.indent && margin == other.margin
-            && frameWidth == other.frameWidth && contents == other.contents && minimum == other.minimum
-            && maximum == other.maximum && wrapped == other.wrapped && interaction == other.interaction
-            && text == other.text && font == other.font;
-    }
-};
-
-size_t qHash(const LabelLook &look, size_t seed = 0)
-{
-    return qHashMulti(seed, look.text, look.font, look.width, look.alignment, look.indent, look.margin, look.frameWidth,
-                      look.contents.left(), look.contents.top(), look.contents.right(), look.contents.bottom(),
-                      look.minimum.width(), look.minimum.height(), look.maximum.width(), look.maximum.height(),
-                      look.wrapped, look.interaction);
-}
-
-// What the toolkit's label measures for a look: its size hint and minimum (for no width), or its height for the
-// width.
-struct Measures
-{
-    QSize hint;
-    QSize minimum;
-    int height = 0;
-};
-
-// The toolkit label's measures of `label`'s look for `width` (-1: its size hint and minimum), asked of it the first
-// time and kept for the run, within bounds (a run that shows many texts starts again from none).
-const Measures &measures(const QLabel &label, int width)
-{
-    static QHash<LabelLook, Measures> kept;
-    label.ensurePolished(); // the look measured is the one shown
-    LabelLook look(label, width);
-    if (const auto found = kept.constFind(look); found != kept.constEnd())
-        return *found;
-    if (kept.size() >= 4096)
-        kept.clear();
-    // The toolkit's own measures, not the label's overrides (which ask here).
-    const Measures made = width < 0 ? Measures{label.QLabel::sizeHint(), label.QLabel::minimumSizeHint()}
-                                    : Measures{{}, {}, label.QLabel::heightForWidth(width)};
-    return *kept.insert(std::move(look), made);
-}
-
-// Plain text, which the toolkit's label measures from its look alone.
-bool measuresFromLook(const QLabel &label)
-{
-    const QString shown = label.text();
-    const bool plain
-        = label.textFormat() == Qt::PlainText || (label.textFormat() == Qt::AutoText && !Qt::mightBeRichText(shown));
-    return !shown.isEmpty() && plain && !(label.buddy() && shown.contains(u'&')) && !shown.isRightToLeft();
-}
 
 // A line of text laid out once for a font: its glyphs, and the advance and height the toolkit aligns it by.
 struct PreparedLine
@@ -127,90 +50,6 @@ const PreparedLine &preparedLine(const QString &text, const QFont &font)
 }
 
 } // namespace
-
-WrappingLabel::WrappingLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
-{
-    setWordWrap(true);
-}
-
-QSize WrappingLabel::sizeHint() const
-{
-    if (!measuresFromLook(*this))
-        return QLabel::sizeHint();
-    return measures(*this, -1).hint;
-}
-
-QSize WrappingLabel::minimumSizeHint() const
-{
-    if (!measuresFromLook(*this))
-        return QLabel::minimumSizeHint();
-    return measures(*this, -1).minimum;
-}
-
-int WrappingLabel::heightForWidth(int width) const
-{
-    if (!measuresFromLook(*this) || width < 0)
-        return QLabel::heightForWidth(width);
-    return measures(*this, width).height;
-}
-
-bool PlainLabel::isPlainLine() const
-{
-    const QString shown = text();
-    return measuresFromLook(*this) && !wordWrap()
-        && !(textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable))
-        && !shown.endsWith(u' ') && !shown.contains(u'\n') && !shown.contains(QChar::LineSeparator);
-}
-
-QSize PlainLabel::measured(bool minimum) const
-{
-    if (!isPlainLine())
-        return minimum ? QLabel::minimumSizeHint() : QLabel::sizeHint();
-    const Measures &found = measures(*this, -1);
-    return minimum ? found.minimum : found.hint;
-}
-
-QSize PlainLabel::sizeHint() const
-{
-    return measured(false);
-}
-
-QSize PlainLabel::minimumSizeHint() const
-{
-    return measured(true);
-}
-
-void PlainLabel::paintEvent(QPaintEvent *event)
-{
-    if (!isPlainLine()) {
-        QLabel::paintEvent(event);
-        return;
-    }
-    QPainter painter(this);
-    drawFrame(&painter);
-    // The text's room and place, as the toolkit's label and text drawing give them for one line.
-    const int inner = margin();
-    QRect room = contentsRect().adjusted(inner, inner, -inner, -inner);
-    const Qt::Alignment align = QStyle::visualAlignment(Qt::LeftToRight, alignment());
-    int indentation = indent();
-    if (indentation < 0 && frameWidth())
-        indentation = fontMetrics().horizontalAdvance(u'x') / 2 - inner;
-    if (indentation > 0) {
-        if (align & Qt::AlignLeft)
-            room.setLeft(room.left() + indentation);
-        if (align & Qt::AlignRight)
-            room.setRight(room.right() - indentation);
-        if (align & Qt::AlignTop)
-            room.setTop(room.top() + indentation);
-        if (align & Qt::AlignBottom)
-            room.setBottom(room.bottom() - indentation);
-    }
-    if (room != rect())
-        painter.setClipRect(room, Qt::IntersectClip);
-    painter.setFont(font());
-    painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
-    labels::drawLine(painter, room, align, text());
-}
 
 namespace labels {
 
@@ -271,7 +110,7 @@ void setLook(QLabel *label, int pixelSize, QFont::Weight weight, const QColor &c
 QLabel *text(const QString &text, int pixelSize, QFont::Weight weight, const QColor &colour, QWidget *parent,
              const QString &objectName)
 {
-    auto *label = new PlainLabel(text, parent);
+    auto *label = new QLabel(text, parent);
     setNamedLook(label, pixelSize, weight, colour, objectName);
     return label;
 }
@@ -287,8 +126,9 @@ ElidedLabel *elided(const QString &text, int maxLines, int pixelSize, QFont::Wei
 QLabel *wrapped(const QString &text, int pixelSize, QFont::Weight weight, const QColor &colour, QWidget *parent,
                 const QString &objectName)
 {
-    auto *label = new WrappingLabel(text, parent);
+    auto *label = new QLabel(text, parent);
     setNamedLook(label, pixelSize, weight, colour, objectName);
+    label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }

@@ -37,44 +37,6 @@ private:
     int m_maxLines;
 };
 
-// A label wrapped at word boundaries that measures its text once per text, look and width for the whole run: the
-// toolkit's label lays its text out anew at each question of the layouts (its height for a width above all), and a
-// page made afresh at every visit asks a few labels often.
-class WrappingLabel final : public QLabel
-{
-    Q_OBJECT
-public:
-    explicit WrappingLabel(QWidget *parent = nullptr) : WrappingLabel(QString(), parent) { }
-    explicit WrappingLabel(const QString &text, QWidget *parent = nullptr);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    int heightForWidth(int width) const override;
-};
-
-// A label of one line of plain text that measures it once per text and look for the whole run, and paints it from
-// its glyphs laid out once: the toolkit's label lays its text out again at each question of the layouts and at each
-// paint, and a page made afresh at every visit asks a few dozen labels both. It measures and paints as the toolkit's
-// label does; any other label (wrapped, rich or selectable text, several lines, right to left, a picture, a buddy) is
-// the toolkit's label's own.
-class PlainLabel : public QLabel
-{
-    Q_OBJECT
-public:
-    explicit PlainLabel(QWidget *parent = nullptr) : QLabel(parent) { }
-    explicit PlainLabel(const QString &text, QWidget *parent = nullptr) : QLabel(text, parent) { }
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    bool isPlainLine() const;
-    QSize measured(bool minimum) const;
-};
-
 // The small labels that cards are made of.
 namespace labels {
 

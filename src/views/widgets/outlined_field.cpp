@@ -1,7 +1,6 @@
 #include "views/widgets/outlined_field.h"
 
 #include "views/theme.h"
-#include "views/widgets/labels.h"
 #include "views/widgets/shades.h"
 
 #include <QEvent>
@@ -21,7 +20,7 @@ const QColor fill = shades::grey300; // a filled box, as the filled line edits a
 } // namespace
 
 OutlinedField::OutlinedField(const QString &label, QWidget *editor, QWidget *parent, Look look, int radius)
-    : QWidget(parent), m_editor(editor), m_label(new PlainLabel(label, this)), m_look(look), m_radius(radius)
+    : QWidget(parent), m_editor(editor), m_label(new QLabel(label, this)), m_look(look), m_radius(radius)
 {
     m_label->setObjectName(editor->objectName() + u"CaptionLabel"_s);
     m_label->setTextFormat(Qt::PlainText);
