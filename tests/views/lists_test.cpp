@@ -363,8 +363,8 @@ private Q_SLOTS:
         QVERIFY(!view->viewport()->grab().isNull());
     }
 
-    // A card is painted once and copied at the next paints: through keys, a wider window and a reload that puts
-    // other customers in the same rows, the list shows what a fresh paint shows, each row as tall as its card.
+    // Through keys, a wider window and a reload that puts other customers in the same rows, the list shows what a
+    // fresh paint shows, each row as tall as its card.
     void customerListShowsWhatItPaints()
     {
         addSearchedCustomers();
@@ -381,7 +381,6 @@ private Q_SLOTS:
                     return u"row %1 is %2 pixels tall"_s.arg(row).arg(height);
             }
             const QImage shown = testsupport::shownPixels(window);
-            static_cast<CustomerCardDelegate *>(view->itemDelegate())->forgetCards();
             return testsupport::firstDifference(shown, testsupport::freshPixels(window));
         };
         QTRY_COMPARE(showsWhatItPaints(), QString());
@@ -469,7 +468,6 @@ private Q_SLOTS:
         painted.sort();
         QCOMPARE(watch->names, painted);
         const QImage shown = testsupport::shownPixels(window);
-        static_cast<CustomerCardDelegate *>(watch->own())->forgetCards();
         QCOMPARE(testsupport::firstDifference(shown, testsupport::freshPixels(window)), QString());
     }
 
@@ -584,7 +582,6 @@ private Q_SLOTS:
         const auto showsWhatItPaints = [&] {
             QTest::qWait(20);
             const QImage shown = testsupport::shownPixels(m_scene->window());
-            static_cast<CustomerCardDelegate *>(view->itemDelegate())->forgetCards();
             return testsupport::firstDifference(shown, testsupport::freshPixels(m_scene->window()));
         };
         QTRY_COMPARE(showsWhatItPaints(), QString());

@@ -110,23 +110,16 @@ QSize CustomerCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelI
 void CustomerCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const CustomerListModel *model = customersOf(index.model());
-    if (!model) {
-        // Nothing to show, but the row is covered all the same.
-        if (const QColor background = KeptCards::background(option.widget); background.isValid())
-            painter->fillRect(option.rect, background);
+    if (!model)
         return;
-    }
-    const qint64 key = model->cardKey(index.row());
-    if (m_cards.copy(*painter, option, key))
-        return;
-    const CustomerCard &card = model->cardAt(index.row());
-    m_cards.paint(*painter, option, key,
-                  [&card](QPainter &pictured, const QStyleOptionViewItem &at) { paintCard(pictured, at, card); });
+    paintCard(*painter, option, model->cardAt(index.row()));
 }
 
 void CustomerCardDelegate::paintCard(QPainter &painter, const QStyleOptionViewItem &option, const CustomerCard &card)
 {
     painter.save();
+    // Within its row: the shadow spilling over the next row would show there or not, by which rows were painted since.
+    painter.setClipRect(option.rect, Qt::IntersectClip);
     painter.setRenderHint(QPainter::TextAntialiasing);
 
     const QFont base = option.font;

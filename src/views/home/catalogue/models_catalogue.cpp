@@ -191,9 +191,6 @@ struct ModelCardDelegate::Cover
     PictureShape shape;
     QImage image;
     bool failed = false;
-
-    // The card shows what it will go on showing: its picture, its placeholder, or the placeholder of a failure.
-    bool settled() const { return !url || !image.isNull() || failed; }
 };
 
 ModelCardDelegate::ModelCardDelegate(QListView *view) : QStyledItemDelegate(view)
@@ -205,11 +202,6 @@ ModelCardDelegate::ModelCardDelegate(QListView *view) : QStyledItemDelegate(view
 QSize ModelCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
     return m_cell;
-}
-
-void ModelCardDelegate::forgetCards()
-{
-    m_cards.forget();
 }
 
 ModelCardDelegate::Cover ModelCardDelegate::coverFor(const CatalogueModel &model, const QRect &cell, qreal ratio) const
@@ -227,20 +219,9 @@ ModelCardDelegate::Cover ModelCardDelegate::coverFor(const CatalogueModel &model
 
 void ModelCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    // A card is painted once and then copied: at every scroll step the strip that comes into view holds a dozen
-    // cards, each with its texts to cut and shape.
-    if (m_cards.copy(*painter, option, index.row()))
-        return;
     const auto *grid = static_cast<const ModelGridModel *>(index.model());
     const CatalogueModel &model = grid->modelAt(index.row());
-    const Cover cover = coverFor(model, option.rect, painter->device()->devicePixelRatioF());
-    // A card whose cover is on its way is painted at each paint, until the cover is there.
-    if (!cover.settled()) {
-        paintCard(*painter, option, model, cover);
-        return;
-    }
-    m_cards.paint(*painter, option, index.row(),
-                  [&](QPainter &pictured, const QStyleOptionViewItem &at) { paintCard(pictured, at, model, cover); });
+    paintCard(*painter, option, model, coverFor(model, option.rect, painter->device()->devicePixelRatioF()));
 }
 
 void ModelCardDelegate::paintCard(QPainter &painter, const QStyleOptionViewItem &option, const CatalogueModel &model,
@@ -515,8 +496,6 @@ QWidget *ModelsCatalogueScreen::buildView(const QList<Catalogue> &catalogues)
     m_grid->viewport()->setAutoFillBackground(true);
     m_grid->setModel(m_model);
     m_delegate = new ModelCardDelegate(m_grid);
-    // The grid's rows change only by a reset of its model.
-    connect(m_model, &QAbstractItemModel::modelReset, m_delegate, &ModelCardDelegate::forgetCards);
     m_gridViewport = m_grid->viewport();
     m_grid->viewport()->installEventFilter(this);
     m_grid->setItemDelegate(m_delegate);
