@@ -11,7 +11,6 @@
 #include <array>
 #include <memory>
 #include <optional>
-#include <span>
 #include <tuple>
 #include <vector>
 
@@ -49,7 +48,6 @@ public:
     {
         beginResetModel();
         m_records = records;
-        ++m_loads;
         m_keys = keysFor(m_records);
         m_cards.clear();
         m_cards.resize(std::size_t(m_records.size()));
@@ -99,22 +97,14 @@ public:
             card = std::make_unique<Card>(m_cardOf(m_records.at(qsizetype(source))));
         return *card;
     }
-    // A key for the card at a shown row, the same whatever the query, another once the records are set again.
-    qint64 cardKey(int row) const { return (qint64(m_loads) << 32) | quint32(m_shown.at(std::size_t(row))); }
     // How many records are held, whatever the query.
     int recordCount() const { return int(m_records.size()); }
 
     // The height of the card at a shown row, as `measure` gives it from the record: measured once per record for as
-    // long as the same records are held, whatever the query, so that laying every row out reads one short table
-    // and not the records. A list is measured by one `measure`.
+    // long as the same records are held, whatever the query, so that laying the rows out again at each key reads
+    // one short table and not the records. A list is measured by one `measure`.
     using Measure = int (*)(const Record &);
     int rowHeight(int row, Measure measure) const { return heightOf(std::size_t(m_shown[std::size_t(row)]), measure); }
-    // The heights of the first `heights.size()` shown rows, likewise.
-    void rowHeights(std::span<int> heights, Measure measure) const
-    {
-        for (std::size_t row = 0; row < heights.size(); ++row)
-            heights[row] = heightOf(std::size_t(m_shown[row]), measure);
-    }
 
     // Folds the keys of `records` on a worker thread, for the next list of these very records to find them made
     // (a screen made later then touches no fresh memory for them in its first frame); nullptr lets the last keys
@@ -193,6 +183,5 @@ private:
     std::vector<int> m_shown; // indexes into m_records
     mutable std::vector<std::unique_ptr<Card>> m_cards; // made when first asked for
     QString m_query;
-    quint32 m_loads = 0; // how many times records were set
     mutable std::vector<quint16> m_heights; // by record, 0 until measured; forgotten with the records
 };

@@ -13,6 +13,7 @@
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/card.h"
+#include "views/widgets/card_list.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/empty_view.h"
 #include "views/widgets/floating_button.h"
@@ -20,7 +21,6 @@
 #include "views/widgets/navigator.h"
 #include "views/widgets/network_picture.h"
 #include "views/widgets/outcome.h"
-#include "views/widgets/page_frame.h"
 #include "views/widgets/pressable.h"
 #include "views/widgets/shades.h"
 #include "views/widgets/window_hold.h"
@@ -499,7 +499,7 @@ QWidget *ModelsCatalogueScreen::buildView(const QList<Catalogue> &catalogues)
     m_gridViewport = m_grid->viewport();
     m_grid->viewport()->installEventFilter(this);
     m_grid->setItemDelegate(m_delegate);
-    page_frame::openOnTap(m_grid, this, [this](const QModelIndex &index) { openModel(index); });
+    card_list::openOnTap(m_grid, this, [this](const QModelIndex &index) { openModel(index); });
     m_modelArea->addWidget(m_grid);
     auto *empty = new EmptyView(icons::image, QString(), m_modelArea);
     m_emptyLabel = empty->label();
