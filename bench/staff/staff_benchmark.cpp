@@ -20,9 +20,9 @@
 #include "views/employee/employee_list_model.h"
 #include "views/icons.h"
 #include "views/theme.h"
+#include "views/widgets/card_list.h"
 #include "views/widgets/message_area.h"
 #include "views/widgets/navigator.h"
-#include "views/widgets/page_frame.h"
 
 #include <QApplication>
 #include <QDate>
@@ -97,7 +97,7 @@ void employeeSearchKeystroke(benchmark::State &state)
     const bool laidOut = state.range(0) != 0;
     EmployeeListModel model;
     model.setEmployees(makeEmployees());
-    std::unique_ptr<QListView> view(page_frame::cardList(u"employeesListView"_s, u"Employés"_s, nullptr));
+    std::unique_ptr<QListView> view(card_list::make(u"employeesListView"_s, u"Employés"_s, nullptr));
     EmployeeCardDelegate delegate;
     view->setItemDelegate(&delegate);
     view->setModel(&model);

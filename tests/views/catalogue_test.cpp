@@ -650,10 +650,9 @@ private Q_SLOTS:
         QCOMPARE(m_scene->countRequests(cataloguesPath, "GET"), loads + 2);
     }
 
-    // The cards are painted once and then copied: the grid shows what its cards paint afresh once their covers have
-    // arrived, after a change of filter has put other models in the same rows, and after scrolling, where a step
-    // paints only the strip that comes into view and what the floating button covers. The cells' corners show the
-    // grid's own background.
+    // The grid shows what its cards paint afresh once their covers have arrived, after a change of filter has put
+    // other models in the same rows, and after scrolling, where a step paints only the strip that comes into view and
+    // what the floating button covers. The cells' corners show the grid's own background.
     void gridShowsItsCardsAsPaintedAfresh()
     {
         start(QSize(1200, 900));
@@ -675,7 +674,7 @@ private Q_SLOTS:
         QTRY_VERIFY(screen->grid() && screen->grid()->model()->rowCount() == 60);
         QMainWindow *window = m_scene->window();
         const auto showsWhatItPaints = [&] {
-            // Every cover in view has arrived, and the cards painted so far are forgotten before the fresh paint.
+            // Every cover in view has arrived.
             QListView *grid = screen->grid();
             for (int row = 0; row < grid->model()->rowCount(); ++row) {
                 const QModelIndex index = grid->model()->index(row, 0);
@@ -690,7 +689,6 @@ private Q_SLOTS:
             }
             QTest::qWait(20);
             const QImage shown = testsupport::shownPixels(window);
-            static_cast<ModelCardDelegate *>(grid->itemDelegate())->forgetCards();
             return testsupport::firstDifference(shown, testsupport::freshPixels(window));
         };
         QTRY_COMPARE(showsWhatItPaints(), QString());

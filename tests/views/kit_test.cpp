@@ -37,7 +37,6 @@
 #include "views/widgets/pressable.h"
 #include "views/widgets/progress_spinner.h"
 #include "views/widgets/refresh_area.h"
-#include "views/widgets/search_field.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -46,6 +45,7 @@
 #include <QDateEdit>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -736,38 +736,6 @@ private Q_SLOTS:
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
         // Painted again, it is copied from the card kept by the first paint.
         QCOMPARE(painted(true), fromTemplate);
-    }
-
-    // The search field paints its hint as the toolkit's line edit paints a placeholder text: beside it, a field
-    // without a hint of its own, given the same text as its placeholder, shows the same pixels, whole or cut, and
-    // again once a text typed is taken back.
-    void searchFieldPaintsItsHintAsAPlaceholder_data()
-    {
-        QTest::addColumn<QString>("hint");
-        QTest::addColumn<int>("width");
-        QTest::newRow("whole") << u"Rechercher par nom ou téléphone..."_s << 420;
-        QTest::newRow("cut") << u"Rechercher un employé..."_s << 150;
-    }
-
-    void searchFieldPaintsItsHintAsAPlaceholder()
-    {
-        QFETCH(QString, hint);
-        QFETCH(int, width);
-        SearchField own(hint);
-        SearchField toolkits{QString()};
-        toolkits.setPlaceholderText(hint);
-        QCOMPARE(own.placeholderText(), QString());
-        QCOMPARE(own.accessibleName(), hint);
-        SearchField blank{QString()};
-        for (SearchField *field : {&own, &toolkits, &blank})
-            field->resize(width, field->sizeHint().height());
-        QVERIFY(own.grab().toImage() != blank.grab().toImage());
-        QCOMPARE(own.grab().toImage(), toolkits.grab().toImage());
-        for (SearchField *field : {&own, &toolkits}) {
-            field->setText(u"Ko"_s);
-            field->clear();
-        }
-        QCOMPARE(own.grab().toImage(), toolkits.grab().toImage());
     }
 
     // A text is cut with an ellipsis only when it is wider than its room: one exactly as wide is shown whole (the

@@ -29,11 +29,9 @@
 #include "views/widgets/refresh_area.h"
 #include "views/widgets/search_field.h"
 
-#include <QAbstractItemDelegate>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
-#include <QHoverEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMainWindow>
@@ -86,32 +84,6 @@ void wheelUp(QWidget *viewport)
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewport, &wheel);
 }
-
-// Stands in front of a list's own painter and notes the names of the cards it paints.
-class PaintedCards final : public QAbstractItemDelegate
-{
-public:
-    explicit PaintedCards(QAbstractItemView *view) : QAbstractItemDelegate(view), m_own(view->itemDelegate())
-    {
-        view->setItemDelegate(this);
-    }
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        m_own->paint(painter, option, index);
-        names.append(index.data(Qt::DisplayRole).toString());
-    }
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        return m_own->sizeHint(option, index);
-    }
-    QAbstractItemDelegate *own() const { return m_own; }
-
-    mutable QStringList names;
-
-private:
-    QAbstractItemDelegate *m_own;
-};
 
 } // namespace
 
@@ -363,8 +335,8 @@ private Q_SLOTS:
         QVERIFY(!view->viewport()->grab().isNull());
     }
 
-    // A card is painted once and copied at the next paints: through keys, a wider window and a reload that puts
-    // other customers in the same rows, the list shows what a fresh paint shows, each row as tall as its card.
+    // Through keys, a wider window and a reload that puts other customers in the same rows, the list shows what a
+    // fresh paint shows, each row as tall as its card.
     void customerListShowsWhatItPaints()
     {
         addSearchedCustomers();
@@ -381,7 +353,6 @@ private Q_SLOTS:
                     return u"row %1 is %2 pixels tall"_s.arg(row).arg(height);
             }
             const QImage shown = testsupport::shownPixels(window);
-            static_cast<CustomerCardDelegate *>(view->itemDelegate())->forgetCards();
             return testsupport::firstDifference(shown, testsupport::freshPixels(window));
         };
         QTRY_COMPARE(showsWhatItPaints(), QString());
@@ -413,71 +384,10 @@ private Q_SLOTS:
         QTRY_COMPARE(showsWhatItPaints(), QString());
     }
 
-    // A key that changes the rows paints again only what changed over what the list showed: the cards that stay
-    // where they were are left as painted, those that moved, came or changed their look are painted, and the list
-    // shows what it paints afresh.
-    void customerListPaintsOnlyWhatAKeyChanges_data()
-    {
-        QTest::addColumn<QString>("first"); // typed before
-        QTest::addColumn<int>("key"); // then this key
-        QTest::addColumn<QStringList>("painted"); // the cards that the key painted
-        QTest::addColumn<bool>("hovered"); // with the mouse on the first card
-        // Kofi, Élodie Agbeko, Akossiwa Mensah and Couture Plus, top to bottom.
-        const QStringList moved{u"Élodie Agbeko"_s, u"Akossiwa Mensah"_s, u"Couture Plus"_s};
-        QTest::newRow("every card stays") << QString() << int(Qt::Key_O) << QStringList() << false;
-        QTest::newRow("the last card leaves") << QString() << int(Qt::Key_K) << QStringList() << false;
-        QTest::newRow("the last card comes back")
-            << u"k"_s << int(Qt::Key_Backspace) << QStringList{u"Couture Plus"_s} << false;
-        QTest::newRow("the first card leaves, the others move up") << u"o"_s << int(Qt::Key_U) << moved << false;
-        QTest::newRow("the first card comes back")
-            << u"ou"_s << int(Qt::Key_Backspace) << (QStringList(moved) << u"Kofi"_s) << false;
-        QTest::newRow("the card under the mouse stays")
-            << QString() << int(Qt::Key_O) << QStringList{u"Kofi"_s} << true;
-    }
-
-    void customerListPaintsOnlyWhatAKeyChanges()
-    {
-        QFETCH(QString, first);
-        QFETCH(int, key);
-        QFETCH(QStringList, painted);
-        QFETCH(bool, hovered);
-        addSearchedCustomers();
-        auto [screen, view] = showCustomers();
-        QVERIFY(view);
-        QMainWindow *window = m_scene->window();
-        auto *search = screen->findChild<SearchField *>(u"searchLineEdit"_s);
-        QVERIFY(search);
-        search->setFocus();
-        testsupport::typeText(search, first);
-        auto *watch = new PaintedCards(view);
-        // The list as it shows before the key, every card painted and none since.
-        QTRY_VERIFY(view->indexAt(QPoint(view->viewport()->width() / 2, 1)).isValid());
-        QTest::qWait(20);
-        watch->names.clear();
-        if (hovered) {
-            const QPointF at(view->viewport()->width() / 2.0, 10);
-            QHoverEvent hover(QEvent::HoverEnter, at, view->viewport()->mapToGlobal(at), QPointF(-1, -1));
-            QApplication::sendEvent(view->viewport(), &hover);
-            QTRY_VERIFY(watch->names.contains(u"Kofi"_s));
-            QTest::qWait(20);
-            watch->names.clear();
-        }
-
-        QTest::keyClick(search, Qt::Key(key), Qt::NoModifier);
-        QTest::qWait(20);
-        watch->names.sort();
-        painted.sort();
-        QCOMPARE(watch->names, painted);
-        const QImage shown = testsupport::shownPixels(window);
-        static_cast<CustomerCardDelegate *>(watch->own())->forgetCards();
-        QCOMPARE(testsupport::firstDifference(shown, testsupport::freshPixels(window)), QString());
-    }
-
-    // The list lays its rows out itself, as the toolkit's list did: beside the screen, a toolkit list of the same
-    // size showing the same customers through the same painter gets the same keys and wheel turns, and both show
-    // the same rows at the same places, the same current row and the same scroll, and the screen shows what the
-    // list paints afresh; a click and an assistive technology find the row that the toolkit's list has under the
-    // same point.
+    // The list moves as the toolkit's list: beside the screen, a toolkit list of the same size showing the same
+    // customers through the same painter gets the same keys and wheel turns, and both show the same rows at the same
+    // places, the same current row and the same scroll, and the screen shows what the list paints afresh; a click and
+    // an assistive technology find the row that the toolkit's list has under the same point.
     void customerListMovesAsTheToolkitsList_data()
     {
         QTest::addColumn<QList<int>>("keys");
@@ -584,7 +494,6 @@ private Q_SLOTS:
         const auto showsWhatItPaints = [&] {
             QTest::qWait(20);
             const QImage shown = testsupport::shownPixels(m_scene->window());
-            static_cast<CustomerCardDelegate *>(view->itemDelegate())->forgetCards();
             return testsupport::firstDifference(shown, testsupport::freshPixels(m_scene->window()));
         };
         QTRY_COMPARE(showsWhatItPaints(), QString());

@@ -88,10 +88,10 @@ QWidget *CommandesScreen::buildList(const QList<Order> &orders)
 {
     m_model->setOrders(orders);
 
-    const page_frame::CardListArea area = page_frame::cardListArea(
+    const card_list::Area area = card_list::area(
         u"orders"_s, m_title, m_model, new OrderCardDelegate(), icons::inbox,
         [] { return orderProvider().getAllOrders(); }, m_listArea);
-    page_frame::openOnTap(area.list, this, [this](const QModelIndex &index) { openOrder(index); });
+    card_list::openOnTap(area.list, this, [this](const QModelIndex &index) { openOrder(index); });
 
     m_area = area;
     updateListArea();

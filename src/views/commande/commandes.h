@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/order.h"
-#include "views/widgets/page_frame.h"
+#include "views/widgets/card_list.h"
 
 #include <QPointer>
 #include <QString>
@@ -43,6 +43,6 @@ private:
     StatusFilterBar *m_filters = nullptr;
     AsyncValueView *m_listArea = nullptr;
     // The data branch's pieces, rebuilt at every new list.
-    page_frame::CardListArea m_area;
+    card_list::Area m_area;
     bool m_handedBack = false;
 };

@@ -9,8 +9,6 @@
 
 #include <QPainter>
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -68,65 +66,17 @@ int CustomerCardDelegate::rowHeight(const Customer &customer)
         columnHeight(customer.phone.has_value(), customer.company.has_value(), stats));
 }
 
-const CustomerListModel *CustomerCardDelegate::customersOf(const QAbstractItemModel *model) const
-{
-    if (!model || model != m_seenModel) {
-        m_seenModel = model;
-        m_seenCustomers = qobject_cast<const CustomerListModel *>(model);
-    }
-    return m_seenCustomers;
-}
-
 namespace {
 
 // Measured once per customer from the record, for as long as the list holds the same customers; the card is made
 // only when painted.
 constexpr CustomerListModel::Measure measured = &CustomerCardDelegate::rowHeight;
 
-} // namespace
-
-void CustomerCardDelegate::cardHeights(const QAbstractItemModel *model, std::span<int> heights) const
-{
-    if (const CustomerListModel *customers = customersOf(model))
-        customers->rowHeights(heights, measured);
-    else
-        std::fill(heights.begin(), heights.end(), 0);
-}
-
-qint64 CustomerCardDelegate::cardKey(const QAbstractItemModel *model, int row) const
-{
-    const CustomerListModel *customers = customersOf(model);
-    return customers ? customers->cardKey(row) : -1;
-}
-
-QSize CustomerCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
-{
-    const CustomerListModel *customers = customersOf(index.model());
-    if (!customers)
-        return QSize(0, 0);
-    return QSize(row_painting::personCardWidth(), customers->rowHeight(index.row(), measured));
-}
-
-void CustomerCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
-{
-    const CustomerListModel *model = customersOf(index.model());
-    if (!model) {
-        // Nothing to show, but the row is covered all the same.
-        if (const QColor background = KeptCards::background(option.widget); background.isValid())
-            painter->fillRect(option.rect, background);
-        return;
-    }
-    const qint64 key = model->cardKey(index.row());
-    if (m_cards.copy(*painter, option, key))
-        return;
-    const CustomerCard &card = model->cardAt(index.row());
-    m_cards.paint(*painter, option, key,
-                  [&card](QPainter &pictured, const QStyleOptionViewItem &at) { paintCard(pictured, at, card); });
-}
-
-void CustomerCardDelegate::paintCard(QPainter &painter, const QStyleOptionViewItem &option, const CustomerCard &card)
+void paintCard(QPainter &painter, const QStyleOptionViewItem &option, const CustomerCard &card)
 {
     painter.save();
+    // Within its row: the shadow spilling over the next row would show there or not, by which rows were painted since.
+    painter.setClipRect(option.rect, Qt::IntersectClip);
     painter.setRenderHint(QPainter::TextAntialiasing);
 
     const QFont base = option.font;
@@ -182,4 +132,22 @@ void CustomerCardDelegate::paintCard(QPainter &painter, const QStyleOptionViewIt
                                   colours::green);
     }
     painter.restore();
+}
+
+} // namespace
+
+QSize CustomerCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
+{
+    const auto *customers = qobject_cast<const CustomerListModel *>(index.model());
+    if (!customers)
+        return QSize(0, 0);
+    return QSize(row_painting::personCardWidth(), customers->rowHeight(index.row(), measured));
+}
+
+void CustomerCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const auto *customers = qobject_cast<const CustomerListModel *>(index.model());
+    if (!customers)
+        return;
+    paintCard(*painter, option, customers->cardAt(index.row()));
 }

@@ -1,19 +1,13 @@
 #pragma once
 
-#include "views/widgets/card_heights.h"
-#include "views/widgets/kept_cards.h"
-
-#include <QPointer>
 #include <QStyledItemDelegate>
 
-class CustomerListModel;
 struct Customer;
 struct CustomerCard;
 
 // Paints the rows of a CustomerListModel as customer cards: the avatar, the name with its profile tag, the phone
-// and company rows, the statistics row, and a forward arrow. A card is painted once and copied at the next paints,
-// for as long as the list holds the same customers.
-class CustomerCardDelegate final : public QStyledItemDelegate, public CardHeights
+// and company rows, the statistics row, and a forward arrow.
+class CustomerCardDelegate final : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
@@ -21,24 +15,8 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    void cardHeights(const QAbstractItemModel *model, std::span<int> heights) const override;
-    bool coversRows(const QWidget *view) const override { return KeptCards::coversRows(view); }
-    qint64 cardKey(const QAbstractItemModel *model, int row) const override;
 
     // The height of a customer's row, the same as that of its card, without making the card.
     static int rowHeight(const Customer &customer);
     static int rowHeight(const CustomerCard &card);
-    // Forgets the cards painted so far.
-    void forgetCards() { m_cards.forget(); }
-
-private:
-    // `model` as the customers it holds; nullptr when it holds none.
-    const CustomerListModel *customersOf(const QAbstractItemModel *model) const;
-    static void paintCard(QPainter &painter, const QStyleOptionViewItem &option, const CustomerCard &card);
-
-    // Three screenfuls of the cards shown lately.
-    KeptCards m_cards{3};
-    // The model last asked about, and what it is: every row of a layout asks about the same one.
-    mutable QPointer<const QAbstractItemModel> m_seenModel;
-    mutable const CustomerListModel *m_seenCustomers = nullptr;
 };

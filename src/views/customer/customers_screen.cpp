@@ -60,10 +60,10 @@ QWidget *CustomersScreen::buildList(const QList<Customer> &customers)
 {
     m_model->setCustomers(customers);
 
-    const page_frame::CardListArea area = page_frame::cardListArea(
+    const card_list::Area area = card_list::area(
         u"customers"_s, m_title, m_model, new CustomerCardDelegate(), icons::people,
         [] { return customerProvider().getAllCustomers(); }, m_listArea);
-    page_frame::openOnTap(area.list, this, [this](const QModelIndex &index) { openCustomer(index); });
+    card_list::openOnTap(area.list, this, [this](const QModelIndex &index) { openCustomer(index); });
 
     m_area = area;
     updateListArea();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/customer.h"
-#include "views/widgets/page_frame.h"
+#include "views/widgets/card_list.h"
 
 #include <QPointer>
 #include <QString>
@@ -50,6 +50,6 @@ private:
     AsyncValueView *m_listArea = nullptr;
     FloatingButton *m_newCustomer;
     // The data branch's pieces, rebuilt at every new list.
-    page_frame::CardListArea m_area;
+    card_list::Area m_area;
     bool m_handedBack = false;
 };

@@ -80,10 +80,10 @@ bool EmployeesScreen::isPicker() const
 QWidget *EmployeesScreen::buildList(const QList<Employee> &employees)
 {
     m_model->setEmployees(employees);
-    const page_frame::CardListArea area = page_frame::cardListArea(
+    const card_list::Area area = card_list::area(
         u"employees"_s, m_title, m_model, new EmployeeCardDelegate(), icons::people,
         [] { return employeeProvider().getAllEmployees(); }, m_listArea);
-    page_frame::openOnTap(area.list, this, [this](const QModelIndex &index) { openEmployee(index); });
+    card_list::openOnTap(area.list, this, [this](const QModelIndex &index) { openEmployee(index); });
     m_area = area;
     updateListArea();
     return area.stack;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/employee.h"
-#include "views/widgets/page_frame.h"
+#include "views/widgets/card_list.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -53,6 +53,6 @@ private:
     AsyncValueView *m_listArea;
     EmployeeForm *m_form;
     QPointer<BottomSheet> m_sheet;
-    page_frame::CardListArea m_area;
+    card_list::Area m_area;
     bool m_handedBack = false;
 };

@@ -14,6 +14,7 @@
 #include "views/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/async_value_view.h"
+#include "views/widgets/card_list.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/outcome.h"
 #include "views/widgets/page_frame.h"
@@ -204,7 +205,7 @@ QWidget *AddPurchaseScreen::buildProductArea(const QList<Product> &products)
     grid->setAccessibleName(u"Produits"_s);
     grid->setItemDelegate(new ProductTileDelegate(grid));
     grid->setModel(m_tiles);
-    page_frame::openOnTap(grid, this, [this](const QModelIndex &index) {
+    card_list::openOnTap(grid, this, [this](const QModelIndex &index) {
         if (index.isValid() && index.row() < m_tiles->rowCount())
             addProduct(m_tiles->productAt(index.row()));
     });

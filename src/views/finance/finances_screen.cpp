@@ -17,6 +17,7 @@
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/card.h"
+#include "views/widgets/card_list.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/day_picker.h"
 #include "views/widgets/labels.h"
@@ -208,7 +209,7 @@ QWidget *FinancesScreen::buildContent(const QList<Transaction> &transactions)
 
     auto *shown = new QStackedWidget(content);
     shown->setObjectName(u"transactionsStackedWidget"_s);
-    QListView *list = page_frame::cardList(u"transactionsListView"_s, u"Transactions"_s, shown);
+    QListView *list = card_list::make(u"transactionsListView"_s, u"Transactions"_s, shown);
     // The page shows through between the tiles; a style sheet of the list's own would style it and its bars anew
     // at every visit of the tab.
     QPalette clear = list->palette();
@@ -217,7 +218,7 @@ QWidget *FinancesScreen::buildContent(const QList<Transaction> &transactions)
     list->viewport()->setAutoFillBackground(false);
     list->setItemDelegate(new TransactionTileDelegate(list));
     list->setModel(m_model);
-    page_frame::openOnTap(list, this, [this](const QModelIndex &index) { openTransaction(index); });
+    card_list::openOnTap(list, this, [this](const QModelIndex &index) { openTransaction(index); });
     shown->addWidget(list);
     QWidget *empty = buildEmptyState(shown);
     shown->addWidget(empty);

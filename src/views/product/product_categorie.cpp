@@ -11,10 +11,10 @@
 #include "views/widgets/app_bar.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/bottom_sheet.h"
+#include "views/widgets/card_list.h"
 #include "views/widgets/form_page.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/outcome.h"
-#include "views/widgets/page_frame.h"
 #include "views/widgets/refresh_area.h"
 #include "views/widgets/shades.h"
 #include "views/widgets/text_lines.h"
@@ -247,12 +247,12 @@ QWidget *CategoryProductScreen::buildList(const QList<ProductCategorie> &categor
     if (categories.isEmpty())
         return centredText(u"Aucune catégorie déjà enregistré."_s, u"noCategoryLabel"_s, m_body);
 
-    QListView *list = page_frame::cardList(u"categoriesListView"_s, m_title, m_body);
+    QListView *list = card_list::make(u"categoriesListView"_s, m_title, m_body);
     list->setMouseTracking(true);
     list->setStyleSheet(u"QListView { background: white; border: none; padding: 10px; }"_s);
     list->setModel(m_model);
     list->setItemDelegate(new CategoryRowDelegate(list));
-    page_frame::openOnTap(list, this, [this](const QModelIndex &index) { pick(index.row()); });
+    card_list::openOnTap(list, this, [this](const QModelIndex &index) { pick(index.row()); });
 
     auto *pull = new RefreshArea(list, colours::orange, m_body);
     pull->setObjectName(u"categoriesRefreshArea"_s);

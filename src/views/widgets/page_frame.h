@@ -1,24 +1,13 @@
 #pragma once
 
-#include "views/widgets/card_heights.h"
-#include "views/widgets/refresh_area.h"
-
 #include <QColor>
 #include <QFont>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
 
 class AppBar;
-class EmptyView;
 class Navigator;
-class QAbstractItemDelegate;
-class QAbstractItemModel;
-class QListView;
-class QStackedWidget;
-class QModelIndex;
-class QObject;
 class QPushButton;
 class QScrollArea;
 class QToolButton;
@@ -26,7 +15,7 @@ class QVBoxLayout;
 class QWidget;
 
 // The pieces the pages are built of: a page under its app bar, the list pages' (customers, orders) bar with its
-// refresh button and their list of cards, the frame of a record's file.
+// refresh button, the frame of a record's file, a page's scrolling area.
 namespace page_frame {
 
 // A flat text button with `icon` before `text`, both in `colour`, named `name`; the icon `iconSize` pixels wide, or
@@ -72,40 +61,9 @@ QVBoxLayout *build(QWidget *page, const QString &title, TitleFont titleFont, boo
 // A white strip across the page, e.g. under the app bar for the search field.
 QWidget *whiteStrip(QWidget *parent);
 
-// A list of cards, with neither frame nor selection, scrolled by the pixel and never sideways, and not laid out
-// before it is shown. Its rows are laid out by the list itself, top to bottom, each as wide as the view and as tall
-// as its size hint, as the toolkit's list lays them out, from a table of where each row starts: at each change of
-// the rows (a key typed in a search) the table is made again, then a row is found in it by a binary search.
-QListView *cardList(const QString &objectName, const QString &accessibleName, QWidget *parent);
-
-// The area of a list page under its bar: the card list showing `model` inside a pull-to-refresh area that runs
-// `reload`, and an empty view (with `emptyIcon`) in its place when there is nothing to show. A `delegate` that is
-// also CardHeights gives the list its rows' heights for as long as it lives. Named `<prefix>...`
-// ("ordersStackedWidget", "ordersListView", "ordersRefreshArea"). The caller gives the list its delegate and picks
-// which of the two the stack shows with showList(). The area goes with the content when a redraw replaces it: a
-// screen may keep the area and find it empty then.
-struct CardListArea
-{
-    QPointer<QStackedWidget> stack;
-    QPointer<QListView> list;
-    QPointer<RefreshArea> refresh;
-    QPointer<EmptyView> empty;
-
-    // Shows the list when it has rows, else the empty view saying `emptyText`; nothing once the area is gone.
-    void showList(bool hasRows, const QString &emptyText) const;
-};
-// Made inside `parent`, where it is shown: a widget tree placed in another parent is styled again, every widget of it.
-CardListArea cardListArea(const QString &prefix, const QString &accessibleName, QAbstractItemModel *model,
-                          QAbstractItemDelegate *delegate, char16_t emptyIcon, RefreshArea::Handler reload,
-                          QWidget *parent);
-
 // The navigator of `screen` when the screen is its current page or lies on it (a tab of the frame); nullptr while
 // another page covers it or it is leaving, when a tap on it must do nothing.
 Navigator *navigatorShowing(QWidget *screen);
-
-// Calls `open` once for each card of `list` that is clicked, activated from the keyboard or pressed through its
-// accessible action, for as long as `context` lives.
-void openOnTap(QListView *list, QObject *context, std::function<void(const QModelIndex &)> open);
 
 // A page's scrolling area without frame, transparent so that the page's background shows through, that takes no
 // focus itself (tabbing through its fields scrolls them into view); its widget() is the content, named

@@ -3,19 +3,12 @@
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/field_icons.h"
-#include "views/widgets/labels.h"
 #include "views/widgets/shades.h"
 
 #include <QAction>
-#include <QFontMetrics>
-#include <QHash>
-#include <QInputMethodEvent>
 #include <QPainter>
 #include <QStyle>
-#include <QStyleOptionFrame>
 #include <QToolButton>
-
-#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -60,7 +53,7 @@ SearchField::SearchField(const QString &hint, QWidget *parent)
     : QLineEdit(parent), m_clear(new QAction(this)), m_clearButton(new ClearButton(this))
 {
     setObjectName(u"searchLineEdit"_s);
-    m_hint = hint;
+    setPlaceholderText(hint);
     setAccessibleName(hint);
     setClearButtonEnabled(false);
     setStyleSheet(
@@ -110,56 +103,6 @@ void SearchField::resizeEvent(QResizeEvent *event)
 {
     QLineEdit::resizeEvent(event);
     placeClearButton();
-}
-
-void SearchField::paintEvent(QPaintEvent *event)
-{
-    QLineEdit::paintEvent(event);
-    if (text().isEmpty() && !m_composing)
-        paintHint();
-}
-
-void SearchField::inputMethodEvent(QInputMethodEvent *event)
-{
-    m_composing = !event->preeditString().isEmpty();
-    QLineEdit::inputMethodEvent(event);
-}
-
-void SearchField::paintHint()
-{
-    if (m_hint.isEmpty())
-        return;
-    // The room and the line of the toolkit's line edit for its placeholder text, one line of the field's font
-    // centred in its text's room.
-    QStyleOptionFrame panel;
-    initStyleOption(&panel);
-    const QRect room = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
-    constexpr int horizontalMargin = 2;
-    // Measured once per hint and font.
-    struct Measure
-    {
-        int height;
-        qreal advance;
-    };
-    static QHash<std::pair<QString, QFont>, Measure> measures;
-    auto measure = measures.constFind({m_hint, font()});
-    if (measure == measures.cend()) {
-        if (measures.size() > 64)
-            measures.clear();
-        const QFontMetrics metrics = fontMetrics();
-        measure = measures.insert({m_hint, font()},
-                                  {qMax(metrics.boundingRect(m_hint).height(), metrics.height()),
-                                   QFontMetricsF(font()).horizontalAdvance(m_hint)});
-    }
-    const QRect line(room.x() + horizontalMargin, room.y() + (room.height() - measure->height + 1) / 2,
-                     room.width() - 2 * horizontalMargin, measure->height);
-    QPainter painter(this);
-    painter.setClipRect(room);
-    painter.setPen(palette().placeholderText().color());
-    const Qt::Alignment alignment = QStyle::visualAlignment(Qt::LeftToRight, this->alignment());
-    labels::drawLine(painter, line, alignment,
-                     measure->advance > line.width() ? fontMetrics().elidedText(m_hint, Qt::ElideRight, line.width())
-                                                     : m_hint);
 }
 
 void SearchField::placeClearButton()

@@ -14,6 +14,7 @@
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/card.h"
+#include "views/widgets/card_list.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/empty_view.h"
 #include "views/widgets/floating_button.h"
@@ -21,7 +22,6 @@
 #include "views/widgets/navigator.h"
 #include "views/widgets/network_picture.h"
 #include "views/widgets/outcome.h"
-#include "views/widgets/page_frame.h"
 #include "views/widgets/pressable.h"
 #include "views/widgets/shades.h"
 #include "views/widgets/window_hold.h"
@@ -192,9 +192,6 @@ struct ModelCardDelegate::Cover
     PictureShape shape;
     QImage image;
     bool failed = false;
-
-    // The card shows what it will go on showing: its picture, its placeholder, or the placeholder of a failure.
-    bool settled() const { return !url || !image.isNull() || failed; }
 };
 
 ModelCardDelegate::ModelCardDelegate(QListView *view) : QStyledItemDelegate(view)
@@ -206,11 +203,6 @@ ModelCardDelegate::ModelCardDelegate(QListView *view) : QStyledItemDelegate(view
 QSize ModelCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
     return m_cell;
-}
-
-void ModelCardDelegate::forgetCards()
-{
-    m_cards.forget();
 }
 
 ModelCardDelegate::Cover ModelCardDelegate::coverFor(const CatalogueModel &model, const QRect &cell, qreal ratio) const
@@ -228,20 +220,9 @@ ModelCardDelegate::Cover ModelCardDelegate::coverFor(const CatalogueModel &model
 
 void ModelCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    // A card is painted once and then copied: at every scroll step the strip that comes into view holds a dozen
-    // cards, each with its texts to cut and shape.
-    if (m_cards.copy(*painter, option, index.row()))
-        return;
     const auto *grid = static_cast<const ModelGridModel *>(index.model());
     const CatalogueModel &model = grid->modelAt(index.row());
-    const Cover cover = coverFor(model, option.rect, painter->device()->devicePixelRatioF());
-    // A card whose cover is on its way is painted at each paint, until the cover is there.
-    if (!cover.settled()) {
-        paintCard(*painter, option, model, cover);
-        return;
-    }
-    m_cards.paint(*painter, option, index.row(),
-                  [&](QPainter &pictured, const QStyleOptionViewItem &at) { paintCard(pictured, at, model, cover); });
+    paintCard(*painter, option, model, coverFor(model, option.rect, painter->device()->devicePixelRatioF()));
 }
 
 void ModelCardDelegate::paintCard(QPainter &painter, const QStyleOptionViewItem &option, const CatalogueModel &model,
@@ -516,12 +497,10 @@ QWidget *ModelsCatalogueScreen::buildView(const QList<Catalogue> &catalogues)
     m_grid->viewport()->setAutoFillBackground(true);
     m_grid->setModel(m_model);
     m_delegate = new ModelCardDelegate(m_grid);
-    // The grid's rows change only by a reset of its model.
-    connect(m_model, &QAbstractItemModel::modelReset, m_delegate, &ModelCardDelegate::forgetCards);
     m_gridViewport = m_grid->viewport();
     m_grid->viewport()->installEventFilter(this);
     m_grid->setItemDelegate(m_delegate);
-    page_frame::openOnTap(m_grid, this, [this](const QModelIndex &index) { openModel(index); });
+    card_list::openOnTap(m_grid, this, [this](const QModelIndex &index) { openModel(index); });
     m_modelArea->addWidget(m_grid);
     auto *empty = new EmptyView(icons::image, QString(), m_modelArea);
     m_emptyLabel = empty->label();

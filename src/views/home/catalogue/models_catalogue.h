@@ -2,7 +2,6 @@
 
 #include "models/catalogue.h"
 #include "views/home/catalogue/catalogue_kit.h"
-#include "views/widgets/kept_cards.h"
 #include "views/widgets/pressable.h"
 
 #include <QAbstractListModel>
@@ -38,8 +37,7 @@ private:
 };
 
 // Paints a model card: the cover (fetched when the card is first painted), the picture count, the categories, the
-// name and the price. A card is painted once into a picture of its own and copied at the next paints, until the
-// models or the cells change.
+// name and the price.
 class ModelCardDelegate final : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -53,8 +51,6 @@ public:
     }
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    // Forgets the cards painted so far: the rows hold other models.
-    void forgetCards();
 
 private:
     struct Cover;
@@ -64,8 +60,6 @@ private:
 
     QSize m_cell{160, 235};
     int m_laidOutWidth = -1;
-    // The cards painted lately, by row: three screenfuls of them.
-    KeptCards m_cards{3};
 };
 
 // The models of one catalogue as a grid of cards, filtered by model category; the catalogue is renamed, described
