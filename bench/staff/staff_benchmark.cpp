@@ -9,7 +9,7 @@
 //    holds, and the growth of resident memory at the first opening (target: 30 MiB for 5,000), whose press is the
 //    first press timed.
 //  - "employeeFileScrolled": one page down through the pay history, to the next frame painted.
-// At the end each count is judged; the exit status is 1 when a target is missed. Run it offscreen
+// At the end each count and the memory are judged; the exit status is 1 when a target is missed. Run it offscreen
 // (QT_QPA_PLATFORM=offscreen is the default here).
 
 #include "app_window.h"
@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr double fileTargetMs = 50;
+constexpr double fileGrowthTargetMiB = 30;
+double fileGrowthMiB = -1; // until measured
 
 QList<Transaction> payOf(int count, int seed)
 {
@@ -254,6 +257,7 @@ void employeeFileMemory(benchmark::State &state)
         closeFile();
     }
     state.counters["rssGrowthMiB"] = growth;
+    fileGrowthMiB = growth;
 }
 
 // One page down the history, to the frame that shows it; back to the top when the end is reached.
@@ -305,6 +309,9 @@ int main(int argc, char **argv)
         bool met = true;
         for (const int payCount : {5'000, 500, 20})
             met = benchsupport::judgePresses(fileName(payCount), fileTargetMs, fileTargetMs) && met;
-        return met;
+        if (fileGrowthMiB >= 0)
+            std::printf("employee file, first opening: memory %+.1f MiB (target <= %.0f)\n", fileGrowthMiB,
+                        fileGrowthTargetMiB);
+        return met && fileGrowthMiB <= fileGrowthTargetMiB;
     });
 }
