@@ -1,7 +1,7 @@
 #pragma once
 
 // Deterministic list answers of a busy workshop, as the back-end sends them, for the decoding benchmark and the
-// memory check: the same count gives the same bytes on every run.
+// benchmarks of screens: the same count gives the same bytes on every run.
 
 #include <string>
 

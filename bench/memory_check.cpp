@@ -1,12 +1,14 @@
 // Resident memory of the application as a user has it: the frame of a signed-in user (MasterAppScreen, its home
 // screen loading the order and transaction lists) in a window, loading 10,000 orders and 50,000 transactions from a
 // back-end in a child process (so that the back-end's memory is not counted), then reloading both lists through
-// "Actualiser" again and again. The resident size is read once the lists are shown and the window has settled.
-// Fails above 150 MiB once loaded, or when a reload leaves more than 5 % over the first load.
-// Usage: records_memory_check [reloads]   (2 by default; the child: records_memory_check --serve reloads)
+// "Actualiser" again and again. The records are the local back-end's demo records (`ourlette-backend --demo-size`):
+// the orders of a demo workshop of 10,000, the transactions of one whose transactions number 50,000. The resident size
+// is read once the lists are shown and the window has settled. Fails above 150 MiB once loaded, or when a reload leaves
+// more than 5 % over the first load. Usage: records_memory_check [reloads]   (2 by default; the child:
+// records_memory_check --serve reloads)
 
-#include "answer_generator.h"
 #include "app_window.h"
+#include "demo_data.h"
 #include "fake_backend.h"
 #include "platform/allocator.h"
 #include "process_memory.h"
@@ -33,6 +35,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -41,6 +44,17 @@ namespace {
 
 constexpr double limitMiB = 150;
 constexpr double reloadGrowthShare = 0.05;
+constexpr int orderCount = 10'000;
+constexpr int transactionCount = 50'000;
+// The demo workshop whose sales, salaries, purchases and hand-entered movements number `transactionCount`.
+constexpr int transactionsDemoSize = 43'859;
+
+std::string demoAnswer(fakebackend::ListRoute route, int size)
+{
+    fakebackend::DemoOptions options;
+    options.size = size;
+    return fakebackend::demoListAnswer(route, options);
+}
 
 bool runUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout)
 {
@@ -63,8 +77,9 @@ int serve(int loads)
 {
     fakebackend::FakeBackend backend;
     backend.addAccount(u"amina"_s, u"secret1"_s);
-    const QByteArray orders = QByteArray::fromStdString(benchdata::ordersAnswer(10'000));
-    const QByteArray transactions = QByteArray::fromStdString(benchdata::transactionsAnswer(50'000));
+    const QByteArray orders = QByteArray::fromStdString(demoAnswer(fakebackend::ListRoute::Orders, orderCount));
+    const QByteArray transactions
+        = QByteArray::fromStdString(demoAnswer(fakebackend::ListRoute::Transactions, transactionsDemoSize));
     for (int load = 0; load < loads; ++load) {
         backend.scriptNext("GET", u"/api/orders/1"_s, fakebackend::ScriptedReply::jsonText(200, orders));
         backend.scriptNext("GET", u"/api/transactions/1"_s, fakebackend::ScriptedReply::jsonText(200, transactions));
@@ -131,8 +146,11 @@ int main(int argc, char **argv)
     if (!runUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed() && bothShown(); },
                   std::chrono::seconds(120)))
         qFatal("the first load never ends");
-    if (orderProvider().state().value()->size() != 10'000 || transactionProvider().state().value()->size() != 50'000)
-        qFatal("the lists are not the answers' ones");
+    if (orderProvider().state().value()->size() != orderCount
+        || transactionProvider().state().value()->size() != transactionCount)
+        qFatal("the lists are not the answers' ones (%lld orders, %lld transactions)",
+               qlonglong(orderProvider().state().value()->size()),
+               qlonglong(transactionProvider().state().value()->size()));
     settle(std::chrono::seconds(1));
     show("loaded and shown");
     const double loaded = statusMiB("VmRSS:");

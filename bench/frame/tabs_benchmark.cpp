@@ -1,10 +1,12 @@
 // A press on each tab of the frame of a signed-in user, to the new page painted, with 10,000 orders, 10,000
-// customers and 50,000 transactions loaded from the fake back-end over HTTPS (target: 16 ms, one frame, for each
-// press, the worst included). The frame is shown in a real window (QT_QPA_PLATFORM=offscreen is the default here)
-// and the process allocates as the application does; each press is one run, from another tab: the mouse press and
-// release reach the tab through the event loop, and the time runs until the event loop has painted the page and
-// has nothing left to do (the previous page deleted among it). Each tab reports the median of its presses, the
-// worst ("max") and its first press ("first").
+// customers and 50,000 transactions loaded from the fake back-end over HTTPS. The frame is shown in a real window
+// (QT_QPA_PLATFORM=offscreen is the default here) and the process allocates as the application does; each press is
+// one run, from another tab: the mouse press and release reach the tab through the event loop, and the time runs
+// until the new page has painted and the work that followed is done: no event left (the previous page deleted
+// among them), no task on the global thread pool, no timer of the frame pending. The first timed press of each tab
+// is the first press of that tab in the run. Each tab reports the median of its presses, the worst ("max") and its
+// first press ("first"); at the end each tab is judged (targets: median 16 ms, one frame; first press 33 ms, two)
+// and the exit status is 1 when a target is missed.
 
 #include "answer_generator.h"
 #include "app_window.h"
@@ -20,12 +22,9 @@
 #include "views/widgets/message_area.h"
 #include "views/widgets/navigator.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMainWindow>
-#include <QMouseEvent>
-#include <QThread>
 #include <QToolButton>
 #include <QWindow>
 
@@ -33,11 +32,15 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+constexpr double medianTargetMs = 16;
+constexpr double firstTargetMs = 33;
 
 const std::array<QString, 5> tabButtons{u"homeTabToolButton"_s, u"ordersTabToolButton"_s, u"newOrderTabToolButton"_s,
                                         u"customersTabToolButton"_s, u"financesTabToolButton"_s};
@@ -83,18 +86,6 @@ struct FrameScene
 
 FrameScene *scene = nullptr;
 
-// A click of the mouse on the button, delivered as the window system's events are: through the application, so
-// that what the click leaves for later (deleteLater()) is done by the next turn of the event loop.
-void clickThroughEvents(QWidget *button)
-{
-    const QPointF inside = QRectF(button->rect()).center();
-    const QPointF global = button->mapToGlobal(inside);
-    QMouseEvent press(QEvent::MouseButtonPress, inside, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(button, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, inside, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(button, &release);
-}
-
 // Sees the first paint of the page that a press puts in place of the one before, whether the press paints it
 // itself (the pressed tab repaints at once, the new page with it) or the event loop does afterwards.
 class NewPageWatch final : public QObject
@@ -124,22 +115,19 @@ private:
     const QWidget *m_before;
 };
 
-// Presses the tab and runs the event loop, without waiting, until the new page has painted and nothing is left to
-// do. Returns the time taken.
+// Presses the tab and runs the event loop, without waiting, until the new page has painted and the work that
+// followed is done. Returns the time taken.
 double press(int index)
 {
     QToolButton *button = scene->tab(index);
-    QAbstractEventDispatcher *dispatcher = QThread::currentThread()->eventDispatcher();
     QElapsedTimer clock;
     NewPageWatch watch(scene->frame);
     clock.start();
-    clickThroughEvents(button);
-    bool busy = true;
-    while ((!watch.painted || busy) && clock.elapsed() < 10'000)
-        busy = dispatcher->processEvents(QEventLoop::AllEvents);
+    benchsupport::click(button, button->rect().center());
+    if (!benchsupport::runUntilSettled([&] { return watch.painted; }, [] { return scene->frame; },
+                                       std::chrono::seconds(10)))
+        qFatal("the page never painted, or its work never ended");
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
-    if (!watch.painted || busy)
-        qFatal("the page never painted, or the event loop never went idle");
     if (scene->frame->currentIndex() != index)
         qFatal("the press did not switch tabs");
     return seconds;
@@ -159,15 +147,23 @@ double first(const std::vector<double> &values)
     return values.front();
 }
 
+std::string tabName(int index)
+{
+    return "tab " + scene->tab(index)->text().toStdString();
+}
+
+// From the home page, shown from the start, so that no tab is pressed before its own timed presses; the home page
+// from the orders tab, whose presses are timed before.
 void tabPressed(benchmark::State &state)
 {
     const int index = int(state.range(0));
-    const int from = index == 2 ? 1 : 2;
+    const int from = index == 0 ? 1 : 0;
     for (auto _ : state) {
         if (scene->frame->currentIndex() != from) // a press on the tab shown keeps its page
             press(from);
         benchsupport::runFor(std::chrono::milliseconds(30)); // what the previous page left behind
-        state.SetIterationTime(timedPress(index));
+        benchsupport::pressTimes()[tabName(index)].push_back(timedPress(index));
+        state.SetIterationTime(benchsupport::pressTimes()[tabName(index)].back());
         benchsupport::runFor(std::chrono::milliseconds(30));
     }
     state.SetLabel(scene->tab(index)->text().toStdString());
@@ -177,11 +173,20 @@ void tabPressed(benchmark::State &state)
 
 BENCHMARK(tabPressed)
     ->ArgName("tab")
-    ->DenseRange(0, 4)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(4)
+    ->Arg(0)
     ->Apply(benchsupport::timedRepetitions<1, 20>)
     ->ComputeStatistics("first", first);
 
 int main(int argc, char **argv)
 {
-    return benchsupport::runScreenBenchmarks(argc, argv, scene);
+    return benchsupport::runScreenBenchmarks(argc, argv, scene, [] {
+        bool met = true;
+        for (const auto &[tab, times] : benchsupport::pressTimes())
+            met = benchsupport::judgePresses(tab, medianTargetMs, firstTargetMs) && met;
+        return met;
+    });
 }

@@ -1,16 +1,18 @@
 // The customer search and the order list's status chips over 10,000 records. What the user waits for is a key or a
-// chip to the list painted again: 1 ms, measured in the real screen below ("customerSearchTyped"). The first cases
-// run the list model with its painting delegate and a shown QListView attached, laid out in one pass as on the
-// screens:
+// chip to the list painted again, measured in the real screen below ("customerSearchTyped"). The first cases run
+// the list model with its painting delegate and a shown QListView attached, laid out in one pass as on the screens:
 //  - "laidOut:0": the filter and the model's reset, with the view's own reaction to it;
 //  - "laidOut:1": the same, then the event loop run until the view has laid out its rows.
 // Beside them, painting the cards that a 480 × 800 view shows, into an image.
-// Then in the real screens, shown in a 1100 × 760 window, the lists loaded from the fake back-end over HTTPS:
-//  - "customerSearchTyped": a key typed into the customer search, to the list shown again (target: 1 ms): "a",
-//    which keeps the first screenful's rows in place, and "k", which moves them;
-//  - "customerSearchNewCards": the same on a freshly opened screen, for a letter ("j") whose customers were never
-//    shown, so that every card in view is painted, none copied;
-//  - "orderCardsRepainted": the order list's cards painted again, as on a scroll or an expose (target: 8 ms).
+// Then in the real screens, shown in a 1100 × 760 window, the lists loaded from the fake back-end over HTTPS, each
+// key one press, from the key event until the page has painted and the work that followed is done:
+//  - "customerSearchTyped": a letter typed into the customer search, then taken back by Backspace: "a", which
+//    keeps the first screenful's rows in place, and "k", which moves them;
+//  - "customerSearchNewCards": "j" on a freshly opened screen, whose customers were never shown, so that every
+//    card in view is painted anew;
+//  - "orderCardsRepainted": the order list's cards painted again, as on a scroll or an expose.
+// At the end each kind of key is judged by its median (target: 4 ms), the slowest key shown beside it, and the
+// repaint by its median (target: 8 ms); the exit status is 1 when a target is missed.
 
 #include "answer_generator.h"
 #include "app_window.h"
@@ -45,6 +47,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -52,6 +55,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int recordCount = 10'000;
+constexpr double keyTargetMs = 4;
+constexpr double repaintTargetMs = 8;
 
 // Customers as a workshop has them: most with a phone, one in ten with a company, one or two measured people and
 // a few transactions.
@@ -230,68 +235,55 @@ struct ScreenScene
 
 ScreenScene *scene = nullptr;
 
-// Watches the window of a list and notes when it has painted what changed after the list laid its rows out again:
-// the window paints a key's letter in the search field first, before the list has laid out its new rows, and the
-// rows at the next paint. That paint covers only the rows that changed: a row that stays where it was is not
-// painted again.
-class ListShownWatch final : public QObject
+// A key typed into `search` of `page`, then the event loop run without waiting until the page has painted and the
+// work that followed is done (benchsupport::runUntilSettled): the seconds it took.
+double keyToListShown(QWidget *page, QLineEdit *search, int key, const QString &text)
 {
-public:
-    explicit ListShownWatch(QListView *list) : QObject(list), m_list(list) { list->window()->installEventFilter(this); }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        // Seen before the window paints: done once it has painted, when the event loop turn returns.
-        if (event->type() == QEvent::UpdateRequest && watched == m_list->window() && laidOut())
-            shown = true;
-        return false;
-    }
-
-    bool shown = false;
-
-private:
-    // A list that is changing its rows finds none until it has laid them out.
-    bool laidOut() const { return m_list->indexAt(QPoint(m_list->viewport()->width() / 2, 0)).isValid(); }
-
-    QListView *m_list;
-};
-
-// A key typed into `search`, then the event loop run without waiting until the window has shown the list that the
-// key leaves: the seconds it took.
-double keyToListShown(QLineEdit *search, ListShownWatch *watch, int key, const QString &text)
-{
-    watch->shown = false;
+    benchsupport::PaintWatch watch(page);
     QElapsedTimer clock;
     clock.start();
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(search, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(search, &release);
-    while (!watch->shown && clock.elapsed() < 5'000)
-        QCoreApplication::processEvents();
-    if (!watch->shown)
+    if (!benchsupport::runUntilSettled([&] { return watch.painted; }, [page] { return page; }, std::chrono::seconds(5)))
         qFatal("the list was never shown again");
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
-// Typing `letter`, then taking it back, each key one run: from the key event to the list shown again, the event
-// loop run without waiting. Every customer of the first screenful has an "a": those rows stay where they are. A "k"
-// moves the rows of the first screenful, whose cards are kept painted after the first keys.
+std::string typedKey(char16_t letter)
+{
+    return "key \"" + QString(QChar(letter)).toStdString() + "\"";
+}
+
+std::string backspaceAfter(char16_t letter)
+{
+    return "Backspace after \"" + QString(QChar(letter)).toStdString() + "\"";
+}
+
+const std::string newCardsKey = "key \"j\", screen just opened";
+const std::string orderCardsRepaint = "order cards repainted";
+
+// Typing `letter`, then taking it back: each key one press, from the key event to the list painted again; a run
+// times the letters, each Backspace is noted apart. Every customer of the first screenful has an "a": those rows
+// stay where they are. A "k" moves the rows of the first screenful.
 void customerSearchTyped(benchmark::State &state, char16_t letter)
 {
     QListView *list = scene->show(new CustomersScreen(u"Clients"_s), u"customersListView"_s);
-    auto *search = scene->navigator->currentPage()->findChild<QLineEdit *>();
+    QWidget *page = scene->navigator->currentPage();
+    auto *search = page->findChild<QLineEdit *>();
     search->setFocus();
-    auto *watch = new ListShownWatch(list);
     benchsupport::runFor(std::chrono::milliseconds(200));
-    bool typed = false;
+    std::vector<double> &typed = benchsupport::pressTimes()[typedKey(letter)];
+    std::vector<double> &erased = benchsupport::pressTimes()[backspaceAfter(letter)];
     for (auto _ : state) {
-        state.SetIterationTime(keyToListShown(search, watch, typed ? Qt::Key_Backspace : Qt::Key_A + (letter - u'a'),
-                                              typed ? QString() : QString(QChar(letter))));
-        typed = !typed;
+        typed.push_back(keyToListShown(page, search, Qt::Key_A + (letter - u'a'), QString(QChar(letter))));
+        state.SetIterationTime(typed.back());
+        state.counters["rows"] = double(list->model()->rowCount());
+        benchsupport::runFor(std::chrono::milliseconds(5));
+        erased.push_back(keyToListShown(page, search, Qt::Key_Backspace, QString()));
         benchsupport::runFor(std::chrono::milliseconds(5));
     }
-    state.counters["rows"] = double(list->model()->rowCount());
     scene->navigator->pop();
     benchsupport::runFor(std::chrono::milliseconds(50));
 }
@@ -302,12 +294,13 @@ void customerSearchNewCards(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         QListView *list = scene->show(new CustomersScreen(u"Clients"_s), u"customersListView"_s);
-        auto *search = scene->navigator->currentPage()->findChild<QLineEdit *>();
+        QWidget *page = scene->navigator->currentPage();
+        auto *search = page->findChild<QLineEdit *>();
         search->setFocus();
-        auto *watch = new ListShownWatch(list);
         benchsupport::runFor(std::chrono::milliseconds(20));
         state.ResumeTiming();
-        state.SetIterationTime(keyToListShown(search, watch, Qt::Key_J, u"j"_s));
+        benchsupport::pressTimes()[newCardsKey].push_back(keyToListShown(page, search, Qt::Key_J, u"j"_s));
+        state.SetIterationTime(benchsupport::pressTimes()[newCardsKey].back());
         state.counters["rows"] = double(list->model()->rowCount());
         state.PauseTiming();
         scene->navigator->pop();
@@ -324,7 +317,8 @@ void orderCardsRepainted(benchmark::State &state)
         QElapsedTimer clock;
         clock.start();
         list->viewport()->repaint();
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        benchsupport::pressTimes()[orderCardsRepaint].push_back(double(clock.nsecsElapsed()) / 1e9);
+        state.SetIterationTime(benchsupport::pressTimes()[orderCardsRepaint].back());
     }
     scene->navigator->pop();
     benchsupport::runFor(std::chrono::milliseconds(50));
@@ -336,13 +330,21 @@ BENCHMARK(customerSearchKeystroke)->ArgName("laidOut")->Arg(0)->Arg(1)->Unit(ben
 BENCHMARK(orderChipChange)->ArgName("laidOut")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(customerCardsPainted)->Unit(benchmark::kMillisecond);
 BENCHMARK(orderCardsPainted)->Unit(benchmark::kMillisecond);
-// Repeated runs of 50 keys or paints each: the median and the worst of their means.
-BENCHMARK_CAPTURE(customerSearchTyped, a, u'a')->Apply(benchsupport::timedRepetitions<50, 10>);
-BENCHMARK_CAPTURE(customerSearchTyped, k, u'k')->Apply(benchsupport::timedRepetitions<50, 10>);
-BENCHMARK(customerSearchNewCards)->Apply(benchsupport::timedRepetitions<10, 5>);
-BENCHMARK(orderCardsRepainted)->Apply(benchsupport::timedRepetitions<50, 10>);
+// Each key and each paint noted apart: judged below by their median, the slowest shown beside it.
+BENCHMARK_CAPTURE(customerSearchTyped, a, u'a')->Apply(benchsupport::timedPresses<50>);
+BENCHMARK_CAPTURE(customerSearchTyped, k, u'k')->Apply(benchsupport::timedPresses<50>);
+BENCHMARK(customerSearchNewCards)->Apply(benchsupport::timedPresses<20>);
+BENCHMARK(orderCardsRepainted)->Apply(benchsupport::timedPresses<50>);
 
 int main(int argc, char **argv)
 {
-    return benchsupport::runScreenBenchmarks(argc, argv, scene);
+    return benchsupport::runScreenBenchmarks(argc, argv, scene, [] {
+        bool met = true;
+        for (const char16_t letter : {u'a', u'k'})
+            met = benchsupport::judgePresses(typedKey(letter), keyTargetMs) && met;
+        for (const char16_t letter : {u'a', u'k'})
+            met = benchsupport::judgePresses(backspaceAfter(letter), keyTargetMs) && met;
+        met = benchsupport::judgePresses(newCardsKey, keyTargetMs) && met;
+        return benchsupport::judgePresses(orderCardsRepaint, repaintTargetMs) && met;
+    });
 }

@@ -2,12 +2,15 @@
 //  - "employeeSearchKeystroke": 2,000 employees with 20 transactions each, in the list model with its painting
 //    delegate and a shown card list (target: 4 ms); "laidOut:1" also runs the event loop until the view has laid
 //    out its first batch of rows.
-//  - "employeeFileOpened": the employee file of an employee paid 20, 500 or 5,000 times, from the press that opens
-//    it in a shown window to its pay history painted, the employee list loaded from the fake back-end over HTTPS
-//    (target: 50 ms for 5,000, and the same whatever the count). Counters: the widgets the open file holds, and
-//    the growth of resident memory at the first opening (target: 30 MiB for 5,000).
+//  - "employeeFileOpened": the employee file of an employee paid 20, 500 or 5,000 times, from the press on the
+//    employee's card in the employee list (the screen "Employés" opened as the home page opens it, its list loaded
+//    from the fake back-end over HTTPS) until the file's pay history has painted and the work that followed is
+//    done (target: median 50 ms, the first press too, whatever the count). Counters: the widgets the open file
+//    holds, and the growth of resident memory at the first opening (target: 30 MiB for 5,000), whose press is the
+//    first press timed.
 //  - "employeeFileScrolled": one page down through the pay history, to the next frame painted.
-// Run it offscreen (QT_QPA_PLATFORM=offscreen is the default here).
+// At the end each count and the memory are judged; the exit status is 1 when a target is missed. Run it offscreen
+// (QT_QPA_PLATFORM=offscreen is the default here).
 
 #include "app_window.h"
 #include "backend_thread.h"
@@ -18,6 +21,7 @@
 #include "views/employee/employee_card_delegate.h"
 #include "views/employee/employee_infos_screen.h"
 #include "views/employee/employee_list_model.h"
+#include "views/employee/employees_screen.h"
 #include "views/icons.h"
 #include "views/theme.h"
 #include "views/widgets/card_list.h"
@@ -39,11 +43,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+constexpr double fileTargetMs = 50;
+constexpr double fileGrowthTargetMiB = 30;
+double fileGrowthMiB = -1; // until measured
 
 QList<Transaction> payOf(int count, int seed)
 {
@@ -123,7 +133,7 @@ void employeeSearchKeystroke(benchmark::State &state)
 }
 
 // The application's window with its page stack, signed in to a back-end that holds employees paid 20, 500 and
-// 5,000 times (ids 1, 2, 3).
+// 5,000 times (ids 1, 2, 3), showing the employee list.
 struct StaffScene
 {
     StaffScene()
@@ -133,12 +143,16 @@ struct StaffScene
         navigator = benchsupport::frameWindow(window);
         navigator->push(new QWidget());
         window.show();
+        navigator->push(new EmployeesScreen(u"Employés"_s));
         if (!benchsupport::runUntil(
-                [this] { return window.windowHandle()->isExposed() && employeeProvider().state().hasData(); },
+                [this] {
+                    list = navigator->currentPage()->findChild<QListView *>(u"employeesListView"_s);
+                    return window.windowHandle()->isExposed() && list && list->isVisible()
+                        && list->model()->rowCount() == 3 && list->visualRect(list->model()->index(2, 0)).isValid();
+                },
                 std::chrono::seconds(60)))
             qFatal("the employee list never came");
-        if (employeeProvider().state().value()->size() != 3)
-            qFatal("the employee list is not the answer's");
+        benchsupport::runFor(std::chrono::milliseconds(200));
     }
 
     static int idFor(int payCount) { return payCount == 20 ? 1 : payCount == 500 ? 2 : 3; }
@@ -146,21 +160,54 @@ struct StaffScene
     benchsupport::SignedInSession session;
     QMainWindow window;
     Navigator *navigator = nullptr;
+    QListView *list = nullptr;
 };
 
 StaffScene *scene = nullptr;
 
-// The file pushed on the page stack, shown until its pay history has painted. Returns the screen.
-EmployeeInfosScreen *openFile(int id)
+// Sees a paint of the pay history of the file that a press opens.
+class HistoryPaintWatch final : public QObject
 {
-    auto *file = new EmployeeInfosScreen(id);
-    auto *history = file->findChild<QListView *>(u"payHistoryListView"_s);
-    if (!history)
-        qFatal("the file shows no pay history");
-    benchsupport::PaintWatch watch(history->viewport());
-    scene->navigator->push(file);
-    if (!benchsupport::runUntil([&] { return watch.painted; }, std::chrono::seconds(120)))
+public:
+    HistoryPaintWatch() { qApp->installEventFilter(this); }
+    ~HistoryPaintWatch() override { qApp->removeEventFilter(this); }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && object->isWidgetType())
+            for (auto *widget = static_cast<QWidget *>(object); widget && !painted; widget = widget->parentWidget())
+                painted = widget->objectName() == u"payHistoryListView"_s;
+        return false;
+    }
+};
+
+std::string fileName(int payCount)
+{
+    return "employee file, " + std::to_string(payCount) + " payments";
+}
+
+// A press on the card of employee `id` in the list, until the file's pay history has painted and the work that
+// followed is done; the time is noted under `payCount`. Returns the file.
+EmployeeInfosScreen *openFile(int id, int payCount)
+{
+    QListView *list = scene->list;
+    const auto *employees = static_cast<const EmployeeListModel *>(list->model());
+    int row = 0;
+    while (row < employees->rowCount() && employees->employeeAt(row).id.value_or(0) != id)
+        ++row;
+    HistoryPaintWatch watch;
+    QElapsedTimer clock;
+    clock.start();
+    benchsupport::click(list->viewport(), list->visualRect(employees->index(row, 0)).center());
+    if (!benchsupport::runUntilSettled([&] { return watch.painted; }, [] { return scene->navigator->currentPage(); },
+                                       std::chrono::seconds(120)))
         qFatal("the pay history never painted");
+    benchsupport::pressTimes()[fileName(payCount)].push_back(double(clock.nsecsElapsed()) / 1e9);
+    auto *file = qobject_cast<EmployeeInfosScreen *>(scene->navigator->currentPage());
+    if (!file || file->employeeId() != id)
+        qFatal("the press did not open the employee's file");
     return file;
 }
 
@@ -177,10 +224,8 @@ void employeeFileOpened(benchmark::State &state)
     double widgets = 0;
     for (auto _ : state) {
         const int before = int(QApplication::allWidgets().size());
-        QElapsedTimer clock;
-        clock.start();
-        openFile(id);
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        openFile(id, payCount);
+        state.SetIterationTime(benchsupport::pressTimes()[fileName(payCount)].back());
         widgets = double(QApplication::allWidgets().size() - before);
         closeFile();
     }
@@ -198,7 +243,7 @@ void employeeFileMemory(benchmark::State &state)
         const double before = statusMiB("VmRSS:");
         QElapsedTimer clock;
         clock.start();
-        EmployeeInfosScreen *file = openFile(id);
+        EmployeeInfosScreen *file = openFile(id, payCount);
         auto *page = file->findChild<QScrollArea *>(u"employeeInfosScrollArea"_s);
         auto *history = file->findChild<QListView *>(u"payHistoryListView"_s);
         benchsupport::PaintWatch watch(history->viewport());
@@ -212,13 +257,14 @@ void employeeFileMemory(benchmark::State &state)
         closeFile();
     }
     state.counters["rssGrowthMiB"] = growth;
+    fileGrowthMiB = growth;
 }
 
 // One page down the history, to the frame that shows it; back to the top when the end is reached.
 void employeeFileScrolled(benchmark::State &state)
 {
     const int payCount = int(state.range(0));
-    EmployeeInfosScreen *file = openFile(StaffScene::idFor(payCount));
+    EmployeeInfosScreen *file = openFile(StaffScene::idFor(payCount), payCount);
     QScrollBar *bar = file->findChild<QScrollArea *>(u"employeeInfosScrollArea"_s)->verticalScrollBar();
     benchsupport::PaintWatch watch(file->findChild<QListView *>(u"payHistoryListView"_s)->viewport());
     for (auto _ : state) {
@@ -236,7 +282,8 @@ void employeeFileScrolled(benchmark::State &state)
 } // namespace
 
 BENCHMARK(employeeSearchKeystroke)->ArgName("laidOut")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-// First, so that it measures the first opening of the file, its rows made and painted down to the last.
+// First, so that it measures the first opening of the file, its rows made and painted down to the last; its press is
+// the first press timed.
 BENCHMARK(employeeFileMemory)
     ->ArgName("transactions")
     ->Arg(5'000)
@@ -258,5 +305,13 @@ BENCHMARK(employeeFileScrolled)
 
 int main(int argc, char **argv)
 {
-    return benchsupport::runScreenBenchmarks(argc, argv, scene);
+    return benchsupport::runScreenBenchmarks(argc, argv, scene, [] {
+        bool met = true;
+        for (const int payCount : {5'000, 500, 20})
+            met = benchsupport::judgePresses(fileName(payCount), fileTargetMs, fileTargetMs) && met;
+        if (fileGrowthMiB >= 0)
+            std::printf("employee file, first opening: memory %+.1f MiB (target <= %.0f)\n", fileGrowthMiB,
+                        fileGrowthTargetMiB);
+        return met && fileGrowthMiB <= fileGrowthTargetMiB;
+    });
 }
