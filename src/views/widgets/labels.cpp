@@ -4,79 +4,13 @@
 #include "views/widgets/text_lines.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QLabel>
 #include <QPainter>
-#include <QStaticText>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-// A line of text laid out once for a font: its glyphs, and the advance and height the toolkit aligns it by.
-struct PreparedLine
-{
-    QStaticText glyphs;
-    qreal advance = 0;
-    qreal height = 0; // ascent and descent
-};
-
-const PreparedLine &preparedLine(const QString &text, const QFont &font)
-{
-    // Bounded: a run that shows many texts starts again from none.
-    static QHash<std::pair<QString, QFont>, PreparedLine> kept;
-    std::pair<QString, QFont> key{text, font};
-    if (const auto found = kept.constFind(key); found != kept.constEnd())
-        return *found;
-    if (kept.size() >= 4096)
-        kept.clear();
-    PreparedLine made;
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(0x01000000); // one line, however long
-    layout.endLayout();
-    made.advance = line.horizontalAdvance();
-    made.height = line.ascent() + line.descent(); // unrounded, as the toolkit aligns it
-    made.glyphs.setTextFormat(Qt::PlainText);
-    made.glyphs.setText(text);
-    made.glyphs.prepare(QTransform(), font);
-    return *kept.insert(std::move(key), std::move(made));
-}
-
-} // namespace
-
 namespace labels {
-
-void drawLine(QPainter &painter, const QRect &room, Qt::Alignment alignment, const QString &text)
-{
-    const PreparedLine &line = preparedLine(text, painter.font());
-    qreal x = room.x();
-    if (alignment & Qt::AlignRight)
-        x += room.width() - line.advance;
-    else if (alignment & Qt::AlignHCenter)
-        x += (room.width() - line.advance) / 2;
-    qreal y = room.y();
-    if (alignment & Qt::AlignBottom)
-        y += room.height() - line.height;
-    else if (alignment & Qt::AlignVCenter)
-        y += (room.height() - line.height) / 2;
-    const QRectF placed(x, y, line.advance, line.height);
-    // Clipped to its room only when it spills over it, as the toolkit's text drawing clips.
-    const bool spills = !QRectF(room).contains(placed);
-    if (spills) {
-        painter.save();
-        painter.setClipRect(room, Qt::IntersectClip);
-    }
-    painter.drawStaticText(placed.topLeft(), line.glyphs);
-    if (spills)
-        painter.restore();
-}
 
 namespace {
 

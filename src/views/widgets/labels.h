@@ -40,11 +40,6 @@ private:
 // The small labels that cards are made of.
 namespace labels {
 
-// Draws `text` on one line, left to right, placed in `room` by `alignment` and clipped to it where it spills over it,
-// as the toolkit's text drawing draws one line, with the painter's font and pen, from its glyphs laid out once per
-// text and font.
-void drawLine(QPainter &painter, const QRect &room, Qt::Alignment alignment, const QString &text);
-
 // `label` shows plain text (never read as markup) in `pixelSize` pixels (its own size when 0), `weight` and `colour`.
 void setLook(QLabel *label, int pixelSize, QFont::Weight weight, const QColor &colour);
 
