@@ -4,8 +4,8 @@
 // a main() that makes the application object before the benchmarks run.
 
 #include "platform/allocator.h"
-#include "views/icons.h"
-#include "views/theme.h"
+#include "views/base/icons.h"
+#include "views/base/theme.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -3,8 +3,8 @@
 #include "support/dates.h"
 #include "support/decimal.h"
 #include "support/money_text.h"
-#include "views/theme.h"
-#include "views/widgets/shades.h"
+#include "views/base/shades.h"
+#include "views/base/theme.h"
 
 #include <algorithm>
 #include <limits>

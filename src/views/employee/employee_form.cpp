@@ -2,10 +2,10 @@
 
 #include "models/employee.h"
 #include "support/decimal.h"
+#include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/employee/employee_figures.h"
-#include "views/theme.h"
 #include "views/widgets/labels.h"
-#include "views/widgets/shades.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "models/order.h"
 #include "support/dates.h"
 #include "support/decimal.h"
-#include "views/theme.h"
+#include "views/base/theme.h"
 #include "views/widgets/made_per_list.h"
 
 using namespace Qt::StringLiterals;

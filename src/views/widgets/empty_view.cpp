@@ -1,8 +1,8 @@
 #include "views/widgets/empty_view.h"
 
-#include "views/icons.h"
+#include "views/base/icons.h"
+#include "views/base/shades.h"
 #include "views/widgets/labels.h"
-#include "views/widgets/shades.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -8,7 +8,7 @@
 #include "providers/product_category_provider.h"
 #include "providers/product_provider.h"
 #include "providers/transaction_provider.h"
-#include "views/constants.h"
+#include "views/base/constants.h"
 #include "views/widgets/bottom_sheet.h"
 
 Outcome::Outcome(QObject *sender, Landing landing) : Outcome(sender, nullptr, std::move(landing)) { }
