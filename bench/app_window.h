@@ -2,7 +2,7 @@
 
 // The application's root window as the benchmarks of real screens make it.
 
-#include "views/widgets/message_area.h"
+#include "views/base/message_area.h"
 #include "views/widgets/navigator.h"
 
 #include <QMainWindow>

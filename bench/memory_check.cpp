@@ -16,9 +16,9 @@
 #include "providers/transaction_provider.h"
 #include "services/api_core.h"
 #include "services/base_service.h"
-#include "views/master_app.h"
-#include "views/theme.h"
-#include "views/widgets/message_area.h"
+#include "views/base/message_area.h"
+#include "views/base/theme.h"
+#include "views/shell/master_app.h"
 #include "views/widgets/navigator.h"
 
 #include <QApplication>

@@ -5,8 +5,8 @@
 // object before the benchmarks run and fails when a target is missed.
 
 #include "platform/allocator.h"
-#include "views/icons.h"
-#include "views/theme.h"
+#include "views/base/icons.h"
+#include "views/base/theme.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

@@ -12,9 +12,9 @@
 #include "providers/catalogue_provider.h"
 #include "services/api_core.h"
 #include "services/base_service.h"
+#include "views/base/icons.h"
+#include "views/base/theme.h"
 #include "views/home/catalogue/catalogues.h"
-#include "views/icons.h"
-#include "views/theme.h"
 #include "views/widgets/navigator.h"
 
 #include <QApplication>

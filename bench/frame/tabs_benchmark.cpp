@@ -16,10 +16,10 @@
 #include "providers/transaction_provider.h"
 #include "screen_answers.h"
 #include "screen_bench.h"
-#include "views/icons.h"
-#include "views/master_app.h"
-#include "views/theme.h"
-#include "views/widgets/message_area.h"
+#include "views/base/icons.h"
+#include "views/base/message_area.h"
+#include "views/base/theme.h"
+#include "views/shell/master_app.h"
 #include "views/widgets/navigator.h"
 
 #include <QApplication>

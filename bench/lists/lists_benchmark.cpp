@@ -22,15 +22,15 @@
 #include "providers/order_provider.h"
 #include "screen_answers.h"
 #include "screen_bench.h"
+#include "views/base/icons.h"
+#include "views/base/message_area.h"
+#include "views/base/theme.h"
 #include "views/commande/commandes.h"
 #include "views/commande/order_card_delegate.h"
 #include "views/commande/order_list_model.h"
 #include "views/customer/customer_card_delegate.h"
 #include "views/customer/customer_list_model.h"
 #include "views/customer/customers_screen.h"
-#include "views/icons.h"
-#include "views/theme.h"
-#include "views/widgets/message_area.h"
 #include "views/widgets/navigator.h"
 
 #include <QAbstractItemDelegate>

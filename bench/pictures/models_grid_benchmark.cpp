@@ -21,12 +21,12 @@
 #include "providers/catalogue_provider.h"
 #include "services/api_core.h"
 #include "services/base_service.h"
+#include "views/base/icons.h"
+#include "views/base/message_area.h"
+#include "views/base/theme.h"
 #include "views/home/catalogue/models_catalogue.h"
-#include "views/icons.h"
-#include "views/theme.h"
-#include "views/widgets/message_area.h"
+#include "views/home/catalogue/network_picture.h"
 #include "views/widgets/navigator.h"
-#include "views/widgets/network_picture.h"
 
 #include "process_memory.h"
 

@@ -18,14 +18,14 @@
 #include "providers/employee_provider.h"
 #include "screen_answers.h"
 #include "screen_bench.h"
+#include "views/base/icons.h"
+#include "views/base/message_area.h"
+#include "views/base/theme.h"
 #include "views/employee/employee_card_delegate.h"
 #include "views/employee/employee_infos_screen.h"
 #include "views/employee/employee_list_model.h"
 #include "views/employee/employees_screen.h"
-#include "views/icons.h"
-#include "views/theme.h"
 #include "views/widgets/card_list.h"
-#include "views/widgets/message_area.h"
 #include "views/widgets/navigator.h"
 
 #include <QApplication>

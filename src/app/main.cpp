@@ -1,6 +1,6 @@
 #include "platform/allocator.h"
 #include "smoke_run.h"
-#include "views/my_app.h"
+#include "views/shell/my_app.h"
 
 #include <QApplication>
 

@@ -2,12 +2,12 @@
 
 #include "services/api_core.h"
 
-#include "views/icons.h"
-#include "views/my_app.h"
-#include "views/theme.h"
+#include "views/base/icons.h"
+#include "views/base/message_area.h"
+#include "views/base/theme.h"
+#include "views/shell/my_app.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/chip.h"
-#include "views/widgets/message_area.h"
 #include "views/widgets/navigator.h"
 
 #include <QAbstractButton>
@@ -75,6 +75,8 @@ ScreenScene::ScreenScene() : ScreenScene(Options()) { }
 ScreenScene::ScreenScene(const Options &options) : m_windowSize(options.windowSize)
 {
     resetApplicationState();
+    // The scene's window stands in for the root window, which answers the screens' sign-ins and sign-outs.
+    MyApp::followSessions();
     MessageArea::setDisplayTime(options.messageTime);
     m_backend = std::make_unique<Backend>();
     server().addAccount(options.username, options.password, options.account);

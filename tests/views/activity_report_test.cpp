@@ -9,10 +9,10 @@
 #include "raw_server.h"
 #include "services/api_core.h"
 #include "support/clock.h"
+#include "views/base/icons.h"
+#include "views/base/theme.h"
 #include "views/finance/activity_report.h"
 #include "views/finance/report_download.h"
-#include "views/icons.h"
-#include "views/theme.h"
 #include "views/widgets/day_picker.h"
 #include "views/widgets/navigator.h"
 

@@ -7,19 +7,19 @@
 #include "providers/catalogue_provider.h"
 #include "services/api_core.h"
 #include "services/base_service.h"
+#include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/home/catalogue/catalogue_model_details.h"
 #include "views/home/catalogue/catalogues.h"
 #include "views/home/catalogue/models_catalogue.h"
-#include "views/theme.h"
+#include "views/home/catalogue/network_picture.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/labels.h"
 #include "views/widgets/lazy_column.h"
 #include "views/widgets/navigator.h"
-#include "views/widgets/network_picture.h"
 #include "views/widgets/refresh_area.h"
-#include "views/widgets/shades.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

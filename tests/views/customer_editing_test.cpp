@@ -6,11 +6,11 @@
 #include "typing.h"
 
 #include "providers/customer_provider.h"
+#include "views/base/icons.h"
+#include "views/base/theme.h"
 #include "views/customer/add_customer_screen.h"
 #include "views/customer/add_measurement_screen.h"
 #include "views/customer/customer_infos_screen.h"
-#include "views/icons.h"
-#include "views/theme.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/confirmation_dialog.h"

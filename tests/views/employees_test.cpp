@@ -8,12 +8,12 @@
 
 #include "models/api_response.h"
 #include "providers/employee_provider.h"
+#include "views/base/theme.h"
 #include "views/employee/employee_form.h"
 #include "views/employee/employee_infos_screen.h"
 #include "views/employee/employee_list_model.h"
 #include "views/employee/employees_screen.h"
 #include "views/employee/pay_history.h"
-#include "views/theme.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/avatar.h"
 #include "views/widgets/bottom_sheet.h"

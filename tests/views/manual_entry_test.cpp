@@ -8,10 +8,10 @@
 
 #include "providers/transaction_provider.h"
 #include "support/clock.h"
+#include "views/base/theme.h"
 #include "views/commande/commandes.h"
 #include "views/employee/employees_screen.h"
 #include "views/finance/add_transaction_screen.h"
-#include "views/theme.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/day_picker.h"
 #include "views/widgets/navigator.h"

@@ -7,10 +7,10 @@
 #include "domain/measure_vocabulary.h"
 #include "fake_backend.h"
 #include "providers/customer_provider.h"
+#include "views/base/icons.h"
+#include "views/base/message_area.h"
+#include "views/base/theme.h"
 #include "views/customer/add_measurement_screen.h"
-#include "views/icons.h"
-#include "views/theme.h"
-#include "views/widgets/message_area.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/progress_spinner.h"
 

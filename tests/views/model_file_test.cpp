@@ -18,12 +18,12 @@
 #include "views/home/catalogue/add_model.h"
 #include "views/home/catalogue/catalogue_model_details.h"
 #include "views/home/catalogue/model_categories.h"
+#include "views/home/catalogue/network_picture.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/confirmation_dialog.h"
 #include "views/widgets/labels.h"
 #include "views/widgets/navigator.h"
-#include "views/widgets/network_picture.h"
 #include "views/widgets/outlined_field.h"
 #include "views/widgets/page_carousel.h"
 

@@ -5,9 +5,9 @@
 #include "typing.h"
 
 #include "support/clock.h"
+#include "views/base/theme.h"
 #include "views/commande/add_commande.h"
 #include "views/customer/customers_screen.h"
-#include "views/theme.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/day_picker.h"

@@ -8,8 +8,8 @@
 
 #include "providers/order_provider.h"
 #include "support/clock.h"
+#include "views/base/theme.h"
 #include "views/commande/commande_details.h"
-#include "views/theme.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/navigator.h"
 

@@ -12,10 +12,10 @@
 #include "providers/user_provider.h"
 #include "services/api_core.h"
 #include "support/clock.h"
+#include "views/base/theme.h"
 #include "views/commande/commande_details.h"
 #include "views/commande/order_sheet_document.h"
 #include "views/commande/order_sheet_outputs.h"
-#include "views/theme.h"
 #include "views/widgets/navigator.h"
 
 #include <QAccessible>

@@ -6,10 +6,10 @@
 
 #include "providers/product_provider.h"
 #include "support/clock.h"
+#include "views/base/icons.h"
+#include "views/base/theme.h"
 #include "views/finance/add_purchase.h"
-#include "views/icons.h"
 #include "views/product/add_product.h"
-#include "views/theme.h"
 #include "views/widgets/navigator.h"
 
 #include <QApplication>

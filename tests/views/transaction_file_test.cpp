@@ -6,9 +6,9 @@
 #include "typing.h"
 
 #include "support/clock.h"
+#include "views/base/icons.h"
+#include "views/base/theme.h"
 #include "views/finance/transaction_details_screen.h"
-#include "views/icons.h"
-#include "views/theme.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/confirmation_dialog.h"
 #include "views/widgets/navigator.h"

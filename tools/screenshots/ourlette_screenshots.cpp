@@ -20,14 +20,14 @@
 #include "views/home/catalogue/catalogue_model_details.h"
 #include "views/home/catalogue/catalogues.h"
 #include "views/home/catalogue/models_catalogue.h"
+#include "views/home/catalogue/network_picture.h"
 #include "views/home/change_password.h"
 #include "views/home/compte.h"
 #include "views/home/dashboard_blocks.h"
-#include "views/master_app.h"
-#include "views/my_app.h"
+#include "views/shell/master_app.h"
+#include "views/shell/my_app.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/navigator.h"
-#include "views/widgets/network_picture.h"
 #include "views/widgets/page_carousel.h"
 
 #include <QAbstractButton>

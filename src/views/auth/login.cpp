@@ -4,10 +4,10 @@
 #include "providers/user_provider.h"
 #include "services/base_service.h"
 #include "services/user/auth_service.h"
-#include "views/constants.h"
-#include "views/icons.h"
-#include "views/master_app.h"
-#include "views/theme.h"
+#include "views/auth/session.h"
+#include "views/base/constants.h"
+#include "views/base/icons.h"
+#include "views/base/theme.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/page_frame.h"
 
@@ -164,15 +164,5 @@ QCoro::Task<void> LoginScreen::saveAndRedirectToHome(User user, QString token)
 
     if (!self)
         co_return;
-    if (Navigator *navigator = Navigator::of(self))
-        navigator->replaceStack(new MasterAppScreen());
-}
-
-QCoro::Task<void> LoginScreen::signInAgain(QWidget *page)
-{
-    QPointer<Navigator> navigator(Navigator::of(page));
-    co_await userProvider().logoutUser();
-    // The stored state is gone whether or not the page still stands: the sign-in screen follows.
-    if (navigator)
-        navigator->replaceStack(new LoginScreen());
+    Session::announceSignIn(Navigator::of(self));
 }

@@ -24,10 +24,6 @@ public:
 
     bool isBusy() const { return m_login.isBusy(); }
 
-    // The re-sign-in offers of the screens: forgets the stored sign-in (nothing is sent), then replaces the whole
-    // stack of the navigator that holds `page` with a fresh sign-in screen, whatever became of `page` meanwhile.
-    static QCoro::Task<void> signInAgain(QWidget *page);
-
 private:
     // Runs both validators and shows their texts under the fields; true when both pass.
     bool validateForm();

@@ -8,10 +8,11 @@
 #include "services/others/transaction_service.h"
 #include "support/clock.h"
 #include "support/decimal.h"
-#include "views/constants.h"
+#include "views/base/constants.h"
+#include "views/base/icons.h"
+#include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/customer/customers_screen.h"
-#include "views/icons.h"
-#include "views/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/day_picker.h"
@@ -19,7 +20,6 @@
 #include "views/widgets/labels.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/outcome.h"
-#include "views/widgets/shades.h"
 
 #include <QComboBox>
 #include <QEvent>

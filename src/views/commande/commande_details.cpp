@@ -5,12 +5,13 @@
 #include "support/dates.h"
 #include "support/decimal.h"
 #include "support/money_text.h"
+#include "views/base/icons.h"
+#include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/commande/order_list_model.h"
 #include "views/commande/order_sheet_outputs.h"
 #include "views/commande/order_sheets.h"
 #include "views/commande/order_status.h"
-#include "views/icons.h"
-#include "views/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/avatar.h"
@@ -18,7 +19,6 @@
 #include "views/widgets/labels.h"
 #include "views/widgets/linear_progress.h"
 #include "views/widgets/section_card.h"
-#include "views/widgets/shades.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

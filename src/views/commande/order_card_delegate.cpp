@@ -1,14 +1,14 @@
 #include "views/commande/order_card_delegate.h"
 
+#include "views/base/icons.h"
+#include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/commande/order_list_model.h"
-#include "views/icons.h"
-#include "views/theme.h"
 #include "views/widgets/avatar.h"
 #include "views/widgets/card.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/linear_progress.h"
 #include "views/widgets/list_row_painting.h"
-#include "views/widgets/shades.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -4,9 +4,9 @@
 #include "support/dates.h"
 #include "support/decimal.h"
 #include "support/money_text.h"
+#include "views/base/icons.h"
+#include "views/base/theme.h"
 #include "views/commande/order_status.h"
-#include "views/icons.h"
-#include "views/theme.h"
 #include "views/widgets/avatar.h"
 #include "providers/made_per_list.h"
 

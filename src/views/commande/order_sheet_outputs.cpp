@@ -2,9 +2,9 @@
 
 #include "platform/file_dialogs.h"
 #include "platform/file_launcher.h"
+#include "views/base/constants.h"
+#include "views/base/theme.h"
 #include "views/commande/order_sheet_document.h"
-#include "views/constants.h"
-#include "views/theme.h"
 #include "views/widgets/after_press.h"
 #include "views/widgets/window_hold.h"
 

@@ -9,18 +9,18 @@
 #include "support/clock.h"
 #include "support/decimal.h"
 #include "support/money_text.h"
+#include "views/base/constants.h"
+#include "views/base/icons.h"
+#include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/commande/commande_details.h"
 #include "views/commande/order_status.h"
-#include "views/constants.h"
-#include "views/icons.h"
-#include "views/theme.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/day_picker.h"
 #include "views/widgets/field_icons.h"
 #include "views/widgets/form_page.h"
 #include "views/widgets/labels.h"
 #include "views/widgets/outcome.h"
-#include "views/widgets/shades.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "views/commande/order_status.h"
 
-#include "views/icons.h"
-#include "views/theme.h"
+#include "views/base/icons.h"
+#include "views/base/theme.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
 #include "views/commande/status_filter_bar.h"
 
-#include "views/icons.h"
-#include "views/theme.h"
+#include "views/base/icons.h"
+#include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/keyboard_focus.h"
-#include "views/widgets/shades.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

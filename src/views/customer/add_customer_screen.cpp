@@ -5,12 +5,12 @@
 #include "services/base_service.h"
 #include "services/customer/customer_service.h"
 #include "services/customer/measurement_service.h"
-#include "views/constants.h"
-#include "views/theme.h"
+#include "views/base/constants.h"
+#include "views/base/theme.h"
+#include "views/base/shades.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/outcome.h"
-#include "views/widgets/shades.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -5,9 +5,10 @@
 #include "providers/reloads.h"
 #include "services/base_service.h"
 #include "services/customer/measurement_service.h"
-#include "views/constants.h"
-#include "views/icons.h"
-#include "views/theme.h"
+#include "views/base/constants.h"
+#include "views/base/icons.h"
+#include "views/base/theme.h"
+#include "views/base/shades.h"
 #include "views/widgets/after_press.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/flow_layout.h"
@@ -15,7 +16,6 @@
 #include "views/widgets/outcome.h"
 #include "views/widgets/outlined_field.h"
 #include "views/widgets/pressable.h"
-#include "views/widgets/shades.h"
 #include "views/widgets/window_hold.h"
 
 #include <QFrame>

@@ -3,14 +3,14 @@
 #include "providers/reloads.h"
 #include "services/customer/customer_service.h"
 #include "services/customer/measurement_profile_service.h"
-#include "views/constants.h"
-#include "views/theme.h"
+#include "views/base/constants.h"
+#include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/confirmation_dialog.h"
 #include "views/widgets/form_page.h"
 #include "views/widgets/labels.h"
 #include "views/widgets/outcome.h"
-#include "views/widgets/shades.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -4,10 +4,11 @@
 #include "providers/customer_provider.h"
 #include "support/decimal.h"
 #include "support/money_text.h"
+#include "views/base/icons.h"
+#include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/customer/add_measurement_screen.h"
 #include "views/customer/customer_editing.h"
-#include "views/icons.h"
-#include "views/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/avatar.h"
@@ -19,7 +20,6 @@
 #include "views/widgets/navigator.h"
 #include "views/widgets/page_frame.h"
 #include "views/widgets/section_card.h"
-#include "views/widgets/shades.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 #include "views/employee/employee_card_delegate.h"
 
+#include "views/base/icons.h"
+#include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/employee/employee_list_model.h"
-#include "views/icons.h"
-#include "views/theme.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/list_row_painting.h"
-#include "views/widgets/shades.h"
 
 #include <QPainter>
 

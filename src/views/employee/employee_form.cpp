@@ -3,9 +3,9 @@
 #include "domain/employee_figures.h"
 #include "models/employee.h"
 #include "support/decimal.h"
-#include "views/theme.h"
+#include "views/base/theme.h"
+#include "views/base/shades.h"
 #include "views/widgets/labels.h"
-#include "views/widgets/shades.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,13 +4,14 @@
 #include "providers/employee_provider.h"
 #include "services/others/employee_service.h"
 #include "support/money_text.h"
-#include "views/constants.h"
+#include "views/base/constants.h"
+#include "views/base/icons.h"
+#include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/employee/employee_form.h"
 #include "views/employee/employee_sheet.h"
 #include "views/employee/employee_type_look.h"
 #include "views/employee/pay_history.h"
-#include "views/icons.h"
-#include "views/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/avatar.h"
@@ -19,7 +20,6 @@
 #include "views/widgets/labels.h"
 #include "views/widgets/page_frame.h"
 #include "views/widgets/section_card.h"
-#include "views/widgets/shades.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,14 +1,14 @@
 #include "views/employee/employee_sheet.h"
 
 #include "providers/reloads.h"
-#include "views/constants.h"
+#include "views/base/constants.h"
+#include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/employee/employee_form.h"
-#include "views/theme.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/labels.h"
 #include "views/widgets/outcome.h"
 #include "views/widgets/page_frame.h"
-#include "views/widgets/shades.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,13 +3,13 @@
 #include "domain/employee_figures.h"
 #include "domain/transaction_figures.h"
 #include "support/money_text.h"
-#include "views/icons.h"
-#include "views/theme.h"
+#include "views/base/icons.h"
+#include "views/base/theme.h"
+#include "views/base/shades.h"
 #include "views/widgets/card.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/linear_progress.h"
 #include "views/widgets/list_row_painting.h"
-#include "views/widgets/shades.h"
 
 #include <QCoreApplication>
 #include <QPainter>

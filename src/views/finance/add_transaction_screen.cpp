@@ -7,18 +7,18 @@
 #include "services/others/transaction_service.h"
 #include "support/clock.h"
 #include "support/decimal.h"
+#include "views/base/constants.h"
+#include "views/base/icons.h"
+#include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/commande/commandes.h"
-#include "views/constants.h"
 #include "views/employee/employees_screen.h"
 #include "views/finance/transaction_details_screen.h"
-#include "views/icons.h"
-#include "views/theme.h"
 #include "views/widgets/day_picker.h"
 #include "views/widgets/field_icons.h"
 #include "views/widgets/labels.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/outcome.h"
-#include "views/widgets/shades.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

@@ -3,6 +3,9 @@
 #include "providers/transaction_provider.h"
 #include "support/clock.h"
 #include "support/money_text.h"
+#include "views/base/icons.h"
+#include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/commande/status_filter_bar.h"
 #include "views/finance/activity_report.h"
 #include "views/finance/add_purchase.h"
@@ -11,8 +14,6 @@
 #include "views/finance/transaction_details_screen.h"
 #include "views/finance/transaction_list_model.h"
 #include "views/finance/transaction_tile_delegate.h"
-#include "views/icons.h"
-#include "views/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/bottom_sheet.h"
@@ -23,7 +24,6 @@
 #include "views/widgets/labels.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/page_frame.h"
-#include "views/widgets/shades.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "views/finance/product_tile_model.h"
 
-#include "views/icons.h"
-#include "views/theme.h"
+#include "views/base/icons.h"
+#include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/widgets/chip.h"
-#include "views/widgets/shades.h"
 
 #include <QPainter>
 #include <QResizeEvent>

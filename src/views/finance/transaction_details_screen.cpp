@@ -11,10 +11,11 @@
 #include "support/clock.h"
 #include "support/decimal.h"
 #include "support/money_text.h"
-#include "views/constants.h"
+#include "views/base/constants.h"
+#include "views/base/icons.h"
+#include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/finance/finance_page.h"
-#include "views/icons.h"
-#include "views/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/bottom_sheet.h"
@@ -27,7 +28,6 @@
 #include "views/widgets/navigator.h"
 #include "views/widgets/outcome.h"
 #include "views/widgets/section_card.h"
-#include "views/widgets/shades.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,8 +1,8 @@
 #include "views/finance/transaction_list_model.h"
 
 #include "support/money_text.h"
-#include "views/icons.h"
-#include "views/theme.h"
+#include "views/base/icons.h"
+#include "views/base/theme.h"
 
 using namespace Qt::StringLiterals;
 namespace figures = transaction_figures;

@@ -2,10 +2,10 @@
 
 #include "services/user/user_service.h"
 #include "views/auth/login.h"
-#include "views/constants.h"
+#include "views/base/constants.h"
+#include "views/base/icons.h"
+#include "views/base/theme.h"
 #include "views/home/compte.h"
-#include "views/icons.h"
-#include "views/theme.h"
 #include "views/widgets/confirmation_dialog.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/outcome.h"

@@ -3,11 +3,11 @@
 #include "models/user.h"
 #include "providers/user_provider.h"
 #include "services/user/auth_service.h"
-#include "views/auth/login.h"
-#include "views/constants.h"
+#include "views/auth/session.h"
+#include "views/base/constants.h"
+#include "views/base/icons.h"
+#include "views/base/theme.h"
 #include "views/home/change_password.h"
-#include "views/icons.h"
-#include "views/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/confirmation_dialog.h"
@@ -341,14 +341,13 @@ QCoro::Task<bool> CompteScreen::signOutOfServer(QPointer<Navigator> navigator)
     if (!co_await outcome.land(response))
         co_return false;
     userProvider().logoutUser();
-    if (navigator)
-        navigator->replaceStack(new LoginScreen());
+    Session::announceSignOut(navigator);
     co_return true;
 }
 
 QCoro::Task<void> CompteScreen::reconnect()
 {
-    return LoginScreen::signInAgain(this);
+    return Session::signInAgain(this);
 }
 
 QCoro::Task<void> CompteScreen::deleteAccount()

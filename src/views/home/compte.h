@@ -22,9 +22,9 @@ public:
     static const QString deletionNotice;
 
     // The server sign-out shared with the password-change page: asks the back-end to end the sign-in; only when it
-    // confirms, shows its message (black on green), starts clearing the stored state and replaces the whole stack
-    // of the navigator that holds `page` with a fresh sign-in screen, at once. On failure it shows the error (red
-    // on black) and changes nothing else. True when the back-end confirmed.
+    // confirms, shows its message (black on green), starts clearing the stored state and ends the session in the
+    // navigator that holds `page`, at once (the shell shows a fresh sign-in screen there). On failure it shows the
+    // error (red on black) and changes nothing else. True when the back-end confirmed.
     static QCoro::Task<bool> signOutOfServer(QWidget *page);
     // The same for a page that may be gone already: only its navigator is needed.
     static QCoro::Task<bool> signOutOfServer(QPointer<Navigator> navigator);

@@ -3,15 +3,15 @@
 #include "domain/dashboard_figures.h"
 #include "support/money_text.h"
 #include "support/same_list.h"
-#include "views/icons.h"
-#include "views/theme.h"
+#include "views/base/icons.h"
+#include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/widgets/avatar.h"
 #include "views/widgets/card.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/labels.h"
 #include "views/widgets/linear_progress.h"
 #include "views/widgets/list_row_painting.h"
-#include "views/widgets/shades.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -3,16 +3,17 @@
 #include "providers/order_provider.h"
 #include "providers/transaction_provider.h"
 #include "support/clock.h"
-#include "views/auth/login.h"
+#include "views/auth/session.h"
+#include "views/base/icons.h"
+#include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/commande/commande_details.h"
 #include "views/employee/employees_screen.h"
 #include "views/home/catalogue/catalogues.h"
 #include "views/home/compte.h"
 #include "views/home/dashboard_blocks.h"
-#include "views/icons.h"
 #include "views/product/product_categorie.h"
 #include "views/product/products.h"
-#include "views/theme.h"
 #include "views/widgets/avatar.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/labels.h"
@@ -20,7 +21,6 @@
 #include "views/widgets/page_frame.h"
 #include "views/widgets/pressable.h"
 #include "views/widgets/progress_spinner.h"
-#include "views/widgets/shades.h"
 #include "views/widgets/window_hold.h"
 
 #include <QAbstractButton>
@@ -596,7 +596,7 @@ QCoro::Task<void> HomeScreen::reconnect()
     m_reconnecting = true;
     m_reconnect->setEnabled(false);
     QPointer<HomeScreen> self(this);
-    co_await LoginScreen::signInAgain(this);
+    co_await Session::signInAgain(this);
     if (!self)
         co_return;
     m_reconnecting = false;

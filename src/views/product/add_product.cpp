@@ -4,15 +4,15 @@
 #include "providers/reloads.h"
 #include "services/product/product_service.h"
 #include "support/decimal.h"
-#include "views/constants.h"
-#include "views/icons.h"
+#include "views/base/constants.h"
+#include "views/base/icons.h"
+#include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/product/product_categorie.h"
 #include "views/product/product_page.h"
-#include "views/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/outcome.h"
-#include "views/widgets/shades.h"
 
 #include <QAction>
 #include <QComboBox>

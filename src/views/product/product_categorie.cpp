@@ -3,11 +3,12 @@
 #include "providers/product_category_provider.h"
 #include "providers/reloads.h"
 #include "services/product/product_category_service.h"
-#include "views/auth/login.h"
-#include "views/constants.h"
-#include "views/icons.h"
+#include "views/auth/session.h"
+#include "views/base/constants.h"
+#include "views/base/icons.h"
+#include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/product/product_page.h"
-#include "views/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/bottom_sheet.h"
@@ -16,7 +17,6 @@
 #include "views/widgets/navigator.h"
 #include "views/widgets/outcome.h"
 #include "views/widgets/refresh_area.h"
-#include "views/widgets/shades.h"
 #include "views/widgets/text_lines.h"
 
 #include <QAbstractListModel>
@@ -284,7 +284,7 @@ QWidget *CategoryProductScreen::buildAuthorisationError(const QString &text)
 
 QCoro::Task<void> CategoryProductScreen::reconnect()
 {
-    return LoginScreen::signInAgain(this);
+    return Session::signInAgain(this);
 }
 
 void CategoryProductScreen::pick(int row)

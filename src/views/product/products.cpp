@@ -1,15 +1,15 @@
 #include "views/product/products.h"
 
 #include "providers/product_provider.h"
+#include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/product/add_product.h"
 #include "views/product/product_page.h"
-#include "views/theme.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/card.h"
 #include "views/widgets/list_row_painting.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/page_frame.h"
-#include "views/widgets/shades.h"
 #include "views/widgets/text_lines.h"
 
 #include <QAbstractListModel>

@@ -1,9 +1,9 @@
 #include "views/widgets/app_bar.h"
 
-#include "views/icons.h"
-#include "views/theme.h"
+#include "views/base/icons.h"
+#include "views/base/theme.h"
+#include "views/base/shades.h"
 #include "views/widgets/navigator.h"
-#include "views/widgets/shades.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "views/widgets/async_value_view.h"
 
-#include "views/theme.h"
+#include "views/base/theme.h"
 #include "views/widgets/progress_spinner.h"
 
 #include <QLabel>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "providers/async_value.h"
-
 #include <QColor>
 #include <QPointer>
 #include <QString>
@@ -45,9 +43,10 @@ public:
     // Shows `content` (the view takes it); the previous content is deleted later.
     void showData(QWidget *content);
 
-    // Chooses the branch from `value`; `build` makes the content from the data (`const T &` → QWidget *).
-    template<typename T, typename Build>
-    void render(const AsyncValue<T> &value, Build &&build)
+    // Chooses the branch from `value`, a holder's state (loading, an error text, or the data); `build` makes the
+    // content from the data (`const T &` → QWidget *).
+    template<typename State, typename Build>
+    void render(const State &value, Build &&build)
     {
         if (value.isLoading())
             showLoading();
@@ -66,7 +65,7 @@ public:
             if (source)
                 render(source->state(), build);
         };
-        connect(&holder, &Notifier::changed, this, renderNow);
+        connect(&holder, &Holder::changed, this, renderNow);
         renderNow();
     }
 

@@ -1,8 +1,8 @@
 #include "views/widgets/bottom_sheet.h"
 
-#include "views/theme.h"
+#include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/widgets/card.h"
-#include "views/widgets/shades.h"
 #include "views/widgets/window_hold.h"
 
 #include <QApplication>

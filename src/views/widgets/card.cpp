@@ -1,6 +1,6 @@
 #include "views/widgets/card.h"
 
-#include "views/widgets/shades.h"
+#include "views/base/shades.h"
 
 #include <QKeyEvent>
 #include <QPainter>

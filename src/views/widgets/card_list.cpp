@@ -1,6 +1,6 @@
 #include "views/widgets/card_list.h"
 
-#include "views/theme.h"
+#include "views/base/theme.h"
 #include "views/widgets/card_access.h"
 #include "views/widgets/empty_view.h"
 

@@ -1,6 +1,6 @@
 #include "views/widgets/chip.h"
 
-#include "views/icons.h"
+#include "views/base/icons.h"
 #include "views/widgets/list_row_painting.h"
 
 #include <QApplication>

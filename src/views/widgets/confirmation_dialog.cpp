@@ -1,7 +1,7 @@
 #include "views/widgets/confirmation_dialog.h"
 
-#include "views/icons.h"
-#include "views/theme.h"
+#include "views/base/icons.h"
+#include "views/base/theme.h"
 #include "views/widgets/after_press.h"
 #include "views/widgets/window_hold.h"
 

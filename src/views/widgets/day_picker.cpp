@@ -1,6 +1,6 @@
 #include "views/widgets/day_picker.h"
 
-#include "views/theme.h"
+#include "views/base/theme.h"
 #include "views/widgets/after_press.h"
 #include "views/widgets/window_hold.h"
 

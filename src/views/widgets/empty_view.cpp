@@ -1,7 +1,7 @@
 #include "views/widgets/empty_view.h"
 
-#include "views/icons.h"
-#include "views/widgets/shades.h"
+#include "views/base/icons.h"
+#include "views/base/shades.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

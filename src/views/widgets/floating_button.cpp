@@ -1,7 +1,7 @@
 #include "views/widgets/floating_button.h"
 
-#include "views/icons.h"
-#include "views/theme.h"
+#include "views/base/icons.h"
+#include "views/base/theme.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,12 +1,12 @@
 #include "views/widgets/form_page.h"
 
-#include "views/icons.h"
-#include "views/theme.h"
+#include "views/base/icons.h"
+#include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/labels.h"
 #include "views/widgets/page_frame.h"
 #include "views/widgets/progress_spinner.h"
-#include "views/widgets/shades.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "views/widgets/labels.h"
 
-#include "views/icons.h"
+#include "views/base/icons.h"
 #include "views/widgets/text_lines.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/widgets/shades.h"
+#include "views/base/shades.h"
 
 #include <QColor>
 #include <QProgressBar>

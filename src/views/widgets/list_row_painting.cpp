@@ -1,10 +1,10 @@
 #include "views/widgets/list_row_painting.h"
 
-#include "views/icons.h"
-#include "views/theme.h"
+#include "views/base/icons.h"
+#include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/widgets/avatar.h"
 #include "views/widgets/card.h"
-#include "views/widgets/shades.h"
 
 #include <QFontMetrics>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "views/widgets/outcome.h"
 
-#include "views/constants.h"
+#include "views/base/constants.h"
 #include "views/widgets/bottom_sheet.h"
 
 Outcome::Outcome(QObject *sender, Landing landing) : Outcome(sender, nullptr, std::move(landing)) { }

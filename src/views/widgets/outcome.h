@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/api_response.h"
-#include "views/theme.h"
+#include "views/base/theme.h"
 
 #include <QColor>
 #include <QCoroTask>

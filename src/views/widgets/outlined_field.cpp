@@ -1,7 +1,7 @@
 #include "views/widgets/outlined_field.h"
 
-#include "views/theme.h"
-#include "views/widgets/shades.h"
+#include "views/base/theme.h"
+#include "views/base/shades.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "views/widgets/page_carousel.h"
 
-#include "views/icons.h"
-#include "views/theme.h"
+#include "views/base/icons.h"
+#include "views/base/theme.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "views/widgets/page_frame.h"
 
-#include "views/icons.h"
-#include "views/theme.h"
+#include "views/base/icons.h"
+#include "views/base/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/button_text.h"
 #include "views/widgets/navigator.h"

@@ -1,9 +1,9 @@
 #include "views/widgets/search_field.h"
 
-#include "views/icons.h"
-#include "views/theme.h"
+#include "views/base/icons.h"
+#include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/widgets/field_icons.h"
-#include "views/widgets/shades.h"
 
 #include <QAction>
 #include <QPainter>

@@ -1,10 +1,10 @@
 #include "views/widgets/section_card.h"
 
-#include "views/icons.h"
-#include "views/theme.h"
+#include "views/base/icons.h"
+#include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/widgets/chip.h"
 #include "views/widgets/labels.h"
-#include "views/widgets/shades.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

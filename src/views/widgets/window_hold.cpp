@@ -1,6 +1,6 @@
 #include "views/widgets/window_hold.h"
 
-#include "views/widgets/message_area.h"
+#include "views/base/message_area.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -2,9 +2,11 @@
 
 #include "providers/reloads.h"
 #include "support/decimal.h"
+#include "views/base/icons.h"
+#include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/home/catalogue/model_categories.h"
-#include "views/icons.h"
-#include "views/theme.h"
+#include "views/home/catalogue/network_picture.h"
 #include "views/widgets/bottom_sheet.h"
 #include "views/widgets/button_text.h"
 #include "views/widgets/card.h"
@@ -12,9 +14,7 @@
 #include "views/widgets/flow_layout.h"
 #include "views/widgets/labels.h"
 #include "views/widgets/navigator.h"
-#include "views/widgets/network_picture.h"
 #include "views/widgets/page_frame.h"
-#include "views/widgets/shades.h"
 
 #include <QHBoxLayout>
 #include <QImageReader>

@@ -4,11 +4,12 @@
 #include "services/api_core.h"
 #include "services/base_service.h"
 #include "services/catalogue/catalogue_service.h"
-#include "views/constants.h"
+#include "views/base/constants.h"
+#include "views/base/icons.h"
+#include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/home/catalogue/model_categories.h"
 #include "views/home/catalogue/models_catalogue.h"
-#include "views/icons.h"
-#include "views/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/bottom_sheet.h"
@@ -19,7 +20,6 @@
 #include "views/widgets/navigator.h"
 #include "views/widgets/page_frame.h"
 #include "views/widgets/refresh_area.h"
-#include "views/widgets/shades.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -3,11 +3,12 @@
 #include "providers/model_category_provider.h"
 #include "providers/reloads.h"
 #include "services/catalogue/model_category_service.h"
-#include "views/auth/login.h"
-#include "views/constants.h"
+#include "views/auth/session.h"
+#include "views/base/constants.h"
+#include "views/base/icons.h"
+#include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/home/catalogue/catalogue_kit.h"
-#include "views/icons.h"
-#include "views/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/async_value_view.h"
 #include "views/widgets/bottom_sheet.h"
@@ -19,7 +20,6 @@
 #include "views/widgets/page_frame.h"
 #include "views/widgets/progress_spinner.h"
 #include "views/widgets/refresh_area.h"
-#include "views/widgets/shades.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -397,5 +397,5 @@ QCoro::Task<void> ModelCategoriesScreen::reconnect()
     if (m_reconnecting)
         co_return;
     m_reconnecting = true;
-    co_await LoginScreen::signInAgain(this);
+    co_await Session::signInAgain(this);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/widgets/message_area.h"
+#include "views/base/message_area.h"
 
 #include <QColor>
 #include <QString>

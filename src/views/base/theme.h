@@ -10,7 +10,7 @@ class QApplication;
 class QWidget;
 
 // The colours the screens use by name, and the one look of the application. Each colour is written once, here
-// or among the tonal shades of widgets/shades.h; style sheets name them through theme::sheet().
+// or among the tonal shades of shades.h; style sheets name them through theme::sheet().
 namespace colours {
 // The colour of an ARGB value, as a constant (QColor::fromRgba is not constexpr).
 constexpr QColor argb(QRgb value)

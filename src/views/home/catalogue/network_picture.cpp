@@ -1,9 +1,9 @@
-#include "views/widgets/network_picture.h"
+#include "views/home/catalogue/network_picture.h"
 
 #include "services/api_core.h"
 #include "services/catalogue/picture_service.h"
-#include "views/icons.h"
-#include "views/theme.h"
+#include "views/base/icons.h"
+#include "views/base/theme.h"
 #include "views/widgets/progress_spinner.h"
 
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "views/localisation.h"
+#include "views/base/localisation.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

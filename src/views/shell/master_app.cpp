@@ -1,10 +1,14 @@
-#include "views/master_app.h"
+#include "views/shell/master_app.h"
 
 #include "domain/transaction_figures.h"
 #include "providers/customer_provider.h"
 #include "providers/order_provider.h"
 #include "providers/provider_scope.h"
 #include "providers/transaction_provider.h"
+#include "views/base/icons.h"
+#include "views/base/message_area.h"
+#include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/commande/add_commande.h"
 #include "views/commande/commandes.h"
 #include "views/commande/order_card_delegate.h"
@@ -14,13 +18,9 @@
 #include "views/finance/finances_screen.h"
 #include "views/home/dashboard_blocks.h"
 #include "views/home/home_page.h"
-#include "views/icons.h"
-#include "views/theme.h"
 #include "views/widgets/card.h"
 #include "views/widgets/keyboard_focus.h"
-#include "views/widgets/message_area.h"
 #include "views/widgets/pressable.h"
-#include "views/widgets/shades.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

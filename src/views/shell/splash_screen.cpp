@@ -1,9 +1,9 @@
-#include "views/splash_screen.h"
+#include "views/shell/splash_screen.h"
 
 #include "services/base_service.h"
 #include "views/auth/login.h"
-#include "views/master_app.h"
-#include "views/theme.h"
+#include "views/shell/master_app.h"
+#include "views/base/theme.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/navigator.h"
 

@@ -1,7 +1,7 @@
-#include "views/widgets/message_area.h"
+#include "views/base/message_area.h"
 
-#include "views/icons.h"
-#include "views/theme.h"
+#include "views/base/icons.h"
+#include "views/base/theme.h"
 
 #include <QAccessible>
 #include <QApplication>

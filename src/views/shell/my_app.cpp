@@ -1,12 +1,15 @@
-#include "views/my_app.h"
+#include "views/shell/my_app.h"
 
 #include "platform/keychain_secret_store.h"
 #include "providers/provider_scope.h"
 #include "services/base_service.h"
-#include "views/localisation.h"
-#include "views/splash_screen.h"
-#include "views/theme.h"
-#include "views/widgets/message_area.h"
+#include "views/auth/login.h"
+#include "views/auth/session.h"
+#include "views/base/localisation.h"
+#include "views/base/message_area.h"
+#include "views/base/theme.h"
+#include "views/shell/master_app.h"
+#include "views/shell/splash_screen.h"
 #include "views/widgets/navigator.h"
 
 #include <QApplication>
@@ -28,8 +31,22 @@ void MyApp::prepareApplication(QApplication &application)
     ProviderScope::root();
 }
 
+void MyApp::followSessions()
+{
+    static bool following = false;
+    if (following)
+        return;
+    following = true;
+    Session &session = Session::instance();
+    connect(&session, &Session::signedIn, &session,
+            [](Navigator *navigator) { navigator->replaceStack(new MasterAppScreen()); });
+    connect(&session, &Session::signedOut, &session,
+            [](Navigator *navigator) { navigator->replaceStack(new LoginScreen()); });
+}
+
 MyApp::MyApp(QWidget *parent) : QMainWindow(parent), m_navigator(new Navigator(this))
 {
+    followSessions();
     if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
         theme::apply(*application);
     setObjectName(u"myApp"_s);

@@ -1,4 +1,4 @@
-#include "views/icons.h"
+#include "views/base/icons.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
-#include "views/constants.h"
+#include "views/base/constants.h"
 
-#include "views/theme.h"
+#include "views/base/theme.h"
 
 #include <QLabel>
 #include <QWidget>

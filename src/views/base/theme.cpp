@@ -1,7 +1,7 @@
-#include "views/theme.h"
+#include "views/base/theme.h"
 
-#include "views/widgets/shades.h"
-#include "views/widgets/wheel_fields.h"
+#include "views/base/shades.h"
+#include "views/base/wheel_fields.h"
 
 #include <QApplication>
 #include <QPainter>

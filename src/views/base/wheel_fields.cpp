@@ -1,4 +1,4 @@
-#include "views/widgets/wheel_fields.h"
+#include "views/base/wheel_fields.h"
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
