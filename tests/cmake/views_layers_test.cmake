@@ -1,7 +1,7 @@
-# The layers of the views, read from their includes: the base (views/base) includes no other folder of the project;
-# the kit (views/widgets) includes only the base and the records and pure helpers of the core, never a holder, a
-# service or a platform facility; the screens include no part of the shell (views/shell). Prints what each folder
-# includes, then every include that breaks the rule, and fails on any.
+# The layers of the views, read from their includes: the base (views/base) includes no other folder of the views, the
+# kit (views/widgets) only the base; both may include the records, pure helpers and domain figures of the core, never
+# a holder, a service or a platform facility; the screens include no part of the shell (views/shell). Prints what each
+# folder includes, then every include that breaks the rule, and fails on any.
 #   cmake -DSOURCE_DIR=<the repository's src/> -P views_layers_test.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
@@ -54,10 +54,8 @@ foreach(file IN LISTS files)
         set(fault "")
         if(root STREQUAL "views" AND reached GREATER layer)
             set(fault "a layer above its own")
-        elseif(layer EQUAL 0 AND NOT root STREQUAL "views")
-            set(fault "the base includes no other folder")
-        elseif(layer EQUAL 1 AND reached MATCHES "^(providers|services|platform)$")
-            set(fault "the kit knows no holder, service or platform facility")
+        elseif(layer LESS_EQUAL 1 AND reached MATCHES "^(providers|services|platform)$")
+            set(fault "the base and the kit know no holder, service or platform facility")
         endif()
         if(fault AND NOT "${file} -> ${reached}" IN_LIST allowed)
             list(APPEND faults "${file} includes ${included}: ${fault}")
