@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include <map>
+#include <vector>
 
 template<typename Record>
 using ListState = AsyncValue<QList<Record>>;
@@ -65,12 +66,29 @@ class ListNotifier : public StateNotifier<ListState<Record>>, public ListHolder
 public:
     using State = ListState<Record>;
     using Operation = QCoro::Task<ApiResponse<QList<Record>>> (*)();
+    // What a screen makes ahead from the list its holder keeps (a ledger, lowered keys), given the list held or
+    // null.
+    using Preparer = void (*)(const QList<Record> *);
 
     // Starts the first load at once, without waiting for it.
     explicit ListNotifier(Operation operation, QObject *parent = nullptr)
         : StateNotifier<State>(State::loading(), parent), m_operation(operation)
     {
+        // Connected first, so that the screens told of a new list find what is made of it under way.
+        QObject::connect(this, &Notifier::changed, this, [this] {
+            for (Preparer prepare : preparers())
+                prepare(this->state().value());
+        });
         load();
+    }
+
+    // Has `prepare` given every new state of the list: the list as it arrives, null while it loads, when it failed
+    // and once reset at sign-out, so that what is made of a list goes with it. Registered once, by the file that
+    // owns what is made.
+    static bool prepareEach(Preparer prepare)
+    {
+        preparers().push_back(prepare);
+        return true;
     }
 
     // Loads the list again (screens call it through the resource's own name, e.g. getAllCustomers()).
@@ -107,6 +125,12 @@ public:
     }
 
 private:
+    static std::vector<Preparer> &preparers()
+    {
+        static std::vector<Preparer> all;
+        return all;
+    }
+
     // The held list is freed in slices once the new state is in place.
     void replaceState(State next)
     {

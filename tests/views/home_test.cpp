@@ -14,6 +14,7 @@
 #include "services/base_service.h"
 #include "support/clock.h"
 #include "views/auth/login.h"
+#include "views/auth/session.h"
 #include "views/base/icons.h"
 #include "views/base/shades.h"
 #include "views/base/theme.h"
@@ -783,6 +784,30 @@ private Q_SLOTS:
         QCOMPARE(testsupport::rowTexts(list).size(), 1);
         QVERIFY(testsupport::rowTexts(list).constFirst().contains(u"Kodjo"_s));
         QCOMPARE(m_scene->countRequests(customersPath), 1);
+    }
+
+    // Signing out lets go every list of the workshop: nothing made of them for the screens (the dashboard's
+    // figures, the orders' statuses, the customers' keys, the finances' ledger) keeps them.
+    void signingOutKeepsNothingOfTheLists()
+    {
+        fillWorkshop(m_scene->server().store());
+        openDashboard();
+        MasterAppScreen *frame = this->frame();
+        for (const QString &tab : {u"ordersTabToolButton"_s, u"customersTabToolButton"_s, u"financesTabToolButton"_s,
+                                   u"homeTabToolButton"_s}) {
+            QTest::mouseClick(frame->findChild<QToolButton *>(tab), Qt::LeftButton);
+            QTRY_VERIFY(orderProvider().state().hasData() && transactionProvider().state().hasData());
+        }
+        QTRY_VERIFY(customerProvider().state().hasData());
+        const QList<Order> orders = *orderProvider().state().value();
+        const QList<Transaction> transactions = *transactionProvider().state().value();
+        const QList<Customer> customers = *customerProvider().state().value();
+
+        testsupport::await(Session::signInAgain(home()));
+        QTRY_VERIFY(qobject_cast<LoginScreen *>(navigator()->currentPage()));
+        QTRY_VERIFY(orders.isDetached());
+        QTRY_VERIFY(transactions.isDetached());
+        QTRY_VERIFY(customers.isDetached());
     }
 
     void aNewDayCountsTheHeldListsAgain()

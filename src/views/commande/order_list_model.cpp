@@ -1,5 +1,7 @@
 #include "views/commande/order_list_model.h"
 
+#include "providers/made_per_list.h"
+#include "providers/order_provider.h"
 #include "support/clock.h"
 #include "support/dates.h"
 #include "support/decimal.h"
@@ -8,7 +10,6 @@
 #include "views/base/theme.h"
 #include "views/commande/order_status.h"
 #include "views/widgets/avatar.h"
-#include "providers/made_per_list.h"
 
 #include <QStringList>
 
@@ -125,6 +126,12 @@ void OrderListModel::prepareStatuses(const QList<Order> *orders)
 {
     Statuses::slot().prepare(orders, &Statuses::of);
 }
+
+namespace {
+// The order list's statuses are lowered once per list, on a worker thread as it arrives, not at each visit of the
+// orders tab.
+[[maybe_unused]] const bool statusesPrepared = OrderNotifier::prepareEach(&OrderListModel::prepareStatuses);
+} // namespace
 
 OrderListModel::OrderListModel(QObject *parent)
     : QAbstractListModel(parent), m_filter(statusFilters().front().first), m_code(statusFilters().front().second)

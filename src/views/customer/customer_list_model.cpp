@@ -1,5 +1,6 @@
 #include "views/customer/customer_list_model.h"
 
+#include "providers/customer_provider.h"
 #include "support/decimal.h"
 #include "support/money_text.h"
 #include "views/widgets/avatar.h"
@@ -41,6 +42,12 @@ void CustomerListModel::prepareKeys(const QList<Customer> *customers)
 {
     prepare(customers, &searchKeysOf);
 }
+
+namespace {
+// The customers' search keys are folded on a worker thread as their list arrives, not in the first press of the
+// customers tab that shows it; the holder exists only once a screen has asked for the list.
+[[maybe_unused]] const bool keysPrepared = CustomerNotifier::prepareEach(&CustomerListModel::prepareKeys);
+} // namespace
 
 bool CustomerListModel::hasMeasurements(const Customer &customer)
 {

@@ -1,6 +1,9 @@
 #include "views/home/dashboard_blocks.h"
 
 #include "domain/dashboard_figures.h"
+#include "providers/order_provider.h"
+#include "providers/provider_scope.h"
+#include "providers/transaction_provider.h"
 #include "support/money_text.h"
 #include "support/same_list.h"
 #include "views/base/icons.h"
@@ -89,6 +92,20 @@ void forgetFigures(const QList<Order> *heldOrders, const QList<Transaction> *hel
         return;
     kept.reset();
 }
+
+namespace {
+// Another list of either kind lets the figures kept go, and the lists with them.
+template<typename Record>
+void forgetOtherLists(const QList<Record> *)
+{
+    const ProviderScope &scope = ProviderScope::root();
+    const OrderNotifier *orders = scope.existing<OrderNotifier>();
+    const TransactionNotifier *transactions = scope.existing<TransactionNotifier>();
+    forgetFigures(orders ? orders->state().value() : nullptr, transactions ? transactions->state().value() : nullptr);
+}
+[[maybe_unused]] const bool ordersFollowed = OrderNotifier::prepareEach(&forgetOtherLists<Order>);
+[[maybe_unused]] const bool transactionsFollowed = TransactionNotifier::prepareEach(&forgetOtherLists<Transaction>);
+} // namespace
 
 QString money(double amount)
 {

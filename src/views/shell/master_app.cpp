@@ -1,10 +1,7 @@
 #include "views/shell/master_app.h"
 
-#include "domain/transaction_figures.h"
-#include "providers/customer_provider.h"
 #include "providers/order_provider.h"
 #include "providers/provider_scope.h"
-#include "providers/transaction_provider.h"
 #include "views/base/icons.h"
 #include "views/base/message_area.h"
 #include "views/base/shades.h"
@@ -13,10 +10,8 @@
 #include "views/commande/commandes.h"
 #include "views/commande/order_card_delegate.h"
 #include "views/commande/order_list_model.h"
-#include "views/customer/customer_list_model.h"
 #include "views/customer/customers_screen.h"
 #include "views/finance/finances_screen.h"
-#include "views/home/dashboard_blocks.h"
 #include "views/home/home_page.h"
 #include "views/widgets/card.h"
 #include "views/widgets/keyboard_focus.h"
@@ -106,58 +101,9 @@ MasterAppScreen::MasterAppScreen(QWidget *parent) : QWidget(parent)
     m_tabs.at(m_currentIndex)->setChecked(true);
     m_glow->raise();
 
-    // The finances tab reads the transactions into its ledger once per list: on a worker thread as the list
-    // arrives, not in the tab's first press; the ledger goes with its list. The home page has asked for the list
-    // already, so asking the holder here starts no load.
-    TransactionNotifier *transactions = &transactionProvider();
-    const auto prepareLedger = [transactions] { transaction_figures::Ledger::prepare(transactions->state().value()); };
-    connect(transactions, &Notifier::changed, this, prepareLedger);
-    prepareLedger();
-    // The dashboard keeps the figures of the lists it showed, and the lists: another list lets them go.
-    const QPointer<OrderNotifier> orders = &orderProvider();
-    const QPointer<TransactionNotifier> heldTransactions = transactions;
-    const auto forgetFigures = [orders, heldTransactions] {
-        dashboard_text::forgetFigures(orders ? orders->state().value() : nullptr,
-                                      heldTransactions ? heldTransactions->state().value() : nullptr);
-    };
-    connect(transactions, &Notifier::changed, this, forgetFigures);
-    connect(orders, &Notifier::changed, this, forgetFigures);
-    // The order list's statuses are lowered once per list, on a worker thread as it arrives, not at each visit of
-    // the orders tab.
-    const auto prepareStatuses
-        = [orders] { OrderListModel::prepareStatuses(orders ? orders->state().value() : nullptr); };
-    connect(orders, &Notifier::changed, this, prepareStatuses);
-    prepareStatuses();
-    connect(orders, &Notifier::changed, this,
+    connect(&orderProvider(), &Notifier::changed, this,
             [this] { QTimer::singleShot(0, this, &MasterAppScreen::warmOrderCards); });
     QTimer::singleShot(0, this, &MasterAppScreen::warmOrderCards);
-    followCustomers();
-}
-
-MasterAppScreen::~MasterAppScreen()
-{
-    // Signed out: nothing of the workshop's lists stays behind.
-    transaction_figures::Ledger::prepare(nullptr);
-    dashboard_text::forgetFigures();
-    CustomerListModel::prepareKeys(nullptr);
-    OrderListModel::prepareStatuses(nullptr);
-}
-
-void MasterAppScreen::followCustomers()
-{
-    // The customers' search keys are folded on a worker thread as their list arrives, not in the first press of
-    // the customers tab that shows it. Only once a screen has asked for the list: asking the holder here would load
-    // it at sign-in.
-    if (m_customers)
-        return;
-    m_customers = ProviderScope::root().existing<CustomerNotifier>();
-    if (!m_customers)
-        return;
-    const QPointer<CustomerNotifier> customers = m_customers;
-    const auto prepareKeys
-        = [customers] { CustomerListModel::prepareKeys(customers ? customers->state().value() : nullptr); };
-    connect(customers, &Notifier::changed, this, prepareKeys);
-    prepareKeys();
 }
 
 void MasterAppScreen::warmOrderCards()
@@ -193,12 +139,6 @@ void MasterAppScreen::paintSomeOrderCards(const QList<Order> &held)
             delegate.paint(&painter, option, model.index(row));
         }
     }
-}
-
-void MasterAppScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    followCustomers(); // back from a screen pushed over the frame, which may have loaded them
 }
 
 const QStringList &MasterAppScreen::tabLabels()
@@ -311,7 +251,6 @@ void MasterAppScreen::changeTab(int index)
     }
     m_currentIndex = index;
     m_page = buildPage(index);
-    followCustomers();
     m_slot->addWidget(m_page);
     m_page->show();
     m_glow->raise();

@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <QWidget>
 
-class CustomerNotifier;
 class QToolButton;
 class QVBoxLayout;
 
@@ -20,7 +19,6 @@ class MasterAppScreen final : public QWidget
     Q_OBJECT
 public:
     explicit MasterAppScreen(QWidget *parent = nullptr);
-    ~MasterAppScreen() override;
 
     static const QStringList &tabLabels();
 
@@ -36,7 +34,6 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     QWidget *buildPage(int index);
@@ -44,7 +41,6 @@ private:
     void placeGlow();
     void settleLayouts();
     QColor behindBar() const;
-    void followCustomers();
     void warmOrderCards();
     void paintSomeOrderCards(const QList<Order> &held);
 
@@ -55,5 +51,4 @@ private:
     QWidget *m_glow = nullptr;
     QList<QToolButton *> m_tabs;
     QColor m_behindBar; // what is painted behind the bar's rounded corners
-    QPointer<CustomerNotifier> m_customers; // once a screen has made the holder
 };
