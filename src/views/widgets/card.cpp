@@ -173,7 +173,7 @@ bool paintSliced(QPainter &painter, const QRectF &shape, const CardStyle &style)
 // Cards drawn whole, by style and size, for the run: a page shows the same few cards each time it is opened, and a
 // list the same card at every row. Copying a kept card is several times cheaper than drawing it from the template's
 // stretched slices. Within a budget: the least recently used go first.
-class KeptCards
+class DrawnCards
 {
 public:
     const QImage *find(const CardStyle &style, const QSize &size)
@@ -222,9 +222,9 @@ void paint(QPainter &painter, const QRectF &shape, const CardStyle &style)
         paintShapes(painter, shape, style);
         return;
     }
-    static KeptCards kept;
+    static DrawnCards kept;
     const QRect outer = shape.toRect().marginsAdded(shadowMargins(style));
-    if (qsizetype(outer.width()) * outer.height() * 4 > KeptCards::largestBytes) {
+    if (qsizetype(outer.width()) * outer.height() * 4 > DrawnCards::largestBytes) {
         if (!paintSliced(painter, shape, style))
             paintShapes(painter, shape, style);
         return;
