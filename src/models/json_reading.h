@@ -215,6 +215,15 @@ void discardRecord(const Fields &fields, Key key)
 }
 
 template<typename Record>
+void discardRecordList(const Fields &fields, Key key)
+{
+    if (auto array = readArrayValue(fields, key)) {
+        for (Element element : *array)
+            static_cast<void>(Record::fromJson(asObject(element)));
+    }
+}
+
+template<typename Record>
 QList<Record> readRecordList(const Fields &fields, Key key)
 {
     QList<Record> records;

@@ -1,6 +1,10 @@
 #include "models/order.h"
 
-Order Order::fromJson(json::Object object)
+namespace {
+
+// Reads the fields of an order; without `whole`, the status history, the extra costs and the sale transaction are
+// checked and thrown away.
+Order readOrder(json::Object object, bool whole)
 {
     const json::Fields fields(object);
     Order order;
@@ -19,9 +23,27 @@ Order Order::fromJson(json::Object object)
     order.internalNotes = json::readText(fields, "internal_notes");
     order.customer = json::readRecord<Customer>(fields, "customer");
     order.orderItems = json::readRecordList<OrderItem>(fields, "order_items");
-    order.orderCosts = json::readRecordList<OrderCost>(fields, "order_costs");
-    order.orderStatuts = json::readRecordList<OrderStatut>(fields, "order_statuts");
-    order.saleTransaction = json::readRecord<Transaction>(fields, "sale_transaction");
+    if (whole) {
+        order.orderCosts = json::readRecordList<OrderCost>(fields, "order_costs");
+        order.orderStatuts = json::readRecordList<OrderStatut>(fields, "order_statuts");
+        order.saleTransaction = json::readRecord<Transaction>(fields, "sale_transaction");
+    } else {
+        json::discardRecordList<OrderCost>(fields, "order_costs");
+        json::discardRecordList<OrderStatut>(fields, "order_statuts");
+        json::discardRecord<Transaction>(fields, "sale_transaction");
+    }
     order.createdAt = json::readText(fields, "created_at");
     return order;
+}
+
+} // namespace
+
+Order Order::fromJson(json::Object object)
+{
+    return readOrder(object, true);
+}
+
+Order Order::relatedFromJson(json::Object object)
+{
+    return readOrder(object, false);
 }

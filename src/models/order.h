@@ -32,4 +32,8 @@ struct Order
     std::optional<QString> createdAt;
 
     static Order fromJson(json::Object object);
+    // The order that a transaction carries, as its screens show it: without its status history, its extra costs
+    // and its sale transaction (the transaction itself), which would otherwise be held once more for every sale.
+    // The values left out are checked all the same.
+    static Order relatedFromJson(json::Object object);
 };

@@ -7,13 +7,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The related record is read by the factory that the related type names, exactly "Order" or "Employee"; for any
-// other type "related" is left unexamined.
+// The related record is read by the factory that the related type names, exactly "Order" (as a related order) or
+// "Employee"; for any other type "related" is left unexamined.
 Transaction::Related readRelated(const json::Fields &fields, const std::optional<QString> &relatedType)
 {
     if (relatedType == u"Order"_s) {
-        if (auto order = json::readSharedRecord<Order>(fields, "related"))
-            return order;
+        if (auto value = json::readObjectValue(fields, "related"))
+            return std::make_shared<const Order>(Order::relatedFromJson(*value));
     } else if (relatedType == u"Employee"_s) {
         if (auto employee = json::readSharedRecord<Employee>(fields, "related"))
             return employee;

@@ -221,6 +221,13 @@ private Q_SLOTS:
         QTest::newRow("discarded model category not an object")
             << u"CatalogueModel"_s << QByteArray(R"({"category":3})");
         QTest::newRow("related order not an object") << u"Transaction"_s << transactionJson(R"("Order")", "[1]");
+        // what a related order leaves out is checked all the same
+        QTest::newRow("related order's status history with a wrong field")
+            << u"Transaction"_s << transactionJson(R"("Order")", R"({"order_statuts":[{"to_status":1}]})");
+        QTest::newRow("related order's extra costs not a list")
+            << u"Transaction"_s << transactionJson(R"("Order")", R"({"order_costs":{}})");
+        QTest::newRow("related order's sale transaction with a wrong field")
+            << u"Transaction"_s << transactionJson(R"("Order")", R"({"sale_transaction":{"payments":[1]}})");
         QTest::newRow("related employee with a wrong field")
             << u"Transaction"_s << transactionJson(R"("Employee")", R"({"name":1})");
         QTest::newRow("related type as a number") << u"Transaction"_s << transactionJson("1", "null");
