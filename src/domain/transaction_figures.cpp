@@ -3,9 +3,9 @@
 #include "models/customer.h"
 #include "models/employee.h"
 #include "models/order.h"
-#include "providers/made_per_list.h"
 #include "support/dates.h"
 #include "support/decimal.h"
+#include "support/made_per_list.h"
 
 using namespace Qt::StringLiterals;
 

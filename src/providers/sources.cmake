@@ -4,7 +4,6 @@ target_sources(ourlette_core PRIVATE
     providers/user_provider.cpp
     providers/list_notifier.h
     providers/list_notifier.cpp
-    providers/made_per_list.h
     providers/customer_provider.h
     providers/customer_provider.cpp
     providers/order_provider.h

@@ -4,4 +4,5 @@ target_sources(ourlette_core PRIVATE
     support/decimal.cpp
     support/money_text.cpp
     support/same_list.h
+    support/made_per_list.h
 )

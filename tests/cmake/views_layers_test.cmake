@@ -9,10 +9,6 @@ if(NOT SOURCE_DIR)
 endif()
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
-# The kit's one include of providers/: the filtered card list keeps its folded keys with the list they were made from,
-# through the generic per-list maker, which holds no records of its own and calls no service.
-set(allowed "views/widgets/filtered_card_list.h -> providers")
-
 function(layer_of folder out)
     if(folder STREQUAL "views/base")
         set(${out} 0 PARENT_SCOPE)
@@ -57,7 +53,7 @@ foreach(file IN LISTS files)
         elseif(layer LESS_EQUAL 1 AND reached MATCHES "^(providers|services|platform)$")
             set(fault "the base and the kit know no holder, service or platform facility")
         endif()
-        if(fault AND NOT "${file} -> ${reached}" IN_LIST allowed)
+        if(fault)
             list(APPEND faults "${file} includes ${included}: ${fault}")
         endif()
     endforeach()

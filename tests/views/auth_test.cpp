@@ -10,11 +10,11 @@
 #include "services/base_service.h"
 #include "views/auth/login.h"
 #include "views/base/icons.h"
+#include "views/base/message_area.h"
+#include "views/base/theme.h"
 #include "views/shell/master_app.h"
 #include "views/shell/my_app.h"
 #include "views/shell/splash_screen.h"
-#include "views/base/theme.h"
-#include "views/base/message_area.h"
 #include "views/widgets/navigator.h"
 #include "views/widgets/progress_spinner.h"
 

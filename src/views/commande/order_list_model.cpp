@@ -1,10 +1,10 @@
 #include "views/commande/order_list_model.h"
 
-#include "providers/made_per_list.h"
 #include "providers/order_provider.h"
 #include "support/clock.h"
 #include "support/dates.h"
 #include "support/decimal.h"
+#include "support/made_per_list.h"
 #include "support/money_text.h"
 #include "views/base/icons.h"
 #include "views/base/theme.h"

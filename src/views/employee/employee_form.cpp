@@ -3,8 +3,8 @@
 #include "domain/employee_figures.h"
 #include "models/employee.h"
 #include "support/decimal.h"
-#include "views/base/theme.h"
 #include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/widgets/labels.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "views/employee/employee_type_look.h"
 
 #include "domain/employee_figures.h"
-#include "views/base/theme.h"
 #include "views/base/shades.h"
+#include "views/base/theme.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,8 +2,8 @@
 
 #include "services/base_service.h"
 #include "views/auth/login.h"
-#include "views/shell/master_app.h"
 #include "views/base/theme.h"
+#include "views/shell/master_app.h"
 #include "views/widgets/app_bar.h"
 #include "views/widgets/navigator.h"
 

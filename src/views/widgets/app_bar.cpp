@@ -1,8 +1,8 @@
 #include "views/widgets/app_bar.h"
 
 #include "views/base/icons.h"
-#include "views/base/theme.h"
 #include "views/base/shades.h"
+#include "views/base/theme.h"
 #include "views/widgets/navigator.h"
 
 #include <QHBoxLayout>

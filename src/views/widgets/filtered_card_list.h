@@ -1,6 +1,6 @@
 #pragma once
 
-#include "providers/made_per_list.h"
+#include "support/made_per_list.h"
 
 #include <QAbstractListModel>
 #include <QList>

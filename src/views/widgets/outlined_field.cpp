@@ -1,7 +1,7 @@
 #include "views/widgets/outlined_field.h"
 
-#include "views/base/theme.h"
 #include "views/base/shades.h"
+#include "views/base/theme.h"
 
 #include <QEvent>
 #include <QLabel>
