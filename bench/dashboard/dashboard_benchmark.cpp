@@ -42,7 +42,7 @@ const Lists &lists()
 // compared as text and every amount and date read again for each record.
 namespace previous {
 
-bool hasStatus(const std::optional<QString> &status, QStringView code)
+bool hasStatus(const OptionalText &status, QStringView code)
 {
     return status && *status == code;
 }
@@ -52,7 +52,7 @@ bool isClosed(const Order &order)
     return hasStatus(order.status, u"completed") || hasStatus(order.status, u"delivered");
 }
 
-double amountOf(const std::optional<QString> &text)
+double amountOf(const OptionalText &text)
 {
     return text ? decimal::readOrZero(*text) : 0.0;
 }

@@ -55,7 +55,7 @@ private:
 class Amounts
 {
 public:
-    double of(const std::optional<QString> &text)
+    double of(const OptionalText &text)
     {
         return text ? m_read.of(*text, [](const QString &amount) { return decimal::readOrZero(amount); }) : 0.0;
     }

@@ -21,7 +21,7 @@ QString plural(int count)
 
 } // namespace
 
-QString typeLabel(const std::optional<QString> &type)
+QString typeLabel(const OptionalText &type)
 {
     if (type == u"salary"_s)
         return u"Salarié"_s;
@@ -32,7 +32,7 @@ QString typeLabel(const std::optional<QString> &type)
     return type.value_or(QString());
 }
 
-QString cycleLabel(const std::optional<QString> &cycle)
+QString cycleLabel(const OptionalText &cycle)
 {
     if (cycle == u"monthly"_s)
         return u"Par mois"_s;
@@ -78,7 +78,7 @@ const QList<Transaction> &transactionsOf(const Employee &employee)
     return employee.transactions ? *employee.transactions : none;
 }
 
-std::optional<QString> cardRate(const std::optional<QString> &salaryRate)
+OptionalText cardRate(const OptionalText &salaryRate)
 {
     if (!salaryRate || *salaryRate == u"0"_s)
         return std::nullopt;
@@ -86,7 +86,7 @@ std::optional<QString> cardRate(const std::optional<QString> &salaryRate)
     return (rate ? money_text::wholeUnits(*rate) : u"-"_s) + u" FCFA"_s;
 }
 
-QString contractRate(const std::optional<QString> &salaryRate)
+QString contractRate(const OptionalText &salaryRate)
 {
     return money_text::wholeFcfa(amountOf(salaryRate));
 }
@@ -118,7 +118,7 @@ std::vector<qsizetype> historyOrder(const QList<Transaction> &transactions)
     keys.reserve(std::size_t(transactions.size()));
     for (qsizetype i = 0; i < transactions.size(); ++i) {
         qint64 day = unreadable;
-        if (const std::optional<QString> &text = transactions[i].transactionDate) {
+        if (const OptionalText &text = transactions[i].transactionDate) {
             std::optional<QDate> date = dates::readDayMonthYear(*text);
             if (!date)
                 date = dates::readIso(*text);

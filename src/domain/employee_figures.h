@@ -15,9 +15,9 @@ namespace employee_figures {
 
 // "salary" → "Salarié", "contractor" → "Entrepreneur", "hourly" → "Honoraire", any other code itself ("" when
 // absent).
-QString typeLabel(const std::optional<QString> &type);
+QString typeLabel(const OptionalText &type);
 // "monthly" → "Par mois", "weekly" → "Par semaine", any other code itself ("" when absent).
-QString cycleLabel(const std::optional<QString> &cycle);
+QString cycleLabel(const OptionalText &cycle);
 
 // The choices the entry and edit forms offer, in their order, and the codes they are sent as.
 inline const QStringList typeChoices{QStringLiteral("Salarié"), QStringLiteral("Entrepreneur")};
@@ -41,9 +41,9 @@ const QList<Transaction> &transactionsOf(const Employee &employee);
 
 // The card's rate: nothing when the employee has no rate or the text "0"; else the rate rounded to whole units, or
 // "-" when it is not a number, followed by " FCFA".
-std::optional<QString> cardRate(const std::optional<QString> &salaryRate);
+OptionalText cardRate(const OptionalText &salaryRate);
 // The file's "Taux de salaire": the rate rounded to whole units, 0 when absent or not a number, and " FCFA".
-QString contractRate(const std::optional<QString> &salaryRate);
+QString contractRate(const OptionalText &salaryRate);
 
 // "1 transaction en attente", "3 transactions en attente"; empty below 1.
 QString pendingTransactions(int count);

@@ -34,7 +34,7 @@ const std::array<Measure, count> &measures()
     return table;
 }
 
-const std::optional<QString> &valueIn(const Measurement &measurement, const Measure &measure)
+const OptionalText &valueIn(const Measurement &measurement, const Measure &measure)
 {
     return measurement.*(measure.field);
 }

@@ -17,7 +17,7 @@ struct Measure
     QStringView key; // "epaule"
     QStringView fullLabel; // shown by the entry forms: "Longueur manche"
     QStringView shortLabel; // shown by the customer file's tiles: "L. manche"
-    std::optional<QString> Measurement::*field;
+    OptionalText Measurement::*field;
 };
 
 inline constexpr int count = 19;
@@ -26,7 +26,7 @@ inline constexpr int count = 19;
 const std::array<Measure, count> &measures();
 
 // The measure's value as the record holds it (absent, "null", empty or a text form).
-const std::optional<QString> &valueIn(const Measurement &measurement, const Measure &measure);
+const OptionalText &valueIn(const Measurement &measurement, const Measure &measure);
 
 // A typed measure read as a decimal number: digits with an optional sign, point and exponent, blanks around allowed.
 // Nothing for an empty text or one that does not read (a decimal comma, "null", letters).

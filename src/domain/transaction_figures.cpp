@@ -32,12 +32,12 @@ static_assert(sizeof(Ledger::Entry) == 32);
 
 namespace {
 
-double readAmount(const std::optional<QString> &text)
+double readAmount(const OptionalText &text)
 {
     return text ? decimal::readOrZero(*text) : 0.0;
 }
 
-QString orDash(const std::optional<QString> &text)
+QString orDash(const OptionalText &text)
 {
     return text ? *text : u"-"_s;
 }
@@ -82,9 +82,8 @@ bool isExpense(const Transaction &transaction)
 
 Ledger::Ledger(const QList<Transaction> &transactions) : m_transactions(transactions)
 {
-    const auto dayOf = [](const std::optional<QString> &text) {
-        return text ? dates::readLenient(*text).value_or(QDate()) : QDate();
-    };
+    const auto dayOf
+        = [](const OptionalText &text) { return text ? dates::readLenient(*text).value_or(QDate()) : QDate(); };
     m_entries.reserve(std::size_t(transactions.size()));
     // Read through the shared list: a loop over the member itself would copy every record.
     for (const Transaction &transaction : std::as_const(m_transactions)) {
@@ -199,7 +198,7 @@ QString tileTitle(const Transaction &transaction)
 
 namespace {
 
-StatusLook statusLook(const std::optional<QString> &status, const QString &partialLabel)
+StatusLook statusLook(const OptionalText &status, const QString &partialLabel)
 {
     if (!status)
         return {QString(), Tone::neutral};
@@ -216,12 +215,12 @@ StatusLook statusLook(const std::optional<QString> &status, const QString &parti
 
 } // namespace
 
-StatusLook tileStatus(const std::optional<QString> &status)
+StatusLook tileStatus(const OptionalText &status)
 {
     return statusLook(status, u"Partielle"_s);
 }
 
-StatusLook fileStatus(const std::optional<QString> &status)
+StatusLook fileStatus(const OptionalText &status)
 {
     return statusLook(status, u"Partiellement payée"_s);
 }

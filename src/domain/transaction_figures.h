@@ -129,8 +129,8 @@ struct StatusLook
     Tone tone = Tone::neutral;
 };
 // The status badge of a tile ("partially_paid" reads "Partielle").
-StatusLook tileStatus(const std::optional<QString> &status);
+StatusLook tileStatus(const OptionalText &status);
 // The status of the transaction file ("partially_paid" reads "Partiellement payée").
-StatusLook fileStatus(const std::optional<QString> &status);
+StatusLook fileStatus(const OptionalText &status);
 
 } // namespace transaction_figures

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json_reading.h"
+#include "support/optional_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,14 +13,14 @@
 struct Atelier
 {
     std::optional<int> id;
-    std::optional<QString> name;
-    std::optional<QString> slug;
-    std::optional<QString> description;
-    std::optional<QString> phone;
-    std::optional<QString> email;
-    std::optional<QString> address;
-    std::optional<QString> logo; // path of the logo picture below the server's root address
-    std::optional<QString> cachet;
+    OptionalText name;
+    OptionalText slug;
+    OptionalText description;
+    OptionalText phone;
+    OptionalText email;
+    OptionalText address;
+    OptionalText logo; // path of the logo picture below the server's root address
+    OptionalText cachet;
     std::optional<int> isActivated;
 
     static Atelier fromJson(json::Object object);

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "models/catalogue_model.h"
+#include "support/optional_text.h"
 
 // A catalogue of garment models.
 struct Catalogue
 {
     std::optional<int> id;
-    std::optional<QString> name;
-    std::optional<QString> description;
+    OptionalText name;
+    OptionalText description;
     std::optional<QList<CatalogueModel>> models;
 
     static Catalogue fromJson(json::Object object);

@@ -2,6 +2,7 @@
 
 #include "models/catalogue_model_category.h"
 #include "models/catalogue_model_image.h"
+#include "support/optional_text.h"
 
 #include <QList>
 
@@ -9,13 +10,13 @@
 struct CatalogueModel
 {
     std::optional<int> id;
-    std::optional<QString> name;
-    std::optional<QString> slug;
-    std::optional<QString> description;
-    std::optional<QString> basePrice; // text form, "0.00" when the answer has none
-    std::optional<QString> couturePrice; // text form, "0.00" when the answer has none
-    std::optional<QString> difficultyLevel;
-    std::optional<QString> tags;
+    OptionalText name;
+    OptionalText slug;
+    OptionalText description;
+    OptionalText basePrice; // text form, "0.00" when the answer has none
+    OptionalText couturePrice; // text form, "0.00" when the answer has none
+    OptionalText difficultyLevel;
+    OptionalText tags;
     std::optional<int> isPublic;
     std::optional<QList<CatalogueModelImage>> images;
     std::optional<QList<CatalogueModelCategory>> categories;

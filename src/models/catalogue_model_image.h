@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json_reading.h"
+#include "support/optional_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,8 +13,8 @@
 struct CatalogueModelImage
 {
     std::optional<int> id;
-    std::optional<QString> mediaType;
-    std::optional<QString> mediaUrl; // path of the picture below the server's root address
+    OptionalText mediaType;
+    OptionalText mediaUrl; // path of the picture below the server's root address
     std::optional<int> isPrimary;
 
     static CatalogueModelImage fromJson(json::Object object);

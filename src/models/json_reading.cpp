@@ -87,7 +87,7 @@ std::optional<simdjson::dom::array> arrayOf(std::optional<Element> value)
 
 // The text form of a scalar, nothing for null; its texts, integers and decimals made by `Texts`.
 template<typename Texts>
-std::optional<QString> textFormWith(Element value)
+typename Texts::Form textFormWith(Element value)
 {
     switch (value.type()) {
     case simdjson::dom::element_type::NULL_VALUE:
@@ -112,6 +112,7 @@ std::optional<QString> textFormWith(Element value)
 // Texts made afresh.
 struct PlainTexts
 {
+    using Form = std::optional<QString>;
     static QString text(std::string_view utf8) { return toQString(utf8); }
     template<typename Integer>
     static QString integer(Integer value)
@@ -231,7 +232,7 @@ struct TextSharing::Table
         const char *bytes = nullptr;
         std::uint32_t length = 0;
         std::uint32_t hash = 0;
-        QString text;
+        OptionalText text;
     };
 
     // The texts that repeat (codes, dates, amounts, names) show up early in a list; past this many the rest are
@@ -293,7 +294,7 @@ struct TextSharing::Table
 
     // The shared text for `bytes`, made by `make` the first time.
     template<typename Make>
-    QString share(std::string_view bytes, Make make)
+    OptionalText share(std::string_view bytes, Make make)
     {
         const std::uint32_t hash = hashOf(bytes);
         const std::size_t mask = entries.size() - 1;
@@ -304,7 +305,7 @@ struct TextSharing::Table
                 && std::memcmp(entry.bytes, bytes.data(), bytes.size()) == 0)
                 return entry.text;
         }
-        QString text = make();
+        OptionalText text = make();
         if (used >= maxEntries)
             return text;
         Entry &entry = entries[i];
@@ -323,7 +324,7 @@ namespace {
 thread_local TextSharing::Table *activeTable = nullptr;
 
 // A text of the document, shared when a scope is active and the text is short.
-QString documentText(std::string_view utf8)
+OptionalText documentText(std::string_view utf8)
 {
     if (activeTable && utf8.size() <= TextSharing::maxLength && !utf8.empty())
         return activeTable->share(utf8, [utf8] { return toQString(utf8); });
@@ -331,7 +332,7 @@ QString documentText(std::string_view utf8)
 }
 
 // A text made from ASCII bytes in a local buffer.
-QString madeText(std::string_view ascii)
+OptionalText madeText(std::string_view ascii)
 {
     if (activeTable)
         return activeTable->share(ascii,
@@ -341,7 +342,7 @@ QString madeText(std::string_view ascii)
 
 // The same text as decimal::toWire (plain digits in the usual range, the exponent form for the extremes, a whole
 // number keeping one decimal), written into a buffer so that it can be shared before any QString is made.
-QString decimalText(double value)
+OptionalText decimalText(double value)
 {
     const double magnitude = std::fabs(value);
     const auto format = magnitude == 0 || (magnitude >= 1e-6 && magnitude < 1e21) ? std::chars_format::fixed
@@ -360,7 +361,7 @@ QString decimalText(double value)
 }
 
 template<typename Number>
-QString integerText(Number value)
+OptionalText integerText(Number value)
 {
     std::array<char, 24> buffer{};
     auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
@@ -371,17 +372,18 @@ QString integerText(Number value)
 // Texts shared while a scope is active.
 struct DocumentTexts
 {
-    static QString text(std::string_view utf8) { return documentText(utf8); }
+    using Form = OptionalText;
+    static OptionalText text(std::string_view utf8) { return documentText(utf8); }
     template<typename Integer>
-    static QString integer(Integer value)
+    static OptionalText integer(Integer value)
     {
         return integerText(value);
     }
-    static QString number(double value) { return decimalText(value); }
+    static OptionalText number(double value) { return decimalText(value); }
 };
 
 // The text form of a scalar, shared like the texts; nothing for null.
-std::optional<QString> sharedTextFormOf(Element value)
+OptionalText sharedTextFormOf(Element value)
 {
     return textFormWith<DocumentTexts>(value);
 }
@@ -421,25 +423,34 @@ std::optional<int> readInteger(const Fields &fields, Key key)
     return integerOf(fields.find(key));
 }
 
-std::optional<QString> readText(const Fields &fields, Key key)
+OptionalText readText(const Fields &fields, Key key)
 {
     if (auto text = textOf(fields.find(key)))
         return documentText(*text);
     return std::nullopt;
 }
 
-QString readTextForm(const Fields &fields, Key key)
+namespace {
+
+OptionalText textFormOr(const Fields &fields, Key key, const OptionalText &fallback)
 {
     auto value = fields.find(key);
-    auto text = value ? sharedTextFormOf(*value) : std::nullopt;
-    return text ? *std::move(text) : QStringLiteral("null");
+    OptionalText text = value ? sharedTextFormOf(*value) : std::nullopt;
+    return text ? text : fallback;
 }
 
-QString readTextFormOrZero(const Fields &fields, Key key)
+} // namespace
+
+OptionalText readTextForm(const Fields &fields, Key key)
 {
-    auto value = fields.find(key);
-    auto text = value ? sharedTextFormOf(*value) : std::nullopt;
-    return text ? *std::move(text) : QStringLiteral("0.00");
+    static const OptionalText null(QStringLiteral("null"));
+    return textFormOr(fields, key, null);
+}
+
+OptionalText readTextFormOrZero(const Fields &fields, Key key)
+{
+    static const OptionalText zero(QStringLiteral("0.00"));
+    return textFormOr(fields, key, zero);
 }
 
 std::optional<Object> readObjectValue(const Fields &fields, Key key)

@@ -4,6 +4,8 @@
 // sequence of calls to these; a value of the wrong kind throws json::Error, which the service guard turns into
 // the connection failure text.
 
+#include "support/optional_text.h"
+
 #include <QList>
 #include <QString>
 
@@ -179,9 +181,9 @@ private:
 
 // integer, text, text form, text form or zero, as above.
 std::optional<int> readInteger(const Fields &fields, Key key);
-std::optional<QString> readText(const Fields &fields, Key key);
-QString readTextForm(const Fields &fields, Key key);
-QString readTextFormOrZero(const Fields &fields, Key key);
+OptionalText readText(const Fields &fields, Key key);
+OptionalText readTextForm(const Fields &fields, Key key);
+OptionalText readTextFormOrZero(const Fields &fields, Key key);
 std::optional<Object> readObjectValue(const Fields &fields, Key key);
 std::optional<simdjson::dom::array> readArrayValue(const Fields &fields, Key key);
 

@@ -4,13 +4,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/optional_text.h"
+
 #include <QString>
 
 #include <optional>
 
 namespace json {
 
-inline nlohmann::ordered_json value(const std::optional<QString> &text)
+inline nlohmann::ordered_json value(const OptionalText &text)
 {
     if (!text)
         return nullptr;

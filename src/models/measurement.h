@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json_reading.h"
+#include "support/optional_text.h"
 
 #include <QString>
 
@@ -10,26 +11,26 @@
 struct Measurement
 {
     std::optional<int> id;
-    std::optional<QString> epaule;
-    std::optional<QString> longueurManche;
-    std::optional<QString> tourManche;
-    std::optional<QString> poitrine;
-    std::optional<QString> sousSein;
-    std::optional<QString> tourTaille;
-    std::optional<QString> hanche;
-    std::optional<QString> hauteurPoitrine;
-    std::optional<QString> longueurDevant;
-    std::optional<QString> ecartPince;
-    std::optional<QString> longueurCorsage;
-    std::optional<QString> longueurGenou;
-    std::optional<QString> longueurRobe;
-    std::optional<QString> tailleJupe;
-    std::optional<QString> longueurJupe;
-    std::optional<QString> longueurPantalon;
-    std::optional<QString> cuisse;
-    std::optional<QString> tourJambe;
-    std::optional<QString> bas;
-    std::optional<QString> notes;
+    OptionalText epaule;
+    OptionalText longueurManche;
+    OptionalText tourManche;
+    OptionalText poitrine;
+    OptionalText sousSein;
+    OptionalText tourTaille;
+    OptionalText hanche;
+    OptionalText hauteurPoitrine;
+    OptionalText longueurDevant;
+    OptionalText ecartPince;
+    OptionalText longueurCorsage;
+    OptionalText longueurGenou;
+    OptionalText longueurRobe;
+    OptionalText tailleJupe;
+    OptionalText longueurJupe;
+    OptionalText longueurPantalon;
+    OptionalText cuisse;
+    OptionalText tourJambe;
+    OptionalText bas;
+    OptionalText notes;
 
     static Measurement fromJson(json::Object object);
 };

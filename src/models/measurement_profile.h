@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/measurement.h"
+#include "support/optional_text.h"
 
 #include <QList>
 
@@ -12,11 +13,11 @@ struct Customer;
 struct MeasurementProfile
 {
     std::optional<int> id;
-    std::optional<QString> name; // text form
-    std::optional<QString> relation; // text form: "self", "child", "spouse", "other"
-    std::optional<QString> birthYear; // text form; the screens keep the person's age here
-    std::optional<QString> gender; // text form: "M" or "F"
-    std::optional<QString> notes; // text form
+    OptionalText name; // text form
+    OptionalText relation; // text form: "self", "child", "spouse", "other"
+    OptionalText birthYear; // text form; the screens keep the person's age here
+    OptionalText gender; // text form: "M" or "F"
+    OptionalText notes; // text form
     std::shared_ptr<const Customer> customer; // the owning customer; never filled from an answer
     std::optional<QList<Measurement>> measurements;
 

@@ -6,6 +6,7 @@
 #include "models/order_item.h"
 #include "models/order_statut.h"
 #include "models/transaction.h"
+#include "support/optional_text.h"
 
 // An order with its customer, lines, extra costs, status history and sale transaction. The customer and the sale
 // transaction are boxed (used as std::optional): the order that a transaction carries has neither, and held inline
@@ -13,23 +14,23 @@
 struct Order
 {
     std::optional<int> id;
-    std::optional<QString> ref; // the order number shown to the user
-    std::optional<QString> status;
-    std::optional<QString> priorityLevel;
-    std::optional<QString> deliveryDate;
-    std::optional<QString> actualDeliveryDate;
+    OptionalText ref; // the order number shown to the user
+    OptionalText status;
+    OptionalText priorityLevel;
+    OptionalText deliveryDate;
+    OptionalText actualDeliveryDate;
     std::optional<int> estimatedDuration;
-    std::optional<QString> embroideryCost; // text form, "0.00" when the answer has none
-    std::optional<QString> otherCost; // text form, "0.00" when the answer has none
-    std::optional<QString> totalCost; // text form
-    std::optional<QString> customerNotes;
-    std::optional<QString> internalNotes;
+    OptionalText embroideryCost; // text form, "0.00" when the answer has none
+    OptionalText otherCost; // text form, "0.00" when the answer has none
+    OptionalText totalCost; // text form
+    OptionalText customerNotes;
+    OptionalText internalNotes;
     BoxedOptional<Customer> customer;
     std::optional<QList<OrderItem>> orderItems;
     std::optional<QList<OrderCost>> orderCosts;
     std::optional<QList<OrderStatut>> orderStatuts;
     BoxedOptional<Transaction> saleTransaction;
-    std::optional<QString> createdAt;
+    OptionalText createdAt;
 
     static Order fromJson(json::Object object);
     // The order that a transaction carries, as its screens show it: without its status history, its extra costs

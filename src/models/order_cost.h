@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json_reading.h"
+#include "support/optional_text.h"
 
 #include <QString>
 
@@ -10,8 +11,8 @@
 struct OrderCost
 {
     std::optional<int> id;
-    std::optional<QString> type;
-    std::optional<QString> amount; // a JSON string in the answer, never a number
+    OptionalText type;
+    OptionalText amount; // a JSON string in the answer, never a number
 
     static OrderCost fromJson(json::Object object);
 };

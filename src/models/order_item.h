@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json_reading.h"
+#include "support/optional_text.h"
 
 #include <QString>
 
@@ -10,11 +11,11 @@
 struct OrderItem
 {
     std::optional<int> id;
-    std::optional<QString> name;
-    std::optional<QString> description;
-    std::optional<QString> quantity; // text form
-    std::optional<QString> unitPrice; // text form
-    std::optional<QString> subtotal; // text form
+    OptionalText name;
+    OptionalText description;
+    OptionalText quantity; // text form
+    OptionalText unitPrice; // text form
+    OptionalText subtotal; // text form
 
     static OrderItem fromJson(json::Object object);
 };

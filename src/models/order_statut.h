@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json_reading.h"
+#include "support/optional_text.h"
 
 #include <QString>
 
@@ -10,9 +11,9 @@
 struct OrderStatut
 {
     std::optional<int> id;
-    std::optional<QString> toStatus; // the new status code
-    std::optional<QString> comment;
-    std::optional<QString> createdAt;
+    OptionalText toStatus; // the new status code
+    OptionalText comment;
+    OptionalText createdAt;
 
     static OrderStatut fromJson(json::Object object);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json_reading.h"
+#include "support/optional_text.h"
 
 #include <QString>
 
@@ -10,9 +11,9 @@
 struct PaymentInstallment
 {
     std::optional<int> id;
-    std::optional<QString> amountPaid; // text form
-    std::optional<QString> paymentDate;
-    std::optional<QString> paymentMethod;
+    OptionalText amountPaid; // text form
+    OptionalText paymentDate;
+    OptionalText paymentMethod;
 
     static PaymentInstallment fromJson(json::Object object);
 };

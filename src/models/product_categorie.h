@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json_reading.h"
+#include "support/optional_text.h"
 
 #include <QString>
 
@@ -10,8 +11,8 @@
 struct ProductCategorie
 {
     std::optional<int> id;
-    std::optional<QString> name;
-    std::optional<QString> description;
+    OptionalText name;
+    OptionalText description;
 
     static ProductCategorie fromJson(json::Object object);
 };

@@ -9,7 +9,7 @@ namespace {
 
 // The related record is read by the factory that the related type names, exactly "Order" (as a related order) or
 // "Employee"; for any other type "related" is left unexamined.
-Transaction::Related readRelated(const json::Fields &fields, const std::optional<QString> &relatedType)
+Transaction::Related readRelated(const json::Fields &fields, const OptionalText &relatedType)
 {
     if (relatedType == u"Order"_s) {
         if (auto value = json::readObjectValue(fields, "related"))
@@ -61,7 +61,7 @@ Transaction Transaction::fromJson(json::Object object)
     return transaction;
 }
 
-bool isPendingStatus(const std::optional<QString> &status)
+bool isPendingStatus(const OptionalText &status)
 {
     return status == u"pending"_s || status == u"unpaid"_s || status == u"partially_paid"_s;
 }

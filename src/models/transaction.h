@@ -2,6 +2,7 @@
 
 #include "models/payment_installment.h"
 #include "models/transaction_detail.h"
+#include "support/optional_text.h"
 
 #include <QList>
 
@@ -20,19 +21,19 @@ struct Transaction
     using Related = std::variant<std::monostate, std::shared_ptr<const Order>, std::shared_ptr<const Employee>>;
 
     std::optional<int> id;
-    std::optional<QString> type; // "income" or "expense"
-    std::optional<QString> relatedType; // "Order", "Employee" or absent
+    OptionalText type; // "income" or "expense"
+    OptionalText relatedType; // "Order", "Employee" or absent
     std::optional<int> relatedId;
     Related related;
-    std::optional<QString> category;
-    std::optional<QString> amount; // text form
-    std::optional<QString> discount; // text form ("null" when the answer has none)
-    std::optional<QString> currency;
-    std::optional<QString> status;
-    std::optional<QString> paidAmount; // text form
-    std::optional<QString> paymentMethod;
-    std::optional<QString> transactionDate;
-    std::optional<QString> notes;
+    OptionalText category;
+    OptionalText amount; // text form
+    OptionalText discount; // text form ("null" when the answer has none)
+    OptionalText currency;
+    OptionalText status;
+    OptionalText paidAmount; // text form
+    OptionalText paymentMethod;
+    OptionalText transactionDate;
+    OptionalText notes;
     std::optional<QList<TransactionItem>> transactionItems;
     std::optional<QList<PaymentInstallment>> payments;
 
@@ -44,4 +45,4 @@ struct Transaction
 };
 
 // A transaction whose payment is still awaited in whole or in part: status "pending", "unpaid" or "partially_paid".
-bool isPendingStatus(const std::optional<QString> &status);
+bool isPendingStatus(const OptionalText &status);

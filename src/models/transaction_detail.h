@@ -1,16 +1,17 @@
 #pragma once
 
 #include "models/product.h"
+#include "support/optional_text.h"
 
 // A line of a transaction.
 struct TransactionItem
 {
     std::optional<int> id;
-    std::optional<QString> quantity; // text form
-    std::optional<QString> unitPrice; // text form
-    std::optional<QString> discount; // text form, "0.00" when the answer has none
-    std::optional<QString> total; // text form
-    std::optional<QString> notes;
+    OptionalText quantity; // text form
+    OptionalText unitPrice; // text form
+    OptionalText discount; // text form, "0.00" when the answer has none
+    OptionalText total; // text form
+    OptionalText notes;
     std::optional<Product> product;
 
     static TransactionItem fromJson(json::Object object);

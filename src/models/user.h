@@ -1,18 +1,19 @@
 #pragma once
 
 #include "models/atelier.h"
+#include "support/optional_text.h"
 
 // The signed-in user with its workshop.
 struct User
 {
     std::optional<int> id;
-    std::optional<QString> name;
-    std::optional<QString> username;
-    std::optional<QString> phone;
-    std::optional<QString> email;
-    std::optional<QString> role;
-    std::optional<QString> service;
-    std::optional<QString> fcmtoken;
+    OptionalText name;
+    OptionalText username;
+    OptionalText phone;
+    OptionalText email;
+    OptionalText role;
+    OptionalText service;
+    OptionalText fcmtoken;
     std::optional<Atelier> atelier;
 
     static User fromJson(json::Object object);

@@ -95,7 +95,7 @@ std::optional<double> read(QStringView text)
     return value;
 }
 
-double amountOf(const std::optional<QString> &text)
+double amountOf(const OptionalText &text)
 {
     return text ? readOrZero(*text) : 0.0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/optional_text.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -19,6 +21,6 @@ std::optional<double> read(QStringView text);
 double readOrZero(QStringView text);
 
 // An amount held as text by a record; absent or unreadable counts 0.
-double amountOf(const std::optional<QString> &text);
+double amountOf(const OptionalText &text);
 
 } // namespace decimal

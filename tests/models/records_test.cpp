@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // One field of a record read from one JSON object, by a name that says which.
-using FieldReader = std::function<std::optional<QString>(json::Object)>;
+using FieldReader = std::function<OptionalText(json::Object)>;
 
 FieldReader fieldReader(const QString &name)
 {
@@ -149,7 +149,7 @@ private Q_SLOTS:
         QVERIFY(read);
 
         const json::Document alone(view(json));
-        QCOMPARE(read(alone.object()), expected);
+        QCOMPARE(std::optional<QString>(read(alone.object())), expected);
 
         // The same object twice in a list answer: both read alike while their texts are shared.
         const QByteArray list = "{\"rows\":[" + json + ',' + json + "]}";
@@ -159,7 +159,7 @@ private Q_SLOTS:
         const auto rows = json::readArrayValue(root, "rows");
         QVERIFY(rows);
         for (json::Element element : *rows)
-            QCOMPARE(read(json::asObject(element)), expected);
+            QCOMPARE(std::optional<QString>(read(json::asObject(element))), expected);
     }
 
     // A decimal's text form is the wire form of decimals, read alone or shared within a list.

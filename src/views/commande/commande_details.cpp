@@ -58,7 +58,7 @@ QVBoxLayout *column(int spacing = 2)
     return layout;
 }
 
-bool present(const std::optional<QString> &text)
+bool present(const OptionalText &text)
 {
     return text && !text->isEmpty();
 }
@@ -69,7 +69,7 @@ struct PaymentState
     QColor colour;
 };
 
-PaymentState paymentState(const std::optional<QString> &status)
+PaymentState paymentState(const OptionalText &status)
 {
     const QString code = status.value_or(QString());
     if (code == u"paid"_s)
@@ -130,7 +130,7 @@ OrderAmounts OrderAmounts::of(const Order &order)
     return amounts;
 }
 
-QString CommandeDetailsScreen::formatDate(const std::optional<QString> &text)
+QString CommandeDetailsScreen::formatDate(const OptionalText &text)
 {
     if (!text)
         return u"-"_s;
@@ -138,7 +138,7 @@ QString CommandeDetailsScreen::formatDate(const std::optional<QString> &text)
     return day ? day->toString(u"dd/MM/yyyy"_s) : *text;
 }
 
-bool CommandeDetailsScreen::isOverdue(const std::optional<QString> &deliveryDate, const std::optional<QString> &status,
+bool CommandeDetailsScreen::isOverdue(const OptionalText &deliveryDate, const OptionalText &status,
                                       const QDateTime &now)
 {
     if (!deliveryDate)
@@ -356,7 +356,7 @@ QWidget *CommandeDetailsScreen::buildClientCard(const Customer &customer)
         labels::wrapped(customer.name.value_or(u"-"_s), 15, QFont::Bold, shades::black87, card, u"clientNameLabel"_s));
     const struct
     {
-        const std::optional<QString> &value;
+        const OptionalText &value;
         char16_t icon;
         QString name;
     } lines[] = {
@@ -580,7 +580,7 @@ QWidget *CommandeDetailsScreen::buildNotesCard(const Order &order)
     card->setObjectName(u"notesSectionCard"_s);
     const struct
     {
-        const std::optional<QString> &text;
+        const OptionalText &text;
         QString heading;
         QString name;
     } notes[] = {

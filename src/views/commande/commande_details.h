@@ -46,11 +46,10 @@ public:
 
     // Absent → "-"; an ISO-8601 date or date and time → its day as "dd/MM/yyyy" (in the time it is written in);
     // any other text unchanged.
-    static QString formatDate(const std::optional<QString> &text);
+    static QString formatDate(const OptionalText &text);
     // Late: a delivery date ("dd/MM/yyyy" at local midnight, else ISO-8601) before `now`, for an order neither
     // "delivered" nor "completed"; an absent or unreadable date is never late.
-    static bool isOverdue(const std::optional<QString> &deliveryDate, const std::optional<QString> &status,
-                          const QDateTime &now);
+    static bool isOverdue(const OptionalText &deliveryDate, const OptionalText &status, const QDateTime &now);
 
 private:
     void render();

@@ -36,7 +36,7 @@ double paidOf(const Order &order)
 
 // The moment of a delivery date: "dd/MM/yyyy" at local midnight; else an ISO-8601 date (local midnight) or date
 // and time (a zone or an offset makes it a universal time).
-std::optional<QDateTime> deliveryMoment(const std::optional<QString> &text)
+std::optional<QDateTime> deliveryMoment(const OptionalText &text)
 {
     if (!text)
         return std::nullopt;
@@ -183,7 +183,7 @@ QColor OrderListModel::priorityColor(const QString &priorityLevel)
     return colours::grey;
 }
 
-QString OrderListModel::paymentStatusLabel(const std::optional<QString> &status)
+QString OrderListModel::paymentStatusLabel(const OptionalText &status)
 {
     const QString code = status.value_or(QString());
     if (code == u"paid"_s)
@@ -197,7 +197,7 @@ QString OrderListModel::paymentStatusLabel(const std::optional<QString> &status)
     return u"Aucun paiement"_s;
 }
 
-char16_t OrderListModel::paymentStatusIcon(const std::optional<QString> &status)
+char16_t OrderListModel::paymentStatusIcon(const OptionalText &status)
 {
     const QString code = status.value_or(QString());
     if (code == u"paid"_s)
@@ -209,7 +209,7 @@ char16_t OrderListModel::paymentStatusIcon(const std::optional<QString> &status)
     return icons::radioButtonUnchecked;
 }
 
-QColor OrderListModel::paymentStatusColor(const std::optional<QString> &status)
+QColor OrderListModel::paymentStatusColor(const OptionalText &status)
 {
     const QString code = status.value_or(QString());
     if (code == u"paid"_s)
@@ -232,8 +232,7 @@ OrderCard OrderListModel::cardOf(const Order &order)
     card.delivery = order.deliveryDate.value_or(u"N/A"_s);
     if (order.orderItems && !order.orderItems->isEmpty())
         card.pieces = counted(int(order.orderItems->size()), u"pièce"_s);
-    const std::optional<QString> paymentStatus
-        = order.saleTransaction ? order.saleTransaction->status : std::optional<QString>();
+    const OptionalText paymentStatus = order.saleTransaction ? order.saleTransaction->status : OptionalText();
     card.paymentLabel = paymentStatusLabel(paymentStatus);
     card.paymentIcon = paymentStatusIcon(paymentStatus);
     card.paymentColour = paymentStatusColor(paymentStatus);
@@ -336,7 +335,7 @@ const std::optional<OrderListModel::Delivery> &OrderListModel::deliveryOf(std::s
 {
     std::optional<std::optional<Delivery>> &delivery = m_deliveries[source];
     if (!delivery) {
-        const std::optional<QString> &text = m_orders.at(qsizetype(source)).deliveryDate;
+        const OptionalText &text = m_orders.at(qsizetype(source)).deliveryDate;
         if (const std::optional<QDate> day = text ? dates::readDayMonthYear(*text) : std::nullopt)
             delivery = std::optional(Delivery{day->toJulianDay(), true});
         else if (const std::optional<QDateTime> moment = deliveryMoment(text))

@@ -25,7 +25,7 @@ struct OrderCard
 
     QString letter; // the avatar's letter, from the name shown
     QString customerName; // "Client inconnu" without a customer or a name
-    std::optional<QString> reference; // "Réf : " and the reference, when the order has one
+    OptionalText reference; // "Réf : " and the reference, when the order has one
     std::optional<Tag> priority; // when the order has a priority level
     QString delivery; // the delivery date as received, "N/A" when absent
     QString pieces; // "3 pièces"; empty without an item
@@ -94,9 +94,9 @@ public:
     static QString priorityLabel(const QString &priorityLevel);
     static QColor priorityColor(const QString &priorityLevel);
     // From the status of the sale transaction (absent without one).
-    static QString paymentStatusLabel(const std::optional<QString> &status);
-    static char16_t paymentStatusIcon(const std::optional<QString> &status);
-    static QColor paymentStatusColor(const std::optional<QString> &status);
+    static QString paymentStatusLabel(const OptionalText &status);
+    static char16_t paymentStatusIcon(const OptionalText &status);
+    static QColor paymentStatusColor(const OptionalText &status);
     // The card without lateness (see cardAt()).
     static OrderCard cardOf(const Order &order);
 

@@ -238,7 +238,7 @@ void paintLine(Pages &pages, double space, const QString &text, const QFont &fon
     pages.advance(paintText(pages.painter(), text, font, QRectF(margin, pages.y(), width, 0), align));
 }
 
-QString orPlaceholder(const std::optional<QString> &value, const QString &placeholder)
+QString orPlaceholder(const OptionalText &value, const QString &placeholder)
 {
     return value ? *value : placeholder;
 }
@@ -288,7 +288,7 @@ Content contentOf(const Order &order, const std::optional<User> &user, const QLi
     return content;
 }
 
-QCoro::Task<QImage> fetchLogo(std::optional<QString> path, const QObject *scope)
+QCoro::Task<QImage> fetchLogo(OptionalText path, const QObject *scope)
 {
     const bool scoped = scope != nullptr;
     const QPointer<const QObject> watched(scope);
@@ -321,7 +321,7 @@ QCoro::Task<Content> collect(Order order, const QObject *scope)
     const std::optional<User> signedIn = user.value() ? *user.value() : std::nullopt;
     const AsyncValue<QList<Transaction>> &transactions = transactionProvider().state();
     Content content = contentOf(order, signedIn, transactions.value());
-    const std::optional<QString> logo = signedIn && signedIn->atelier ? signedIn->atelier->logo : std::nullopt;
+    const OptionalText logo = signedIn && signedIn->atelier ? signedIn->atelier->logo : std::nullopt;
     content.logo = co_await fetchLogo(logo, scope);
     co_return content;
 }
@@ -418,7 +418,7 @@ QByteArray toPdf(const Content &content)
     return bytes;
 }
 
-QString fileNameFor(const std::optional<QString> &ref)
+QString fileNameFor(const OptionalText &ref)
 {
     QString name = ref.value_or(u"null"_s);
     for (QChar &c : name) {

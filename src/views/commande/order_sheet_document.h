@@ -58,7 +58,7 @@ std::optional<QString> creationText(QStringView iso);
 // no path, on any status but 200 and when the answer is not a picture; a failed request also says so on the
 // console. With a `scope` (the screen that asked), a scope gone when the answer comes gives a null picture and says
 // nothing, however the request ended.
-QCoro::Task<QImage> fetchLogo(std::optional<QString> path, const QObject *scope = nullptr);
+QCoro::Task<QImage> fetchLogo(OptionalText path, const QObject *scope = nullptr);
 
 // Reads the signed-in user and the transaction list as they stand now, then fetches the logo for `scope`.
 QCoro::Task<Content> collect(Order order, const QObject *scope = nullptr);
@@ -73,6 +73,6 @@ QByteArray toPdf(const Content &content);
 
 // "commande_" + the order number + ".pdf" ("null" for an absent number), with path separators, characters that
 // file names cannot hold and control characters replaced by "_": the name stays one name in its folder.
-QString fileNameFor(const std::optional<QString> &ref);
+QString fileNameFor(const OptionalText &ref);
 
 } // namespace order_sheet

@@ -208,7 +208,7 @@ void AddMeasurementScreen::initMeasurementData(const std::optional<Measurement> 
         return;
     m_measures.clear();
     for (const measure_vocabulary::Measure &measure : measure_vocabulary::measures()) {
-        const std::optional<QString> &text = measure_vocabulary::valueIn(*measurement, measure);
+        const OptionalText &text = measure_vocabulary::valueIn(*measurement, measure);
         m_measures.append({measure.key.toString(), measure_vocabulary::readMeasure(text.value_or(QString()))});
     }
     m_notes->setPlainText(measurement->notes.value_or(QString()));

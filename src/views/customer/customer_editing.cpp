@@ -32,7 +32,7 @@ const BottomSheet::Sizing sheetSizing{sheetCap * 0.85, sheetCap * 0.40, sheetCap
 const QString self = u"Soi-même"_s;
 
 // A profile's text as its field shows it: an absent value, or the text "null", gives an empty field.
-QString profileFieldText(const std::optional<QString> &value)
+QString profileFieldText(const OptionalText &value)
 {
     return value && *value != u"null"_s ? *value : QString();
 }

@@ -44,7 +44,7 @@ using page_frame::textButton;
 
 using decimal::amountOf;
 
-QString categoryLabel(const std::optional<QString> &category)
+QString categoryLabel(const OptionalText &category)
 {
     if (!category)
         return u"-"_s;
@@ -57,7 +57,7 @@ QString categoryLabel(const std::optional<QString> &category)
     return *category;
 }
 
-std::pair<QString, QColor> statusChip(const std::optional<QString> &status)
+std::pair<QString, QColor> statusChip(const OptionalText &status)
 {
     if (!status)
         return {u"-"_s, colours::grey};
@@ -84,7 +84,7 @@ QString relationTag(const QString &relation)
 }
 
 // A profile field that holds something to show: present and not the text "null".
-bool isSet(const std::optional<QString> &field)
+bool isSet(const OptionalText &field)
 {
     return field && *field != u"null"_s;
 }
@@ -487,7 +487,7 @@ QWidget *CustomerInfosScreen::buildMeasurementTiles(const Measurement &measureme
     layout->setColumnStretch(1, 1);
     int index = 0;
     for (const measure_vocabulary::Measure &measure : measure_vocabulary::measures()) {
-        const std::optional<QString> &value = measure_vocabulary::valueIn(measurement, measure);
+        const OptionalText &value = measure_vocabulary::valueIn(measurement, measure);
         if (!isSet(value) || value->isEmpty())
             continue;
         layout->addWidget(measurementTile(measure.shortLabel.toString(), *value, grid), index / 2, index % 2);

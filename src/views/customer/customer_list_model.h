@@ -14,8 +14,8 @@ struct CustomerCard
     QString letter; // the avatar's letter: the name's first character upper-cased, "?" without a name
     QString name; // "-" when absent
     QString profiles; // "1 profil", "3 profils"; empty without a measurement profile
-    std::optional<QString> phone; // shown whenever present, an empty text included
-    std::optional<QString> company; // likewise
+    OptionalText phone; // shown whenever present, an empty text included
+    OptionalText company; // likewise
     QString transactions; // "2 transactions"; empty without a transaction
     QString paid; // "1751 FCFA"; empty when nothing is paid
 

@@ -16,11 +16,11 @@ struct EmployeeCard
     QString name; // "-" when absent
     QString typeLabel; // the pill: "Salarié", ..., or the code itself ("" when absent)
     QColor typeColour;
-    std::optional<QString> role;
-    std::optional<QString> phone;
+    OptionalText role;
+    OptionalText phone;
     QString paid; // "1501 FCFA payé"
     QString pending; // "2 transactions en attente"; empty when none is pending
-    std::optional<QString> rate; // "12501 FCFA"; none when there is no rate or the text "0"
+    OptionalText rate; // "12501 FCFA"; none when there is no rate or the text "0"
     bool active = false;
 
     // Every text of the card, in reading order, for assistive technologies.

@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-TypeLook typeLook(const std::optional<QString> &type)
+TypeLook typeLook(const OptionalText &type)
 {
     const QString label = employee_figures::typeLabel(type);
     if (type == u"salary"_s)

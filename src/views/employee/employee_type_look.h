@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/optional_text.h"
 #include <QColor>
 #include <QString>
 
@@ -11,4 +12,4 @@ struct TypeLook
     QString label; // "Salarié", "Entrepreneur", "Honoraire", or the code itself ("" when absent)
     QColor colour;
 };
-TypeLook typeLook(const std::optional<QString> &type);
+TypeLook typeLook(const OptionalText &type);

@@ -36,7 +36,7 @@ struct PayRow
     struct Instalment
     {
         QString date; // "-" when absent
-        std::optional<QString> method;
+        OptionalText method;
         QString amount; // "3000 FCFA"
     };
 

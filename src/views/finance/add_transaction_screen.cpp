@@ -49,7 +49,7 @@ QString today()
 
 // An amount a picked record brings into the fields: its text as held, except the text "null" the record holds when
 // the back-end sent none, which leaves the field empty.
-QString prefill(const std::optional<QString> &amount)
+QString prefill(const OptionalText &amount)
 {
     return amount && *amount != u"null"_s ? *amount : QString();
 }

@@ -101,7 +101,7 @@ struct OrderStatusLook
     QColor colour;
 };
 
-OrderStatusLook orderStatus(const std::optional<QString> &status)
+OrderStatusLook orderStatus(const OptionalText &status)
 {
     const QString code = status.value_or(QString());
     if (code == u"pending"_s)

@@ -19,7 +19,7 @@ struct TransactionTile
     struct Instalment
     {
         QString date; // as received, "-" when absent
-        std::optional<QString> method; // as received, when present
+        OptionalText method; // as received, when present
         QString amount; // "1500 FCFA"
     };
     struct Warning

@@ -232,8 +232,8 @@ QWidget *CompteScreen::buildAccount(const User &user)
     rows->setContentsMargins(15, 0, 15, 0);
     rows->setSpacing(10);
 
-    const auto orNull = [](const std::optional<QString> &text) { return text.value_or(u"null"_s); };
-    const auto orNone = [](const std::optional<QString> &text) { return text.value_or(u"N/A"_s); };
+    const auto orNull = [](const OptionalText &text) { return text.value_or(u"null"_s); };
+    const auto orNone = [](const OptionalText &text) { return text.value_or(u"N/A"_s); };
     // A user without a workshop shows the workshop's rows with their texts for an absent value.
     const Atelier atelier = user.atelier.value_or(Atelier{});
 

@@ -185,7 +185,7 @@ DashboardContent make(const QList<Order> &orders, const QList<Transaction> &tran
         const UrgentCardFigures card = dashboard::urgentCard(*order, figures.today);
         DashboardUrgent urgent;
         urgent.orderId = order->id.value_or(0);
-        const std::optional<QString> name = order->customer ? order->customer->name : std::nullopt;
+        const OptionalText name = order->customer ? order->customer->name : std::nullopt;
         urgent.letter = avatar::letterOf(name);
         urgent.customerName = name.value_or(u"Client"_s);
         if (card.overdue) {

@@ -18,7 +18,7 @@ QString letterOf(const QString &text)
     return text.left(length).toUpper();
 }
 
-QString letterOf(const std::optional<QString> &name)
+QString letterOf(const OptionalText &name)
 {
     return name ? letterOf(*name) : u"?"_s;
 }

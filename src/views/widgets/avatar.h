@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/optional_text.h"
 #include <QAbstractButton>
 #include <QColor>
 #include <QString>
@@ -25,7 +26,7 @@ namespace avatar {
 // is empty. Screens choose the text: the name, or their own fallback ("Client inconnu" gives "C").
 QString letterOf(const QString &text);
 // The same for an optional name: "?" when it is absent or empty.
-QString letterOf(const std::optional<QString> &name);
+QString letterOf(const OptionalText &name);
 
 // Paints the circle centred in `rect` with the letter in it. For delegates and widgets alike.
 void paint(QPainter &painter, const QRect &rect, const QString &letter, const AvatarStyle &style);

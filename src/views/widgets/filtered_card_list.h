@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/made_per_list.h"
+#include "support/optional_text.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -15,7 +16,7 @@
 #include <vector>
 
 // A stored text as a search key: an absent one is empty.
-inline QStringView searchKey(const std::optional<QString> &text)
+inline QStringView searchKey(const OptionalText &text)
 {
     return text ? QStringView(*text) : QStringView();
 }

@@ -86,12 +86,11 @@ QWidget *keyInfo(char16_t icon, const QString &caption, const QString &value, co
     return box;
 }
 
-void addContacts(SectionCard *card, const std::optional<QString> &phone, const std::optional<QString> &email,
-                 const std::optional<QString> &address)
+void addContacts(SectionCard *card, const OptionalText &phone, const OptionalText &email, const OptionalText &address)
 {
     const struct
     {
-        const std::optional<QString> &value;
+        const OptionalText &value;
         char16_t icon;
         QColor colour;
         QString name;

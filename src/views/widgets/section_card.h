@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/optional_text.h"
 #include "views/widgets/card.h"
 
 #include <QColor>
@@ -42,7 +43,6 @@ QWidget *keyInfo(char16_t icon, const QString &caption, const QString &value, co
 // The contact part of a file's identity card: a divider, then a row for each of the phone (blue), the email (teal)
 // and the address (orange) that is present, a tinted icon badge beside the value, wrapped and selectable
 // ("phoneLabel", "emailLabel", "addressLabel").
-void addContacts(SectionCard *card, const std::optional<QString> &phone, const std::optional<QString> &email,
-                 const std::optional<QString> &address);
+void addContacts(SectionCard *card, const OptionalText &phone, const OptionalText &email, const OptionalText &address);
 
 } // namespace section_card

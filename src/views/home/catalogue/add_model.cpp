@@ -123,7 +123,7 @@ AddModelScreen::AddModelScreen(std::optional<Catalogue> catalogue, std::optional
 
 AddModelScreen::~AddModelScreen() = default;
 
-std::optional<QString> AddModelScreen::difficultyCode() const
+OptionalText AddModelScreen::difficultyCode() const
 {
     if (m_difficulty->currentIndex() >= 0)
         return m_difficulty->currentData().toString();

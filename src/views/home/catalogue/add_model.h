@@ -31,7 +31,7 @@ public:
     bool isEditMode() const { return m_model.has_value(); }
     QStringList pickedPictures() const { return m_pictures; }
     // The code sent for the difficulty now: the chosen level's, or the model's own when none was chosen.
-    std::optional<QString> difficultyCode() const;
+    OptionalText difficultyCode() const;
 
 private:
     void redrawPictures();
@@ -51,7 +51,7 @@ private:
     std::unique_ptr<form_page::Field> m_couturePrice;
     QComboBox *m_difficulty = nullptr;
     QLabel *m_difficultyError = nullptr;
-    std::optional<QString> m_heldCode; // the model's code when it is none of the four levels
+    OptionalText m_heldCode; // the model's code when it is none of the four levels
     QLabel *m_picturesTitle = nullptr;
     QVBoxLayout *m_pictureHolder = nullptr;
     QPointer<QWidget> m_pictureStrip;
