@@ -347,13 +347,21 @@ private:
     static constexpr int recordsBetweenChecks = 16;
 
     // Room for the records the rest of the answer may hold, guessed from the share read so far, so that a long
-    // list is moved to a larger block only a few times.
+    // list is moved to a larger block only a few times. At most twice the records read: an answer's first records
+    // may be smaller than its others, and a block much larger than its list is resident as a whole when it is carved
+    // from the memory that the previous list freed. The records are moved (QList::reserve would copy them).
     void reserveAhead()
     {
         const double read = m_answer.progress();
         const qsizetype size = m_records.size();
-        qsizetype expected = size < 16 || read <= 0 ? 2 * size + 16 : qsizetype(double(size) / read * 1.05) + 16;
-        m_records.reserve(std::max(expected, size + 16));
+        qsizetype expected = 2 * size + 16;
+        if (size >= 16 && read > 0)
+            expected = std::min(expected, qsizetype(double(size) / read * 1.05) + 16);
+        QList<Record> larger;
+        larger.reserve(std::max(expected, size + 16));
+        for (Record &record : m_records)
+            larger.append(std::move(record));
+        m_records = std::move(larger);
     }
 
     ListAnswer m_answer;
